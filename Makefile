@@ -1,0 +1,56 @@
+# Set-up and everyday commands. `make run` and `make test` work on a fresh Debian 12 machine:
+# they install what is missing, build, and then start the program or run every test.
+
+BUILD      ?= build
+ASAN_BUILD ?= build-asan
+GENERATOR  ?= Ninja
+SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+
+# Every Debian package the project needs to build, test, run and print.
+PACKAGES := g++ cmake ninja-build pkg-config \
+            qt6-base-dev qt6-base-dev-tools libqt6svg6-dev qt6-translations-l10n qt6-qpa-plugins libgl-dev \
+            libsqlite3-dev libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev \
+            fonts-liberation2 adwaita-icon-theme
+
+.PHONY: all deps configure build run test test-asan bench demo clean
+
+all: build
+
+deps:
+	@missing=""; for p in $(PACKAGES); do \
+	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || missing="$$missing $$p"; \
+	done; \
+	if [ -n "$$missing" ]; then \
+	  echo "Installing:$$missing"; \
+	  $(SUDO) apt-get update -qq && \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
+	fi
+
+$(BUILD)/build.ninja:
+	cmake -S . -B $(BUILD) -G $(GENERATOR)
+
+configure: deps $(BUILD)/build.ninja
+
+build: configure
+	cmake --build $(BUILD)
+
+demo: build
+	@if [ ! -f $(BUILD)/bin/DATA/smeta.db ]; then $(BUILD)/bin/zarbin-tool init $(BUILD)/bin/DATA --demo; fi
+
+run: demo
+	$(BUILD)/bin/zarbin
+
+test: build
+	cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j2
+
+test-asan: deps
+	cmake -S . -B $(ASAN_BUILD) -G $(GENERATOR) -DCMAKE_BUILD_TYPE=Debug -DZARBIN_SANITIZE=ON -DZARBIN_BENCH=OFF
+	cmake --build $(ASAN_BUILD)
+	cd $(ASAN_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ctest --output-on-failure -j2
+
+bench: build
+	$(BUILD)/bin/zarbin_bench
+
+clean:
+	rm -rf $(BUILD) $(ASAN_BUILD)

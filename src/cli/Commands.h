@@ -1,0 +1,18 @@
+#pragma once
+
+#include <QStringList>
+
+// One function per `zarbin-tool` command. Each takes the arguments after the command's name,
+// writes its result to standard output and its messages (Russian) to standard error, and returns
+// the exit code.
+namespace zarbin::cli {
+
+int runInit(const QStringList& args);
+int runWords(const QStringList& args);
+int runCheck(const QStringList& args);
+
+// Helpers shared by the commands.
+void printError(const QString& text);
+void printLine(const QString& text);
+
+} // namespace zarbin::cli

@@ -1,0 +1,68 @@
+#pragma once
+
+#include <QColor>
+#include <QString>
+
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace zarbin {
+
+enum class MessageKind { Warning, Error, Information, Confirmation };
+enum class Buttons { Ok, YesNo, YesNoCancel };
+enum class Answer { Ok, Yes, No, Cancel };
+
+// Every message box, question, input and file dialog of the program goes through this interface,
+// so that core operations run the same with a screen, in zarbin-tool and in tests.
+class Prompts {
+public:
+    virtual ~Prompts() = default;
+
+    virtual Answer message(MessageKind kind, const QString& text, Buttons buttons) = 0;
+    // The text typed, or nothing when the user cancelled.
+    virtual std::optional<QString> input(const QString& caption, const QString& prompt, const QString& initial) = 0;
+    // The chosen file, or an empty string when cancelled.
+    virtual QString openFile(const QString& caption, const QString& directory, const QString& filter) = 0;
+    virtual std::optional<QColor> chooseColour(const QColor& initial) = 0;
+
+    void warning(const QString& text) { message(MessageKind::Warning, text, Buttons::Ok); }
+    void error(const QString& text) { message(MessageKind::Error, text, Buttons::Ok); }
+    void information(const QString& text) { message(MessageKind::Information, text, Buttons::Ok); }
+    bool confirm(const QString& text) { return message(MessageKind::Confirmation, text, Buttons::YesNo) == Answer::Yes; }
+};
+
+// Answers from a script and remembers what was asked. With nothing scripted, a message box is
+// answered with its safe choice: OK, No, or Cancel.
+class ScriptedPrompts : public Prompts {
+public:
+    struct Asked {
+        MessageKind kind;
+        QString text;
+        Buttons buttons;
+    };
+
+    void answerNext(Answer answer) { m_answers.push_back(answer); }
+    void inputNext(std::optional<QString> text) { m_inputs.push_back(std::move(text)); }
+    void fileNext(const QString& path) { m_files.push_back(path); }
+    void colourNext(std::optional<QColor> colour) { m_colours.push_back(colour); }
+
+    const std::vector<Asked>& asked() const { return m_asked; }
+    const std::vector<QString>& inputPrompts() const { return m_inputPrompts; }
+    void clear() { m_asked.clear(); m_inputPrompts.clear(); }
+
+    Answer message(MessageKind kind, const QString& text, Buttons buttons) override;
+    std::optional<QString> input(const QString& caption, const QString& prompt, const QString& initial) override;
+    QString openFile(const QString& caption, const QString& directory, const QString& filter) override;
+    std::optional<QColor> chooseColour(const QColor& initial) override;
+
+private:
+    std::deque<Answer> m_answers;
+    std::deque<std::optional<QString>> m_inputs;
+    std::deque<QString> m_files;
+    std::deque<std::optional<QColor>> m_colours;
+    std::vector<Asked> m_asked;
+    std::vector<QString> m_inputPrompts;
+};
+
+} // namespace zarbin

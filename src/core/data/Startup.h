@@ -1,0 +1,52 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+#include <memory>
+
+namespace zarbin {
+
+class Database;
+class Prompts;
+
+// Values set once at start-up and read all over the program.
+struct RunValues {
+    QString ProgPath;   // the program's folder, ending with "/"
+    QString DataPath;   // ProgPath + "DATA"
+    QDate StartDate;    // today, taken once before the database is opened
+    double ProgVer = 1.8;
+    quint16 ProgBuild = 5;
+    double VerBD = 0;   // the database version read at start-up
+    QString OrgName;
+};
+
+// The program's one set of run-wide values.
+RunValues& runValues();
+
+inline constexpr double RequiredDatabaseVersion = 2.3;
+
+// Texts of start-up, as the user sees them.
+QString missingDataFolderMessage(const QString& dataPath);
+QString brokenDatabaseMessage();
+QString versionQuestion();
+
+// DataPath + "/smeta.db", without a doubled separator.
+QString databaseFile(const QString& dataPath);
+bool dataFolderReady(const QString& dataPath);
+
+// Opens the database of a data folder; throws Error with the broken-database text on failure.
+std::unique_ptr<Database> openDataFolder(const QString& dataPath);
+
+// The version constant as a number; throws Error with the conversion error when it is missing
+// or not a number in the locale's format.
+double readDatabaseVersion(Database& db);
+// Rounded to two decimals (ties to even), is the version below what this program needs?
+bool versionNeedsUpdate(double version);
+
+// The start-up sequence up to the main window: folder check, connection, version check with its
+// question and the update. Returns the open database, or nothing when the program must end (the
+// reason has been shown through `prompts`). Fills `values`.
+std::unique_ptr<Database> startUp(const QString& progPath, Prompts& prompts, RunValues& values);
+
+} // namespace zarbin

@@ -1,0 +1,24 @@
+#pragma once
+
+#include "common/Prompts.h"
+
+class QWidget;
+
+namespace zarbin {
+
+// Prompts shown as modal Qt dialogs over `parent`.
+class WidgetPrompts : public Prompts {
+public:
+    explicit WidgetPrompts(QWidget* parent = nullptr) : m_parent(parent) {}
+    void setParent(QWidget* parent) { m_parent = parent; }
+
+    Answer message(MessageKind kind, const QString& text, Buttons buttons) override;
+    std::optional<QString> input(const QString& caption, const QString& prompt, const QString& initial) override;
+    QString openFile(const QString& caption, const QString& directory, const QString& filter) override;
+    std::optional<QColor> chooseColour(const QColor& initial) override;
+
+private:
+    QWidget* m_parent;
+};
+
+} // namespace zarbin
