@@ -34,7 +34,8 @@ const RoundCase roundCases[] = {
     {"2.295 at two decimals", 2.295, 2, 2.30},
     {"0.3 * 1.15 in double", 0.3 * 1.15, 2, 0.34},
     {"0.3 * 1.15 in long double", static_cast<long double>(0.3) * 1.15, 2, 0.34},
-    {"87.5 * 0.3", 87.5 * 0.3, 2, 26.24},
+    {"87.5 * 0.3 is no tie at the kopeck", 87.5 * 0.3, 2, 26.25},
+    {"26.245 is a tie, down to even", 26.245, 2, 26.24},
     {"100 * (1 - 12.5 / 100)", 100 * (1 - 12.5 / 100), 2, 87.50},
     {"1.005 stored as a double", 1.005, 2, 1.00},
     {"1.015 stored as a double", 1.015, 2, 1.02},
@@ -93,7 +94,8 @@ TEST(MoneyKopecks, RoundsExactResultsToKopecksHalfToEven)
         qint64 units;
     } cases[] = {
         {"0.3 * 1.15", static_cast<long double>(0.3) * 1.15, 3400},
-        {"87.5 * 0.3", static_cast<long double>(87.5) * 0.3, 262400},
+        {"87.5 * 0.3", static_cast<long double>(87.5) * 0.3, 262500},
+        {"26.245", 26.245, 262400},
         {"100 * (1 - 12.5 / 100)", 100 * (1 - static_cast<long double>(12.5) / 100), 875000},
         {"-0.345", -0.345, -3400},
         {"0.125", 0.125, 1200},
@@ -105,7 +107,8 @@ TEST(MoneyKopecks, RoundsExactResultsToKopecksHalfToEven)
         SCOPED_TRACE(c.what);
         EXPECT_EQ(Money::kopecks(c.value).units(), c.units);
     }
-    EXPECT_EQ(Money::fromUnits(12345).roundedToKopecks().units(), 12400);
+    EXPECT_EQ(Money::fromUnits(12345).roundedToKopecks().units(), 12300);
+    EXPECT_EQ(Money::fromUnits(12350).roundedToKopecks().units(), 12400);
     EXPECT_EQ(Money::fromUnits(12250).roundedToKopecks().units(), 12200);
 }
 
@@ -190,7 +193,8 @@ TEST(MoneyToPlainString, ShowsKopecksAndNonzeroFurtherDecimals)
         SCOPED_TRACE(c.text);
         const Money m = Money::fromUnits(c.units);
         EXPECT_EQ(m.toPlainString(), QString::fromUtf8(c.text));
-        if (c.units != minUnits)
+        if (c.units != minUnits) {
             EXPECT_EQ(Money::parse(m.toPlainString()), m);
+        }
     }
 }
