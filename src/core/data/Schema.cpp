@@ -180,7 +180,11 @@ QVariant fitToColumn(const ColumnDef& column, const QVariant& value)
     switch (column.type) {
     case ColumnType::String: {
         const QString text = value.toString();
-        return column.width > 0 && text.size() > column.width ? text.left(column.width) : text;
+        if (column.width <= 0 || text.size() <= column.width)
+            return text;
+        // Never leave half of a surrogate pair at the cut.
+        const qsizetype cut = text.at(column.width - 1).isHighSurrogate() ? column.width - 1 : column.width;
+        return text.left(cut);
     }
     case ColumnType::Memo:
         return value.toString();
@@ -190,8 +194,13 @@ QVariant fitToColumn(const ColumnDef& column, const QVariant& value)
             d = value.toDate();
         else if (value.typeId() == QMetaType::QDateTime)
             d = value.toDateTime().date();
-        else
-            d = QDate::fromString(value.toString(), Qt::ISODate);
+        else {
+            // Stored dates are ISO; dates typed or kept as text elsewhere are "dd.mm.yyyy".
+            const QString text = value.toString().trimmed();
+            d = QDate::fromString(text, Qt::ISODate);
+            if (!d.isValid())
+                d = QDate::fromString(text, "dd.MM.yyyy");
+        }
         return d.isValid() ? QVariant(d.toString(Qt::ISODate)) : QVariant();
     }
     case ColumnType::Boolean:

@@ -49,6 +49,10 @@ TEST_F(DatabaseTest, TextsAreCutToTheirColumnsOnWrite)
     updateRow(*db, "values", key, {{"DISKR", QString(101, 'd')}});
     EXPECT_EQ(readRow(*db, "values", key).value("DISKR").toString().size(), 100);
 
+    // A character outside the basic plane is never cut in half.
+    updateRow(*db, "values", key, {{"DISKR", QString(99, 'd') + QString::fromUtf8("🏗🏗")}});
+    EXPECT_EQ(readRow(*db, "values", key).value("DISKR").toString(), QString(99, 'd'));
+
     SQLInsert(*db, "razd", "KodSMETA, NameRAZD", {0, QString(200, 'r')});
     EXPECT_EQ(db->scalar("select length(NameRAZD) from razd").toInt(), 150);
 }
@@ -144,6 +148,12 @@ TEST_F(DatabaseTest, DatesAndBooleansAreStoredInTheirFixedForms)
     EXPECT_EQ(st.integer(2), 0);
     EXPECT_EQ(st.text(3), "integer");
     EXPECT_TRUE(st.isNull(4));
+
+    // Dates given as text, in either form the program uses, are stored as ISO dates.
+    updateRow(*db, "smeta", key, {{"NachVipRabot", "16.03.2026"}, {"OkonchVipRabot", "2026-04-01"}});
+    const QVariantMap row = readRow(*db, "smeta", key);
+    EXPECT_EQ(row.value("NachVipRabot").toString(), "2026-03-16");
+    EXPECT_EQ(row.value("OkonchVipRabot").toString(), "2026-04-01");
 }
 
 TEST(DatabaseOpen, RefusesFilesThatAreNotDatabases)
