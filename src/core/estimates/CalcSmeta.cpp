@@ -54,27 +54,28 @@ FillSmetPokHook& fillSmetPokHook()
 const QString estimateScope = QStringLiteral("(S.KodSMETA=? or S.KodSMETA=0 or S.KodSMETA is NULL)");
 
 // One line as the calculation sees it: the stored values it may leave alone, the catalogue item
-// it refers to, and what the run gives it.
+// it refers to, and what the run gives it. Plain values, so that thousands of lines move cheaply.
+using Real = std::optional<double>; // a REAL column that may be empty
+
 struct Line {
     qint64 kodSR = 0;
     qint64 kodEI = 0;
     long double count = 0;
     bool reCalc = false;
     bool ruchEdit = false;
-    QVariant storedPayInPrice, storedPay, storedBPay, storedValueNDS, storedNDS;
+    Real storedPayInPrice, storedPay, storedBPay, storedValueNDS, storedNDS;
 
     bool itemFound = false;
     qint64 kodRAB = 0;
-    Money itemPay, itemBPay;
+    double itemPay = 0, itemBPay = 0;
     qint64 itemKodEI = 0;
-    std::optional<qint64> tipRAB, kodVR;
-    bool vatFound = false;
-    double vatValue = 0;
+    std::optional<qint64> tipRAB, kodVR, kodNDS;
 
-    QVariant payInPrice, pay, bpay;
+    Real payInPrice, pay;
+    double bpay = 0;
     double valueNDS = 0;
     double nds = 0;
-    Money payMoney() const { return Money::fromReal(pay.toDouble()); }
+    Money payMoney; // `pay` as the sums read it: four decimals
 };
 
 struct Additional {
@@ -98,14 +99,19 @@ std::optional<qint64> optionalInt(const Statement& st, int column)
     return st.integer(column);
 }
 
+Real optionalReal(const Statement& st, int column)
+{
+    if (st.isNull(column))
+        return std::nullopt;
+    return st.real(column);
+}
+
 std::vector<Line> readLines(Database& db, qint64 kodSmeta)
 {
     std::vector<Line> lines;
     Statement st = db.prepare("select S.KodSR, S.KodEI, S.\"Count\", S.ReCalc, S.RuchEdit, S.PayInPrice, S.Pay, "
-                              "S.BPay, S.ValueNDS, S.NDS, R.KodRAB, R.Pay, R.BPay, R.KodEI, R.TipRAB, R.KodVR, "
-                              "N.KodNDS, N.ValueNDS "
-                              "from smetrab S left join rab R on R.KodRAB=S.KodRAB "
-                              "left join nds N on N.KodNDS=R.KodNDS where " +
+                              "S.BPay, S.ValueNDS, S.NDS, R.KodRAB, R.Pay, R.BPay, R.KodEI, R.TipRAB, R.KodVR, R.KodNDS "
+                              "from smetrab S left join rab R on R.KodRAB=S.KodRAB where " +
                               estimateScope + " order by S.KodSR");
     st.bind(1, kodSmeta);
     while (st.next()) {
@@ -115,21 +121,20 @@ std::vector<Line> readLines(Database& db, qint64 kodSmeta)
         l.count = st.real(2);
         l.reCalc = st.integer(3) != 0;
         l.ruchEdit = st.integer(4) != 0;
-        l.storedPayInPrice = st.value(5);
-        l.storedPay = st.value(6);
-        l.storedBPay = st.value(7);
-        l.storedValueNDS = st.value(8);
-        l.storedNDS = st.value(9);
+        l.storedPayInPrice = optionalReal(st, 5);
+        l.storedPay = optionalReal(st, 6);
+        l.storedBPay = optionalReal(st, 7);
+        l.storedValueNDS = optionalReal(st, 8);
+        l.storedNDS = optionalReal(st, 9);
         l.itemFound = !st.isNull(10);
         if (l.itemFound) {
             l.kodRAB = st.integer(10);
-            l.itemPay = Money::fromReal(st.real(11));
-            l.itemBPay = Money::fromReal(st.real(12));
+            l.itemPay = st.real(11);
+            l.itemBPay = st.real(12);
             l.itemKodEI = st.integer(13);
             l.tipRAB = optionalInt(st, 14);
             l.kodVR = optionalInt(st, 15);
-            l.vatFound = !st.isNull(16);
-            l.vatValue = st.real(17);
+            l.kodNDS = optionalInt(st, 16);
         }
         lines.push_back(std::move(l));
     }
@@ -151,6 +156,16 @@ QHash<QPair<qint64, qint64>, std::pair<Money, Money>> readAdditionalUnits(Databa
             units.insert(key, {Money::fromReal(st.real(2)), Money::fromReal(st.real(3))});
     }
     return units;
+}
+
+// The VAT rates by key, each as a line carries it: a whole number of percent.
+QHash<qint64, double> readVatRates(Database& db)
+{
+    QHash<qint64, double> rates;
+    Statement st = db.prepare("select KodNDS, ValueNDS from nds");
+    while (st.next())
+        rates.insert(st.integer(0), double(roundHalfEven(st.real(1), 0)));
+    return rates;
 }
 
 std::vector<Additional> readAdditional(Database& db, qint64 kodSmeta)
@@ -195,6 +210,16 @@ bool sameValue(const QVariant& stored, const QVariant& computed)
     if (stored.isNull() || computed.isNull())
         return stored.isNull() == computed.isNull();
     return stored.toDouble() == computed.toDouble();
+}
+
+bool sameValue(const Real& stored, const Real& computed)
+{
+    return stored == computed;
+}
+
+QVariant bound(const Real& value)
+{
+    return value ? QVariant(*value) : QVariant();
 }
 
 class Calculation {
@@ -254,39 +279,49 @@ private:
         const qint64 tipRab = intOf(m_smeta, "TipRabPerescheta");
         const auto units = readAdditionalUnits(m_db, m_kodSmeta);
 
+        const auto vatRates = readVatRates(m_db);
+        m_payByLine.reserve(qsizetype(m_lines.size()));
+
         for (Line& l : m_lines) {
             Money base; // a line whose item no longer exists has no base price
-            l.payInPrice = l.storedPayInPrice;
+            std::optional<Money> price; // the unit price as computed, when the line takes one
             if (l.itemFound) {
-                Money price = l.itemPay;
-                base = l.itemBPay;
+                Money p = Money::fromReal(l.itemPay);
+                base = Money::fromReal(l.itemBPay);
                 if (!l.ruchEdit) {
                     if (l.kodEI > 0 && l.kodEI != l.itemKodEI) {
                         const auto unit = units.constFind(qMakePair(l.kodRAB, l.kodEI));
                         if (unit != units.constEnd()) {
-                            price = unit->first;
+                            p = unit->first;
                             base = unit->second;
                         }
                     }
-                    l.payInPrice = price.toDouble();
-                    if (l.reCalc && procent > 0 && (tipRab == 0 || (l.tipRAB && *l.tipRAB == tipRab))) {
-                        const long double p = price.toLongDouble();
-                        l.payInPrice = Money::kopecks(p + p * procent / 100 * direction).toDouble();
-                    }
+                    if (l.reCalc && procent > 0 && (tipRab == 0 || (l.tipRAB && *l.tipRAB == tipRab)))
+                        p = Money::kopecks(p.toLongDouble() + p.toLongDouble() * procent / 100 * direction);
+                    price = p;
                 }
             }
+            l.payInPrice = price ? Real(price->toDouble()) : l.storedPayInPrice;
             if (l.count > 0) {
-                const Money unitPrice = Money::fromReal(l.payInPrice.toDouble());
-                l.pay = Money::kopecks(unitPrice.toLongDouble() * l.count).toDouble();
-                l.bpay = Money::kopecks(base.toLongDouble() * l.count).toDouble();
+                const Money unitPrice = price ? *price : Money::fromReal(l.payInPrice.value_or(0));
+                l.payMoney = Money::kopecks(unitPrice.toLongDouble() * l.count);
+                l.pay = l.payMoney.toDouble();
+                const Money bpay = Money::kopecks(base.toLongDouble() * l.count);
+                l.bpay = bpay.toDouble();
+                m_bpay += bpay;
             } else {
                 l.pay = l.storedPay; // a lump sum the user entered
+                l.payMoney = Money::fromReal(l.pay.value_or(0));
                 l.bpay = 0.0;
             }
-            l.valueNDS = l.vatFound ? double(roundHalfEven(l.vatValue, 0)) : 0.0;
+            l.valueNDS = l.kodNDS ? vatRates.value(*l.kodNDS, 0.0) : 0.0;
             l.nds = 0;
-            m_itogo += l.payMoney();
-            m_bpay += Money::fromReal(l.bpay.toDouble());
+            m_itogo += l.payMoney;
+            if (l.tipRAB)
+                m_payByWorkType[*l.tipRAB] += l.payMoney;
+            if (l.kodVR)
+                m_payByKindOfWorks[*l.kodVR] += l.payMoney;
+            m_payByLine.insert(l.kodSR, l.payMoney);
         }
     }
 
@@ -326,15 +361,15 @@ private:
             break;
         case 3:
         case 4:
-            base = sumLines([&](const Line& l) { return l.tipRAB && baseSet(a).contains(*l.tipRAB); });
+            base = sumOver(m_payByWorkType, baseSet(a));
             break;
         case 5:
         case 6:
-            base = sumLines([&](const Line& l) { return baseSet(a).contains(l.kodSR); });
+            base = sumOver(m_payByLine, baseSet(a));
             break;
         case 7:
         case 8:
-            base = sumLines([&](const Line& l) { return l.kodVR && *l.kodVR == a.kodRef; });
+            base = m_payByKindOfWorks.value(a.kodRef).toLongDouble();
             break;
         case 9:
         case 10: {
@@ -380,13 +415,12 @@ private:
         return it == m_baseSets.constEnd() ? none : *it;
     }
 
-    template <typename Pred>
-    long double sumLines(Pred member)
+    // The lines' costs summed by one of their keys (work type, line), over the members of a set.
+    static long double sumOver(const QHash<qint64, Money>& payByKey, const QSet<qint64>& members)
     {
         Money sum;
-        for (const Line& l : m_lines)
-            if (member(l))
-                sum += l.payMoney();
+        for (qint64 member : members)
+            sum += payByKey.value(member);
         return sum.toLongDouble();
     }
 
@@ -406,7 +440,7 @@ private:
             bool linesValid = true;
             for (Line& l : m_lines) {
                 bool lineValid = true;
-                const Money lineNds = vatOf(l.payMoney(), l.valueNDS, included, &lineValid);
+                const Money lineNds = vatOf(l.payMoney, l.valueNDS, included, &lineValid);
                 linesValid = linesValid && lineValid;
                 l.nds = lineNds.toDouble();
                 nds += lineNds;
@@ -432,7 +466,7 @@ private:
                 sameValue(l.storedNDS, l.nds))
                 continue;
             m_db.exec("update smetrab set PayInPrice=?, Pay=?, BPay=?, ValueNDS=?, NDS=? where KodSR=?",
-                      {l.payInPrice, l.pay, l.bpay, l.valueNDS, l.nds, l.kodSR});
+                      {bound(l.payInPrice), bound(l.pay), l.bpay, l.valueNDS, l.nds, l.kodSR});
         }
     }
 
@@ -443,6 +477,8 @@ private:
     std::vector<Line> m_lines;
     std::vector<Additional> m_additional;
     QHash<qint64, QSet<qint64>> m_baseSets;
+    // This run's line costs by work type, by kind of works and by line, for the bases of kinds 3 to 8.
+    QHash<qint64, Money> m_payByWorkType, m_payByKindOfWorks, m_payByLine;
     Money m_itogo, m_bpay, m_rk, m_prochRash, m_skidka;
 };
 
