@@ -52,6 +52,8 @@ namespace DopRaschText {
 
 QString emptyDescription() { return u("Не введено описание доп. расчета!"); }
 
+QString saveChangesQuestion() { return u("Данне были изменены. Сохранить изменения?"); }
+
 QString deleteQuestion(const QString& nameDR)
 {
     return u("Удалить доп. расчет \"%1\"?").arg(nameDR);
@@ -201,6 +203,17 @@ void DopRaschEdit::cancel()
 {
     m_row = m_stored;
     SQLDelete(*m_db, "srindr", "KodDR is NULL or KodDR=0");
+}
+
+DopRaschEdit::CloseResult DopRaschEdit::close(Prompts& prompts, bool ok)
+{
+    if (!ok && !m_isNew && changed())
+        ok = prompts.message(MessageKind::Confirmation, DopRaschText::saveChangesQuestion(), Buttons::YesNo) ==
+             Answer::Yes;
+    if (ok)
+        return save(prompts) ? CloseResult::Saved : CloseResult::StayOpen;
+    cancel();
+    return CloseResult::Cancelled;
 }
 
 bool deleteDopRasch(Database& db, Prompts& prompts, qint64 kodDR)

@@ -35,6 +35,7 @@ QString normaliseNameInREP(const QString& text);
 // Texts of the additional-calculation commands.
 namespace DopRaschText {
 QString emptyDescription();
+QString saveChangesQuestion();
 QString deleteQuestion(const QString& nameDR);
 } // namespace DopRaschText
 
@@ -76,6 +77,11 @@ public:
     bool save(Prompts& prompts);
     // "Отменить": drops the row's changes and the base rows of a calculation never saved.
     void cancel();
+
+    // Closing the dialog: with "Записать" as `save`; otherwise a stored calculation with changes
+    // asks whether to save them ("Yes" saves as "Записать" would), and anything else cancels.
+    enum class CloseResult { Saved, Cancelled, StayOpen };
+    CloseResult close(Prompts& prompts, bool ok);
 
 private:
     DopRaschEdit(Database& db, qint64 kodSmeta) : m_db(&db), m_kodSmeta(kodSmeta) {}

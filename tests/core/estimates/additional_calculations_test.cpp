@@ -143,3 +143,34 @@ TEST(AdditionalCalculations, DeletingACalculation)
     EXPECT_EQ(SQLCount(*f.db, "srindr", {"KodDR=?", {sum}}), 0);
     EXPECT_EQ(SQLCount(*f.db, "srindr", {"KodDR=?", {lines}}), 1);
 }
+
+TEST(AdditionalCalculations, ClosingTheDialog)
+{
+    EstimateFixture f;
+    const qint64 dr = f.dopRasch(1, 10, {{"NameDR", "old"}});
+    using R = DopRaschEdit::CloseResult;
+
+    auto edit = DopRaschEdit::open(*f.db, f.kodSmeta, 1, dr);
+    EXPECT_EQ(edit->close(f.prompts, false), R::Cancelled); // unchanged: no question
+    EXPECT_TRUE(f.prompts.asked().empty());
+
+    edit = DopRaschEdit::open(*f.db, f.kodSmeta, 1, dr);
+    edit->setValue("NameDR", "new");
+    EXPECT_EQ(edit->close(f.prompts, false), R::Cancelled); // "No"
+    EXPECT_EQ(f.prompts.asked().back().text, DopRaschText::saveChangesQuestion());
+    EXPECT_EQ(readRow(*f.db, "doprash", dr).value("NameDR").toString(), "old");
+
+    edit = DopRaschEdit::open(*f.db, f.kodSmeta, 1, dr);
+    edit->setValue("NameDR", " ");
+    f.prompts.answerNext(Answer::Yes);
+    EXPECT_EQ(edit->close(f.prompts, false), R::StayOpen); // "Yes", but no description
+    edit->setValue("NameDR", "new");
+    EXPECT_EQ(edit->close(f.prompts, true), R::Saved);
+    EXPECT_EQ(readRow(*f.db, "doprash", dr).value("NameDR").toString(), "new");
+
+    auto added = DopRaschEdit::open(*f.db, f.kodSmeta, 0, 0);
+    added->setValue("NameDR", "x");
+    f.prompts.clear();
+    EXPECT_EQ(added->close(f.prompts, false), R::Cancelled); // a new one is not asked about
+    EXPECT_TRUE(f.prompts.asked().empty());
+}
