@@ -47,6 +47,13 @@ QString lineHasActs(const QString& nameRAB)
     return u("По строке \"%1\" оформлены акты выполненных работ. Удаление невозможно!").arg(nameRAB);
 }
 
+QString recalculateQuestion()
+{
+    return u("Расчетные данные были изменены! Пересчитать общую стоимость по смете?");
+}
+
+QString saveChangesQuestion() { return u("Данне были изменены. Сохранить изменения?"); }
+
 } // namespace SessionText
 
 qint64 nextEstimateNumber(Database& db, int year)
@@ -123,6 +130,30 @@ bool EstimateSession::CalcSmeta()
         return false;
     m_calculationDataChanged = false;
     return true;
+}
+
+EstimateSession::CloseAction EstimateSession::closeQuery(bool ok)
+{
+    const bool provisional = hasProvisionalRows();
+    if (ok) {
+        if (m_calculationDataChanged) {
+            switch (m_prompts.message(MessageKind::Confirmation, SessionText::recalculateQuestion(),
+                                      Buttons::YesNoCancel)) {
+            case Answer::Cancel:
+                return CloseAction::StayOpen;
+            case Answer::Yes:
+                CalcSmeta();
+                break;
+            default:
+                break;
+            }
+        }
+        return CloseAction::Save;
+    }
+    if (!m_isNew && (headerChanged() || provisional) && !flagOf(m_header, "Arh") &&
+        m_prompts.message(MessageKind::Confirmation, SessionText::saveChangesQuestion(), Buttons::YesNo) == Answer::Yes)
+        return CloseAction::Save;
+    return CloseAction::Discard;
 }
 
 qint64 EstimateSession::save()

@@ -18,6 +18,8 @@ class DopRaschEdit;
 namespace SessionText {
 QString deleteLineQuestion(const QString& nameRAB);
 QString lineHasActs(const QString& nameRAB);
+QString recalculateQuestion();
+QString saveChangesQuestion();
 } // namespace SessionText
 
 // What a new estimate takes from the run: the year of its number, its date and the screen the
@@ -62,6 +64,13 @@ public:
 
     // "Рассчитать".
     bool CalcSmeta();
+
+    // Closing the editor, with "Записать" (`ok`) or otherwise. With "Записать", a pending
+    // recalculation is offered first (Cancel keeps the editor open). Otherwise a stored, not archived
+    // estimate with changes or provisional rows asks whether to save them. The caller then saves,
+    // cancels or keeps the window open as returned.
+    enum class CloseAction { Save, Discard, StayOpen };
+    CloseAction closeQuery(bool ok);
 
     // "Записать": writes the estimate row and gives every provisional row of the six child tables
     // the estimate's key, in one transaction. Returns the key.

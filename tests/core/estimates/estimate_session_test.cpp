@@ -189,3 +189,38 @@ TEST(EstimateSession, DeletingALine)
     EXPECT_EQ(f.prompts.asked()[0].kind, MessageKind::Warning);
     EXPECT_FALSE(readRow(*f.db, "smetrab", b).isEmpty());
 }
+
+TEST(EstimateSession, ClosingQuestions)
+{
+    using A = EstimateSession::CloseAction;
+    EstimateFixture f;
+    const qint64 item = f.item(100);
+    f.line(item, 1);
+    auto s = EstimateSession::open(*f.db, f.prompts, 1, f.kodSmeta);
+
+    EXPECT_EQ(s->closeQuery(false), A::Discard); // nothing changed: no question
+    EXPECT_TRUE(f.prompts.asked().empty());
+
+    // A stored estimate with a new line asks, even with its header unchanged.
+    QVariantMap line = s->newLine(item, 0);
+    s->postLine(line);
+    f.prompts.answerNext(Answer::Yes);
+    EXPECT_EQ(s->closeQuery(false), A::Save);
+    EXPECT_EQ(f.prompts.asked().back().text, SessionText::saveChangesQuestion());
+
+    s->setCalculationDataChanged(true);
+    f.prompts.answerNext(Answer::Cancel);
+    EXPECT_EQ(s->closeQuery(true), A::StayOpen);
+    f.prompts.answerNext(Answer::Yes);
+    EXPECT_EQ(s->closeQuery(true), A::Save);
+    EXPECT_EQ(f.prompts.asked().back().text, SessionText::recalculateQuestion());
+    EXPECT_FALSE(s->calculationDataChanged());
+    EXPECT_DOUBLE_EQ(s->value("Itogo").toDouble(), 200);
+
+    // A new estimate is never asked about on "Закрыть".
+    auto fresh = EstimateSession::open(*f.db, f.prompts, 0, 0);
+    fresh->setValue("NameStroyki", "x");
+    f.prompts.clear();
+    EXPECT_EQ(fresh->closeQuery(false), A::Discard);
+    EXPECT_TRUE(f.prompts.asked().empty());
+}
