@@ -3,7 +3,6 @@
 #include "common/Prompts.h"
 #include "data/Constants.h"
 #include "data/Database.h"
-#include "estimates/AdditionalCalculations.h"
 #include "estimates/RowValues.h"
 
 #include <QHash>
