@@ -29,7 +29,8 @@ const char* const usage =
     "Использование: zarbin-tool КОМАНДА [параметры]\n"
     "  init КАТАЛОГ [--demo]                      создать базу данных (с примером фирмы)\n"
     "  check КАТАЛОГ                              проверить базу данных, как при запуске программы\n"
-    "  words [--kop-words] [--dollars] СУММА      сумма прописью";
+    "  words [--kop-words] [--dollars] СУММА      сумма прописью\n"
+    "  recalc КАТАЛОГ КОД_СМЕТЫ                   пересчитать смету и записать её итоги";
 
 } // namespace
 
@@ -42,6 +43,7 @@ int main(int argc, char* argv[])
         {"init", zarbin::cli::runInit},
         {"check", zarbin::cli::runCheck},
         {"words", zarbin::cli::runWords},
+        {"recalc", zarbin::cli::runRecalc},
     };
 
     QStringList args = app.arguments().mid(1);

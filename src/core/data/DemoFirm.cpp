@@ -6,9 +6,11 @@
 #include "common/LocaleNumbers.h"
 #include "common/Money.h"
 #include "common/OrderedList.h"
+#include "common/Prompts.h"
 #include "data/Constants.h"
 #include "data/Database.h"
 #include "data/Rows.h"
+#include "estimates/CalcSmeta.h"
 
 #include <QHash>
 
@@ -210,14 +212,6 @@ private:
         const char* unit = nullptr; // an additional unit, when not the main one
     };
 
-    struct Estimate {
-        qint64 key = 0;
-        bool raschRK = false;
-        bool raschNDS = false;
-        bool vklNDS = false;
-        int tipStavkiNDS = 2;
-    };
-
     qint64 estimate(const QVariantMap& fields)
     {
         QVariantMap row{{"Status", 0},
@@ -322,7 +316,7 @@ private:
         additional(key, "Накладные расходы", "Накладные расходы", 1, 8, 0, false);
         additional(key, "Вывоз мусора и уборка помещения", "Вывоз мусора", 2, 0, 6500, false);
         additional(key, "Скидка постоянному клиенту", "Скидка", 1, 3, 0, true);
-        recalculate({key, false, true, false, 2});
+        recalculate(key);
         return key;
     }
 
@@ -351,89 +345,18 @@ private:
               {{"01-002", 18.4}, {"04-004", 4.2}, {"04-001", 18.4}, {"04-002", 4.2}, {"04-003", 22.6},
                {"М-010", 20.3}, {"М-011", 4.6}, {"М-003", 9, "меш"}, {"М-005", 3}});
         additional(key, "Непредвиденные расходы", "Непредвиденные расходы", 1, 2, 0, false);
-        recalculate({key, true, true, true, 1});
+        recalculate(key);
     }
 
-    // Prices, costs and totals as the calculation gives them for what the demo uses: catalogue
-    // prices (main or additional unit), percentages of the direct costs and fixed sums, the
-    // regional coefficient and VAT by one rate or by each item's rate.
-    void recalculate(const Estimate& e)
+    // Prices, costs and totals exactly as the estimate editor's calculation gives them, so that
+    // recalculating a demo estimate changes nothing.
+    void recalculate(qint64 kodSmeta)
     {
-        Money itogo, bpayTotal;
-        struct LineVat {
-            qint64 kodSR;
-            Money pay;
-            double rate;
-        };
-        std::vector<LineVat> lineVat;
-        Statement st = m_db.prepare("select S.KodSR, S.KodRAB, S.KodEI, S.Count, R.Pay, R.BPay, R.KodEI, N.ValueNDS "
-                                    "from smetrab S left join rab R on R.KodRAB=S.KodRAB "
-                                    "left join nds N on N.KodNDS=R.KodNDS where S.KodSMETA=? order by S.KodSR");
-        st.bind(1, e.key);
-        while (st.next()) {
-            Money price = Money::fromReal(st.real(4));
-            Money base = Money::fromReal(st.real(5));
-            if (st.integer(2) > 0 && st.integer(2) != st.integer(6)) {
-                const auto extra = readRows(m_db, "select Pay, BPay from rabdopei where KodRAB=? and KodEI=?",
-                                            {st.integer(1), st.integer(2)});
-                if (!extra.empty()) {
-                    price = Money::fromReal(extra.front().value("Pay").toDouble());
-                    base = Money::fromReal(extra.front().value("BPay").toDouble());
-                }
-            }
-            const long double count = st.real(3);
-            const Money pay = Money::kopecks(price.toLongDouble() * count);
-            const Money bpay = Money::kopecks(base.toLongDouble() * count);
-            const double rate = double(roundHalfEven(st.real(7), 0));
-            updateRow(m_db, "smetrab",
-                      st.integer(0),
-                      {{"PayInPrice", price.toDouble()}, {"Pay", pay.toDouble()}, {"BPay", bpay.toDouble()},
-                       {"ValueNDS", rate}, {"NDS", 0.0}});
-            itogo += pay;
-            bpayTotal += bpay;
-            lineVat.push_back({st.integer(0), pay, rate});
-        }
-
-        Money rk;
-        const double k = GetNumericConst(m_db, ConstName::RegionalCoefficient).value_or(0);
-        if (e.raschRK)
-            rk = Money::kopecks(itogo.toLongDouble() * k / 100);
-
-        Money proch, skidka;
-        for (const QVariantMap& dr : readRows(m_db, "select * from doprash where KodSMETA=? order by TipDR, KodDR", {e.key})) {
-            Money pay = Money::fromReal(dr.value("Pay").toDouble());
-            if (dr.value("TipDR").toInt() == 1)
-                pay = Money::kopecks(itogo.toLongDouble() * dr.value("Procent").toDouble() / 100);
-            updateRow(m_db, "doprash", dr.value("KodDR").toLongLong(), {{"Pay", pay.toDouble()}});
-            (dr.value("VichestIzItoga").toBool() ? skidka : proch) += pay;
-        }
-
-        Money total = itogo + rk + proch;
-        total = total - skidka > Money() ? total - skidka : Money();
-
-        Money vat;
-        const long double s = GetNumericConst(m_db, ConstName::VatRate).value_or(0);
-        auto vatOf = [&](Money amount, long double rate) {
-            return Money::kopecks(e.vklNDS ? amount.toLongDouble() * rate / (100 + rate)
-                                           : amount.toLongDouble() * rate / 100);
-        };
-        if (e.raschNDS && e.tipStavkiNDS == 2) {
-            vat = vatOf(total, s);
-        } else if (e.raschNDS && e.tipStavkiNDS == 1) {
-            for (const LineVat& l : lineVat) {
-                const Money lineNds = vatOf(l.pay, l.rate);
-                updateRow(m_db, "smetrab", l.kodSR, {{"NDS", lineNds.toDouble()}});
-                vat += lineNds;
-            }
-            vat += vatOf(rk + proch - skidka, s);
-        }
-        if (e.raschNDS && !e.vklNDS)
-            total += vat;
-
-        updateRow(m_db, "smeta", e.key,
-                  {{"Itogo", itogo.toDouble()}, {"BPay", bpayTotal.toDouble()}, {"RK", rk.toDouble()},
-                   {"ProchRash", proch.toDouble()}, {"Skidka", skidka.toDouble()}, {"NDS", vat.toDouble()},
-                   {"Pay", total.toDouble()}});
+        QVariantMap smeta = readRow(m_db, "smeta", kodSmeta);
+        ScriptedPrompts quiet;
+        CalcSmeta(m_db, quiet, smeta);
+        smeta.remove("KodSMETA");
+        updateRow(m_db, "smeta", kodSmeta, smeta);
     }
 
     // An act for the demolition works of the office, done in full.
@@ -447,15 +370,18 @@ private:
                       "select S.KodSR, S.Count, S.PayInPrice, S.Pay, S.ReCalc from smetrab S join razd Z on Z.KodRAZD=S.KodRAZD "
                       "where S.KodSMETA=? and Z.NomerRAZD=1 order by S.SortNom",
                       {kodSmeta})) {
+            // Done in full: the act line costs its quantity at the estimate's unit price.
+            const double pay = double(static_cast<long double>(line.value("Count").toDouble()) *
+                                      Money::fromReal(line.value("PayInPrice").toDouble()).toLongDouble());
             insertRow(m_db, "aktrab",
                       {{"KodAKT", kodAkt},
                        {"KodSMETA", kodSmeta},
                        {"KodSR", line.value("KodSR")},
                        {"Count", line.value("Count")},
                        {"PayInPrice", line.value("PayInPrice")},
-                       {"Pay", line.value("Pay")},
+                       {"Pay", pay},
                        {"ReCalc", line.value("ReCalc")}});
-            itogo += Money::fromReal(line.value("Pay").toDouble());
+            itogo += Money::fromReal(pay);
         }
         const long double s = GetNumericConst(m_db, ConstName::VatRate).value_or(0);
         const Money vat = Money::kopecks(itogo.toLongDouble() * s / 100);

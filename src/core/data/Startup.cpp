@@ -5,7 +5,9 @@
 #include "common/Money.h"
 #include "common/Prompts.h"
 #include "data/Constants.h"
+#include "data/DataFolderLock.h"
 #include "data/Database.h"
+#include "data/ProvisionalRows.h"
 #include "data/UpdateDatabase.h"
 
 #include <QDir>
@@ -78,6 +80,13 @@ std::unique_ptr<Database> startUp(const QString& progPath, Prompts& prompts, Run
         prompts.warning(missingDataFolderMessage(values.DataPath));
         return nullptr;
     }
+    // One program at a time on the folder, from here until the process ends.
+    try {
+        holdDataFolderForRun(values.DataPath);
+    } catch (const Error& e) {
+        prompts.warning(e.text());
+        return nullptr;
+    }
     std::unique_ptr<Database> db;
     try {
         db = openDataFolder(values.DataPath);
@@ -93,6 +102,8 @@ std::unique_ptr<Database> startUp(const QString& progPath, Prompts& prompts, Run
             UpdateDatabase(*db, values.DataPath);
         }
         values.OrgName = GetConst(*db, ConstName::OrgName);
+        // Rows an editor left behind when the program was killed would join the next parent saved.
+        removeLeftoverProvisionalRows(*db);
     } catch (const Error& e) {
         prompts.warning(e.text());
         return nullptr;

@@ -1,0 +1,92 @@
+#include "Commands.h"
+
+#include "common/Error.h"
+#include "common/Prompts.h"
+#include "data/DataFolderLock.h"
+#include "data/Database.h"
+#include "data/ProvisionalRows.h"
+#include "data/Startup.h"
+#include "estimates/EstimateSession.h"
+#include "estimates/RowValues.h"
+
+namespace zarbin::cli {
+
+namespace {
+
+// Messages go to standard error; questions get their safe answer, as nobody is there to answer.
+class StderrPrompts : public Prompts {
+public:
+    Answer message(MessageKind, const QString& text, Buttons buttons) override
+    {
+        printError(text);
+        switch (buttons) {
+        case Buttons::Ok:
+            return Answer::Ok;
+        case Buttons::YesNo:
+            return Answer::No;
+        case Buttons::YesNoCancel:
+            return Answer::Cancel;
+        }
+        return Answer::Cancel;
+    }
+    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
+    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
+    std::optional<QColor> chooseColour(const QColor&) override { return std::nullopt; }
+};
+
+void printTotals(const QVariantMap& smeta)
+{
+    for (const char* column : {"Itogo", "RK", "ProchRash", "Skidka", "NDS", "Pay", "BPay"})
+        printLine(QString::fromUtf8(column) + "=" + moneyOf(smeta, QString::fromUtf8(column)).toPlainString());
+}
+
+} // namespace
+
+// Exit codes: 0 calculated and saved (or an archived estimate, left as it is), 1 no such estimate,
+// 2 the data folder cannot be used, 3 the estimate is locked.
+int runRecalc(const QStringList& args)
+{
+    bool numeric = false;
+    const qint64 kodSmeta = args.size() == 2 ? args[1].toLongLong(&numeric) : 0;
+    if (!numeric) {
+        printError(QString::fromUtf8("Использование: zarbin-tool recalc КАТАЛОГ КОД_СМЕТЫ"));
+        return 2;
+    }
+    const QString dataPath = args[0];
+    if (!dataFolderReady(dataPath)) {
+        printError(missingDataFolderMessage(dataPath));
+        return 2;
+    }
+    try {
+        const auto lock = DataFolderLock::acquire(dataPath);
+        auto db = openDataFolder(dataPath);
+        if (versionNeedsUpdate(readDatabaseVersion(*db))) {
+            printError(QString::fromUtf8("Версия базы данных ниже версии программы! Необходимо обновить базу данных."));
+            return 2;
+        }
+        // Nobody else works on the folder: rows a killed editor left must not join this estimate.
+        removeLeftoverProvisionalRows(*db);
+
+        StderrPrompts prompts;
+        auto session = EstimateSession::open(*db, prompts, EstimateSession::Existing, kodSmeta);
+        if (!session) {
+            printError(QString::fromUtf8("Смета с кодом %1 не найдена!").arg(kodSmeta));
+            return 1;
+        }
+        if (session->value("Arh").toBool()) {
+            printError(QString::fromUtf8("Смета в архиве; перерасчет не выполняется."));
+        } else if (!session->CalcSmeta()) {
+            printTotals(session->header());
+            return 3;
+        } else {
+            session->save();
+        }
+        printTotals(session->header());
+    } catch (const Error& e) {
+        printError(e.text());
+        return 2;
+    }
+    return 0;
+}
+
+} // namespace zarbin::cli

@@ -1,0 +1,260 @@
+#include "estimates/EstimateSession.h"
+
+#include "common/Money.h"
+#include "common/OrderedList.h"
+#include "common/Prompts.h"
+#include "data/Database.h"
+#include "data/LibSQL.h"
+#include "data/ProvisionalRows.h"
+#include "data/Rows.h"
+#include "estimates/AdditionalCalculations.h"
+#include "estimates/CalcSmeta.h"
+#include "estimates/RowValues.h"
+
+namespace zarbin {
+
+namespace {
+
+QString u(const char* text) { return QString::fromUtf8(text); }
+
+const char* const childTables[] = {"smetrab", "doprash", "razd", "smetpok", "srindr", "grafrab"};
+
+int centred(int screen, int size)
+{
+    return int(roundHalfEven((screen - size) / 2.0L, 0));
+}
+
+// Cost of a line as its quantity and unit price give it, not rounded (the line dialog shows it
+// while the user types; the calculation rounds it).
+void followQuantity(QVariantMap& line)
+{
+    const long double count = realOf(line, "Count");
+    if (count > 0)
+        line["Pay"] = double(moneyOf(line, "PayInPrice").toLongDouble() * count);
+}
+
+} // namespace
+
+namespace SessionText {
+
+QString deleteLineQuestion(const QString& nameRAB)
+{
+    return u("Удалить из сметы \"%1\"?").arg(nameRAB);
+}
+
+QString lineHasActs(const QString& nameRAB)
+{
+    return u("По строке \"%1\" оформлены акты выполненных работ. Удаление невозможно!").arg(nameRAB);
+}
+
+QString recalculateQuestion()
+{
+    return u("Расчетные данные были изменены! Пересчитать общую стоимость по смете?");
+}
+
+QString saveChangesQuestion() { return u("Данне были изменены. Сохранить изменения?"); }
+
+} // namespace SessionText
+
+qint64 nextEstimateNumber(Database& db, int year)
+{
+    return SQLMax(db, "Nomer", "smeta",
+                  {"coalesce(Arh,0)=0 and Data>=? and Data<=?", {QDate(year, 1, 1), QDate(year, 12, 31)}})
+               .toLongLong() +
+           1;
+}
+
+std::unique_ptr<EstimateSession> EstimateSession::open(Database& db, Prompts& prompts, int mode, qint64 kodSmeta,
+                                                       const NewEstimateContext& context)
+{
+    std::unique_ptr<EstimateSession> session(new EstimateSession(db, prompts));
+    if (mode == Existing) {
+        session->m_header = readRow(db, "smeta", kodSmeta);
+        if (session->m_header.isEmpty())
+            return nullptr;
+        session->m_isNew = false;
+        session->m_kodSmeta = kodSmeta;
+    } else {
+        session->m_header = {
+            {"KodSMETA", 0},
+            {"TipPerescheta", 1},
+            {"ProcentPerescheta", 0.0},
+            {"TipRabPerescheta", 0},
+            {"TipStavkiNDS", 1},
+            {"SmetRabViewMode", 1},
+            {"SmetRabViewColor", false},
+            {"MaximizedSmetWindowState", false},
+            {"PodborShowing", true},
+            {"Osnovanie", QString()},
+            {"SmetWindowWidth", 650},
+            {"SmetWindowHeight", 550},
+            {"SmetWindowTop", centred(context.screen.height(), 550)},
+            {"SmetWindowLeft", centred(context.screen.width(), 650)},
+            {"Nomer", nextEstimateNumber(db, context.startDate.year())},
+            {"Data", context.today},
+            {"ViewRabPoVRab", false},
+            {"Arh", false},
+            {"IsLocked", false},
+            {"RaschNDS", false},
+            {"ShowPrimech", false},
+            {"RaschRK", false},
+            {"RaschBPay", false},
+            {"Status", 0},
+            {"Itogo", 0.0},
+            {"NDS", 0.0},
+            {"RK", 0.0},
+            {"ProchRash", 0.0},
+            {"Skidka", 0.0},
+            {"Pay", 0.0},
+            {"BPay", 0.0},
+            {"VklNDS", true},
+        };
+    }
+    session->m_stored = session->m_header;
+    return session;
+}
+
+EstimateSession::~EstimateSession() = default;
+
+bool EstimateSession::hasProvisionalRows()
+{
+    for (const char* table : {"smetrab", "razd", "doprash", "smetpok"})
+        if (SQLCount(m_db, u(table), "KodSMETA=0 or KodSMETA is NULL") > 0)
+            return true;
+    return false;
+}
+
+bool EstimateSession::CalcSmeta()
+{
+    if (!zarbin::CalcSmeta(m_db, m_prompts, m_header))
+        return false;
+    m_calculationDataChanged = false;
+    return true;
+}
+
+EstimateSession::CloseAction EstimateSession::closeQuery(bool ok)
+{
+    const bool provisional = hasProvisionalRows();
+    if (ok) {
+        if (m_calculationDataChanged) {
+            switch (m_prompts.message(MessageKind::Confirmation, SessionText::recalculateQuestion(),
+                                      Buttons::YesNoCancel)) {
+            case Answer::Cancel:
+                return CloseAction::StayOpen;
+            case Answer::Yes:
+                CalcSmeta();
+                break;
+            default:
+                break;
+            }
+        }
+        return CloseAction::Save;
+    }
+    if (!m_isNew && (headerChanged() || provisional) && !flagOf(m_header, "Arh") &&
+        m_prompts.message(MessageKind::Confirmation, SessionText::saveChangesQuestion(), Buttons::YesNo) == Answer::Yes)
+        return CloseAction::Save;
+    return CloseAction::Discard;
+}
+
+qint64 EstimateSession::save()
+{
+    Transaction tx(m_db);
+    QVariantMap row = m_header;
+    row.remove("KodSMETA");
+    qint64 key = m_kodSmeta;
+    if (m_isNew)
+        key = insertRow(m_db, "smeta", row);
+    else
+        updateRow(m_db, "smeta", key, row);
+    for (const char* table : childTables)
+        SQLUpdate(m_db, u(table), {"KodSMETA=?", {key}}, "KodSMETA is NULL or KodSMETA=0");
+    tx.commit();
+
+    m_isNew = false;
+    m_kodSmeta = key;
+    m_header["KodSMETA"] = key;
+    m_stored = m_header;
+    return key;
+}
+
+void EstimateSession::cancel()
+{
+    deleteProvisionalEstimateRows(m_db);
+    m_header = m_stored;
+}
+
+void EstimateSession::qrSmetRabCountChange(QVariantMap& line)
+{
+    followQuantity(line);
+}
+
+void EstimateSession::qrSmetRabKodRABChange(QVariantMap& line)
+{
+    if (flagOf(line, "RuchEdit"))
+        return;
+    const QVariantMap item = readRow(m_db, "rab", intOf(line, "KodRAB"));
+    if (item.isEmpty())
+        return;
+    line["KodEI"] = item.value("KodEI");
+    line["PayInPrice"] = item.value("Pay");
+    followQuantity(line);
+}
+
+QVariantMap EstimateSession::newLine(qint64 kodRab, qint64 kodRazd)
+{
+    QVariantMap line{{"KodSMETA", 0},   {"Count", 1.0},    {"ParentKodSR", 0}, {"KodRAB", kodRab},
+                     {"RuchEdit", false}, {"ReCalc", false}, {"KodRAZD", kodRazd}, {"KodGRAFRAB", 0},
+                     {"SortNom", nextPosition(m_db, OrderedList::estimateLines(m_kodSmeta))}};
+    qrSmetRabKodRABChange(line);
+    return line;
+}
+
+qint64 EstimateSession::postLine(QVariantMap& line)
+{
+    qint64 key = intOf(line, "KodSR");
+    QVariantMap values = line;
+    values.remove("KodSR");
+    if (key > 0) {
+        updateRow(m_db, "smetrab", key, values);
+    } else {
+        values["KodSMETA"] = 0;
+        key = insertRow(m_db, "smetrab", values);
+        line["KodSR"] = key;
+        line["KodSMETA"] = 0;
+    }
+    return key;
+}
+
+bool EstimateSession::deleteLine(qint64 kodSR)
+{
+    const auto rows = readRows(m_db,
+                               "select R.NameRAB from smetrab S left join rab R on R.KodRAB=S.KodRAB where S.KodSR=?",
+                               {kodSR});
+    if (rows.empty())
+        return false;
+    const QString name = rows.front().value("NameRAB").toString();
+    // Acts copied this line's price and quantity; removing it would orphan what they recorded.
+    if (SQLCount(m_db, "aktrab", {"KodSR=?", {kodSR}}) > 0) {
+        m_prompts.warning(SessionText::lineHasActs(name));
+        return false;
+    }
+    if (!m_prompts.confirm(SessionText::deleteLineQuestion(name)))
+        return false;
+    Transaction tx(m_db);
+    SQLDelete(m_db, "srindr", {"KodRef=? and KodDR in (select KodDR from doprash where TipDR in (5,6))", {kodSR}});
+    SQLDelete(m_db, "smetrab", {"KodSR=?", {kodSR}});
+    tx.commit();
+    return true;
+}
+
+std::optional<DopRaschEdit> EstimateSession::editDopRasch(int mode, qint64 kodDR)
+{
+    return DopRaschEdit::open(m_db, m_kodSmeta, mode, kodDR);
+}
+
+bool EstimateSession::deleteDopRasch(qint64 kodDR)
+{
+    return zarbin::deleteDopRasch(m_db, m_prompts, kodDR);
+}
+
+} // namespace zarbin

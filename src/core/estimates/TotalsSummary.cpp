@@ -1,0 +1,116 @@
+#include "estimates/TotalsSummary.h"
+
+#include "common/LocaleNumbers.h"
+#include "data/Constants.h"
+#include "estimates/CalcSmeta.h"
+#include "estimates/RowValues.h"
+
+namespace zarbin {
+
+namespace {
+
+QString u(const char* text) { return QString::fromUtf8(text); }
+
+const QString notCalculated = QString::fromUtf8("<не расчитан>");
+const QString withoutVat = QString::fromUtf8("<Без НДС>");
+
+QString totalOrNotCalculated(Money amount, const QLocale& locale)
+{
+    return amount.isZero() ? notCalculated : formatTotal(amount, locale);
+}
+
+} // namespace
+
+QString formatTotal(Money amount, const QLocale& locale)
+{
+    if (amount.isZero())
+        return QStringLiteral("0");
+    QLocale grouped = locale;
+    grouped.setNumberOptions(grouped.numberOptions() & ~QLocale::OmitGroupSeparator);
+    return grouped.toString(amount.roundedToKopecks().toDouble(), 'f', 2);
+}
+
+TotalsSummary summariseTotals(Database& db, const QVariantMap& smeta, int dopRaschRows, const QLocale& locale)
+{
+    TotalsSummary t;
+    const Money itogo = moneyOf(smeta, "Itogo");
+    const Money rk = moneyOf(smeta, "RK");
+    const Money prochRash = moneyOf(smeta, "ProchRash");
+    const Money skidka = moneyOf(smeta, "Skidka");
+    const Money nds = moneyOf(smeta, "NDS");
+    const bool raschRK = flagOf(smeta, "RaschRK");
+    const bool raschNDS = flagOf(smeta, "RaschNDS");
+    const bool vklNDS = flagOf(smeta, "VklNDS");
+    const int tipStavki = int(intOf(smeta, "TipStavkiNDS"));
+
+    t.linesFooter.push_back({u("Итого прямые затраты по смете"), formatTotal(itogo, locale),
+                             formatTotal(moneyOf(smeta, "BPay"), locale)});
+    Money s = itogo;
+    bool subtotals = false;
+    if (raschRK) {
+        t.linesFooter.push_back({u("С учетом районного к-та ") + GetConst(db, ConstName::RegionalCoefficient) + "%",
+                                 totalOrNotCalculated(rk, locale), {}});
+        s += rk;
+        subtotals = true;
+    }
+    if (!prochRash.isZero()) {
+        t.linesFooter.push_back({u("Прочие расходы"), formatTotal(prochRash, locale), {}});
+        s += prochRash;
+        subtotals = true;
+    }
+    if (!skidka.isZero()) {
+        t.linesFooter.push_back({u("Скидка"), formatTotal(skidka, locale), {}});
+        s -= skidka;
+        subtotals = true;
+    }
+    if (subtotals)
+        t.linesFooter.push_back({u("Итого"), formatTotal(s, locale), {}});
+
+    QString vatCaption = vklNDS ? u("в т.ч. НДС") : u("НДС");
+    t.lbRaschNDS = vatCaption;
+    if (tipStavki == 2) {
+        QLocale plain = locale;
+        plain.setNumberOptions(QLocale::OmitGroupSeparator);
+        vatCaption += " " + plain.toString(double(ReadStavkaNDS(db).value), 'f', QLocale::FloatingPointShortest) + "%";
+    }
+    Money v;
+    if (raschNDS) {
+        v = nds;
+        t.linesFooter.push_back({vatCaption, formatTotal(nds, locale), {}});
+    } else {
+        t.linesFooter.push_back({vatCaption, withoutVat, {}});
+    }
+    t.linesFooter.push_back({u("Всего"), formatTotal(vklNDS ? s : s + v, locale), {}});
+
+    t.lbPay = totalOrNotCalculated(moneyOf(smeta, "Pay"), locale);
+    t.lbNDS = raschNDS ? totalOrNotCalculated(nds, locale) : withoutVat;
+
+    const int tipPerescheta = int(intOf(smeta, "TipPerescheta"));
+    const double procent = realOf(smeta, "ProcentPerescheta");
+    t.reCalcColumnVisible = tipPerescheta > 0 && procent > 0;
+    const QString direction = tipPerescheta == 1 ? u("увеличить") : tipPerescheta == 2 ? u("уменьшить") : QString();
+    QLocale plain = locale;
+    plain.setNumberOptions(QLocale::OmitGroupSeparator);
+    t.reCalcColumnHint = u("При рассчете у помеченных ") + direction + u(" цену на ") +
+                         plain.toString(procent, 'f', QLocale::FloatingPointShortest) + "%";
+    t.vatColumnsVisible = raschNDS && tipStavki == 1;
+    t.vatListsEnabled = raschNDS;
+    t.basePayColumnVisible = flagOf(smeta, "RaschBPay");
+
+    if (dopRaschRows >= 2) {
+        t.dopRaschFooter.push_back({u("Итого"), formatTotal(prochRash, locale), {}});
+        t.dopRaschFooter.push_back({u("Скидка"), formatTotal(skidka, locale), {}});
+    }
+    if (dopRaschRows >= 1) {
+        QString value = withoutVat;
+        if (raschNDS)
+            value = prochRash.isZero() ? notCalculated
+                                       : formatTotal(NDSOnSum(db, prochRash - skidka, vklNDS), locale);
+        t.dopRaschFooter.push_back({vatCaption, value, {}});
+    } else {
+        t.dopRaschFooter.push_back({});
+    }
+    return t;
+}
+
+} // namespace zarbin

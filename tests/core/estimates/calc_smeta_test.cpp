@@ -1,0 +1,294 @@
+#include "core/estimates/EstimateFixture.h"
+
+#include "common/Error.h"
+#include "data/LibSQL.h"
+
+#include <gtest/gtest.h>
+
+using namespace zarbin;
+using zarbin::test::EstimateFixture;
+
+namespace {
+
+double d(const QVariantMap& row, const char* column) { return row.value(column).toDouble(); }
+
+} // namespace
+
+TEST(CalcSmeta, LineCostRoundsHalfToEvenAtTheKopeck)
+{
+    struct Case {
+        double price, count, pay;
+    };
+    const Case cases[] = {
+        {10.25, 0.5, 5.12}, {10.35, 0.5, 5.18}, {0.125, 1, 0.12}, {0.135, 1, 0.14}, {0.3, 1.15, 0.34}, {17.5, 3, 52.5},
+    };
+    for (const Case& c : cases) {
+        EstimateFixture f;
+        const qint64 line = f.line(f.item(c.price, c.price), c.count);
+        const QVariantMap h = f.calc();
+        EXPECT_DOUBLE_EQ(f.lineValue(line, "Pay"), c.pay) << c.price << " x " << c.count;
+        EXPECT_DOUBLE_EQ(f.lineValue(line, "BPay"), c.pay);
+        EXPECT_DOUBLE_EQ(d(h, "Itogo"), c.pay);
+        EXPECT_DOUBLE_EQ(d(h, "BPay"), c.pay);
+    }
+}
+
+TEST(CalcSmeta, PriceAdjustment)
+{
+    struct Case {
+        int direction;
+        double procent;
+        qint64 tipRabPerescheta;
+        bool reCalc, manual;
+        double expected;
+    };
+    const Case cases[] = {
+        {2, 12.5, 0, true, false, 87.50},  // the lowering example
+        {1, 12.5, 0, true, false, 112.50},
+        {0, 12.5, 0, true, false, 100.00}, // no direction
+        {2, 0, 0, true, false, 100.00},    // no percentage
+        {2, 12.5, 0, false, false, 100.00}, // line not marked
+        {2, 12.5, 1, true, false, 87.50},  // its work type
+        {2, 12.5, 2, true, false, 100.00}, // another work type
+        {2, 12.5, 0, true, true, 55.55},   // a manual price stays
+        {1, 33.333, 0, true, false, 133.33},
+    };
+    for (const Case& c : cases) {
+        EstimateFixture f;
+        const qint64 line =
+            f.line(f.item(100, 80, 1), 2, {{"ReCalc", c.reCalc}, {"RuchEdit", c.manual}, {"PayInPrice", 55.55}});
+        f.calc({{"TipPerescheta", c.direction}, {"ProcentPerescheta", c.procent}, {"TipRabPerescheta", c.tipRabPerescheta}});
+        EXPECT_DOUBLE_EQ(f.lineValue(line, "PayInPrice"), c.expected) << c.direction << " " << c.procent;
+        EXPECT_DOUBLE_EQ(f.lineValue(line, "Pay"), c.expected * 2);
+        EXPECT_DOUBLE_EQ(f.lineValue(line, "BPay"), 160); // the base price is never adjusted
+    }
+}
+
+TEST(CalcSmeta, LinesWithoutItemOrQuantityAndAdditionalUnits)
+{
+    EstimateFixture f;
+    const qint64 bag = 11;
+    const qint64 item = f.item(10, 8, 1, 0, f.vat(20));
+    insertRow(*f.db, "rabdopei", {{"KodRAB", item}, {"KodEI", bag}, {"Cnt", 25.0}, {"Pay", 200.0}, {"BPay", 150.0}});
+    const qint64 inBags = f.line(item, 3, {{"KodEI", bag}});
+    const qint64 inOtherUnit = f.line(item, 3, {{"KodEI", 12}}); // no such additional unit: main prices
+    const qint64 manualInBags = f.line(item, 3, {{"KodEI", bag}, {"RuchEdit", true}, {"PayInPrice", 190.0}});
+    const qint64 lumpSum = f.line(item, 0, {{"Pay", 777.77}, {"BPay", 5.0}});
+    const qint64 gone = f.line(9999, 2, {{"PayInPrice", 12.34}, {"ValueNDS", 10.0}, {"BPay", 3.0}});
+
+    const QVariantMap h = f.calc();
+    EXPECT_DOUBLE_EQ(f.lineValue(inBags, "PayInPrice"), 200);
+    EXPECT_DOUBLE_EQ(f.lineValue(inBags, "BPay"), 450);
+    EXPECT_DOUBLE_EQ(f.lineValue(inOtherUnit, "Pay"), 30);
+    EXPECT_DOUBLE_EQ(f.lineValue(manualInBags, "Pay"), 570);
+    EXPECT_DOUBLE_EQ(f.lineValue(manualInBags, "BPay"), 24); // main-unit base price
+    EXPECT_DOUBLE_EQ(f.lineValue(lumpSum, "Pay"), 777.77);
+    EXPECT_DOUBLE_EQ(f.lineValue(lumpSum, "BPay"), 0);
+    // A line whose item was deleted keeps its price; no base price, no VAT rate.
+    EXPECT_DOUBLE_EQ(f.lineValue(gone, "PayInPrice"), 12.34);
+    EXPECT_DOUBLE_EQ(f.lineValue(gone, "Pay"), 24.68);
+    EXPECT_DOUBLE_EQ(f.lineValue(gone, "BPay"), 0);
+    EXPECT_DOUBLE_EQ(f.lineValue(gone, "ValueNDS"), 0);
+    EXPECT_DOUBLE_EQ(d(h, "Itogo"), 600 + 30 + 570 + 777.77 + 24.68);
+    EXPECT_DOUBLE_EQ(d(h, "BPay"), 450 + 24 + 24);
+}
+
+TEST(CalcSmeta, LineVatRateRoundsHalfToEven)
+{
+    struct Case {
+        double rate, expected;
+    };
+    for (const Case c : {Case{18.5, 18}, Case{19.5, 20}, Case{10, 10}, Case{-0.5, 0}}) {
+        EstimateFixture f;
+        const qint64 line = f.line(f.item(100, 0, 1, 0, f.vat(c.rate)), 1);
+        f.calc({{"RaschNDS", true}, {"TipStavkiNDS", 1}, {"VklNDS", false}});
+        EXPECT_DOUBLE_EQ(f.lineValue(line, "ValueNDS"), c.expected) << c.rate;
+        EXPECT_DOUBLE_EQ(f.lineValue(line, "NDS"), c.expected);
+    }
+}
+
+TEST(CalcSmeta, VatInItsThreeWays)
+{
+    struct Case {
+        int tipStavki;
+        bool included;
+        double nds, pay;
+    };
+    const Case cases[] = {
+        {2, true, 200.00, 1200.00}, {2, false, 240.00, 1440.00}, // the 1200.00 example at 20 %
+        {1, true, 109.09, 1200.00}, {1, false, 120.00, 1320.00}, // per item at 10 %
+        {3, false, 0, 1200.00},
+    };
+    for (const Case& c : cases) {
+        EstimateFixture f;
+        const qint64 line = f.line(f.item(1200, 0, 1, 0, f.vat(10)), 1);
+        const QVariantMap h = f.calc({{"RaschNDS", true}, {"TipStavkiNDS", c.tipStavki}, {"VklNDS", c.included}});
+        EXPECT_DOUBLE_EQ(d(h, "NDS"), c.nds) << c.tipStavki << c.included;
+        EXPECT_DOUBLE_EQ(d(h, "Pay"), c.pay);
+        EXPECT_DOUBLE_EQ(f.lineValue(line, "NDS"), c.tipStavki == 1 ? c.nds : 0);
+    }
+}
+
+TEST(CalcSmeta, DiscountFloorWithBothVatWays)
+{
+    for (int tipStavki : {1, 2}) {
+        EstimateFixture f;
+        f.line(f.item(1000, 0, 1, 0, f.vat(20)), 1);
+        f.dopRasch(2, 0, {{"Pay", 1500.0}, {"VichestIzItoga", true}});
+        const QVariantMap h = f.calc({{"RaschNDS", true}, {"TipStavkiNDS", tipStavki}, {"VklNDS", false}});
+        EXPECT_DOUBLE_EQ(d(h, "Skidka"), 1500);
+        if (tipStavki == 2) {
+            EXPECT_DOUBLE_EQ(d(h, "NDS"), 0);
+            EXPECT_DOUBLE_EQ(d(h, "Pay"), 0);
+        } else {
+            // Line VAT 200.00 plus the VAT of RK + ProchRash - Skidka = -1500.00: -300.00.
+            EXPECT_DOUBLE_EQ(d(h, "NDS"), -100);
+            EXPECT_DOUBLE_EQ(d(h, "Pay"), -100);
+        }
+    }
+}
+
+TEST(CalcSmeta, RegionalCoefficientAndAdditionalKinds)
+{
+    EstimateFixture f;
+    const qint64 kindA = insertRow(*f.db, "vrab", {{"NameVR", "A"}});
+    const qint64 l1 = f.line(f.item(1000, 0, /*tip*/ 1, kindA), 1);
+    const qint64 l2 = f.line(f.item(500, 0, /*tip*/ 2), 1);
+    const qint64 overhead = f.dopRasch(1, 10);                       // (1500 + 225) * 10 %
+    const qint64 byType = f.dopRasch(3, 50, {{"ShowProcent", false}}); // 1000 * 50 %, not counted
+    f.base(byType, 1);
+    const qint64 typeSum = f.dopRasch(4, 0, {{"ShowProcent", false}});
+    f.base(typeSum, 2);
+    const qint64 lines = f.dopRasch(5, 20, {{"KodOper", 3}, {"KoefOper", 1.5}, {"ShowProcent", false}});
+    f.base(lines, l1);
+    f.base(lines, l2);
+    const qint64 lineSum = f.dopRasch(6, 0, {{"KodOper", 4}, {"KoefOper", 3.0}, {"ShowProcent", false}});
+    f.base(lineSum, l2);
+    const qint64 kind = f.dopRasch(8, 0, {{"KodRef", kindA}, {"KodOper", 2}, {"KoefOper", 0.5}, {"ShowProcent", false}});
+    const qint64 discount = f.dopRasch(2, 0, {{"Pay", 100.0}, {"VichestIzItoga", true}});
+
+    const QVariantMap h = f.calc({{"RaschRK", true}});
+    EXPECT_DOUBLE_EQ(d(h, "RK"), 225);
+    EXPECT_DOUBLE_EQ(f.drPay(overhead), 172.5);
+    EXPECT_DOUBLE_EQ(f.drPay(byType), 500);
+    EXPECT_DOUBLE_EQ(f.drPay(typeSum), 500);
+    EXPECT_DOUBLE_EQ(f.drPay(lines), 450);
+    EXPECT_DOUBLE_EQ(f.drPay(lineSum), 166.67);
+    EXPECT_DOUBLE_EQ(f.drPay(kind), 999.5);
+    EXPECT_DOUBLE_EQ(f.drPay(discount), 100);
+    EXPECT_DOUBLE_EQ(d(h, "ProchRash"), 172.5);
+    EXPECT_DOUBLE_EQ(d(h, "Skidka"), 100);
+    EXPECT_DOUBLE_EQ(d(h, "Pay"), 1500 + 225 + 172.5 - 100);
+    EXPECT_TRUE(f.prompts.asked().empty());
+}
+
+TEST(CalcSmeta, KindNineSeesThisRunsKindThreeAndLastRunsKindTen)
+{
+    EstimateFixture f;
+    f.line(f.item(1000), 1);
+    // Created first, so a key order alone would compute it before the others.
+    const qint64 nine = f.dopRasch(9, 10, {{"ShowProcent", false}});
+    const qint64 three = f.dopRasch(3, 50, {{"ShowProcent", false}});
+    f.base(three, 1);
+    const qint64 ten = f.dopRasch(10, 0, {{"Pay", 300.0}, {"ShowProcent", false}}); // stored by the last run
+    f.base(ten, three);
+    f.base(nine, three);
+    f.base(nine, ten);
+
+    f.calc();
+    EXPECT_DOUBLE_EQ(f.drPay(three), 500);
+    EXPECT_DOUBLE_EQ(f.drPay(nine), (500 + 300) * 0.1);
+    EXPECT_DOUBLE_EQ(f.drPay(ten), 500);
+    f.calc();
+    EXPECT_DOUBLE_EQ(f.drPay(nine), (500 + 500) * 0.1);
+}
+
+TEST(CalcSmeta, LockedArchivedAndMissingConstants)
+{
+    EstimateFixture f;
+    const qint64 line = f.line(f.item(100), 1);
+    QVariantMap h = f.header();
+    h["IsLocked"] = true;
+    EXPECT_FALSE(CalcSmeta(*f.db, f.prompts, h));
+    ASSERT_EQ(f.prompts.asked().size(), 1u);
+    EXPECT_EQ(f.prompts.asked()[0].kind, MessageKind::Confirmation);
+    EXPECT_EQ(f.prompts.asked()[0].text, CalcText::locked());
+    EXPECT_DOUBLE_EQ(f.lineValue(line, "Pay"), 0);
+
+    h["IsLocked"] = false;
+    h["Arh"] = true;
+    EXPECT_FALSE(CalcSmeta(*f.db, f.prompts, h));
+    EXPECT_EQ(f.prompts.asked().size(), 1u);
+
+    f.prompts.clear();
+    f.db->exec("update \"values\" set VALUE='x' where NAME in (?, ?)",
+               {QString::fromUtf8("РайонныйКоэффицент"), QString::fromUtf8("СтавкаНДС")});
+    h = f.calc({{"RaschRK", true}, {"RaschNDS", true}, {"TipStavkiNDS", 2}});
+    EXPECT_FALSE(h.value("RaschRK").toBool());
+    EXPECT_TRUE(h.value("RaschNDS").toBool());
+    EXPECT_DOUBLE_EQ(d(h, "RK"), 0);
+    EXPECT_DOUBLE_EQ(d(h, "NDS"), 0);
+    EXPECT_DOUBLE_EQ(d(h, "Pay"), 100);
+    ASSERT_EQ(f.prompts.asked().size(), 2u);
+    EXPECT_EQ(f.prompts.asked()[0].text, CalcText::regionalCoefficientMissing());
+    EXPECT_EQ(f.prompts.asked()[1].text, CalcText::vatRateMissing());
+}
+
+TEST(CalcSmeta, DivisionByZeroAndVatMinus100GiveZeroWithAWarning)
+{
+    EstimateFixture f;
+    const qint64 line = f.line(f.item(100, 0, 1, 0, f.vat(-100)), 1);
+    const qint64 divide = f.dopRasch(1, 10, {{"NameDR", "Накладные"}, {"KodOper", 4}, {"KoefOper", 0.0}, {"Pay", 5.0}});
+    f.db->exec("update \"values\" set VALUE='-100' where NAME=?", {QString::fromUtf8("СтавкаНДС")});
+
+    QVariantMap h = f.calc({{"RaschNDS", true}, {"TipStavkiNDS", 1}, {"VklNDS", true}});
+    EXPECT_DOUBLE_EQ(f.drPay(divide), 0);
+    EXPECT_DOUBLE_EQ(f.lineValue(line, "NDS"), 0);
+    EXPECT_DOUBLE_EQ(d(h, "NDS"), 0);
+    EXPECT_DOUBLE_EQ(d(h, "Pay"), 100);
+    ASSERT_EQ(f.prompts.asked().size(), 3u);
+    EXPECT_EQ(f.prompts.asked()[0].text, CalcText::divisionByZero(QString::fromUtf8("Накладные")));
+    EXPECT_EQ(f.prompts.asked()[0].kind, MessageKind::Warning);
+
+    f.prompts.clear();
+    h = f.calc({{"RaschNDS", true}, {"TipStavkiNDS", 2}, {"VklNDS", true}});
+    EXPECT_DOUBLE_EQ(d(h, "NDS"), 0);
+    EXPECT_EQ(f.prompts.asked().size(), 2u);
+    EXPECT_EQ(NDSOnSum(*f.db, Money::fromReal(100), true), Money());
+}
+
+TEST(CalcSmeta, TypedAmountIgnoresAFollowUpStepLeftFromAnotherKind)
+{
+    EstimateFixture f;
+    const qint64 typed = f.dopRasch(2, 0, {{"Pay", 100.0}, {"KodOper", 1}, {"KoefOper", 10.0}});
+    f.calc();
+    f.calc();
+    EXPECT_DOUBLE_EQ(f.drPay(typed), 100);
+}
+
+TEST(CalcSmeta, FailureLeavesNothingWritten)
+{
+    EstimateFixture f;
+    const qint64 line = f.line(f.item(100), 1);
+    QVariantMap h = f.header();
+    setFillSmetPokHook([](Database&, const QVariantMap&) { throw Error("broken"); });
+    EXPECT_THROW(CalcSmeta(*f.db, f.prompts, h), Error);
+    setFillSmetPokHook({});
+    EXPECT_DOUBLE_EQ(f.lineValue(line, "Pay"), 0);
+    EXPECT_DOUBLE_EQ(d(h, "Itogo"), 0);
+    EXPECT_FALSE(f.db->inTransaction());
+}
+
+TEST(CalcSmeta, EstimateWithoutLines)
+{
+    EstimateFixture f;
+    const qint64 typed = f.dopRasch(2, 0, {{"Pay", 250.0}});
+    const qint64 percent = f.dopRasch(1, 10);
+    const QVariantMap h = f.calc({{"RaschRK", true}, {"RaschNDS", true}, {"TipStavkiNDS", 2}, {"VklNDS", false}});
+    EXPECT_DOUBLE_EQ(d(h, "Itogo"), 0);
+    EXPECT_DOUBLE_EQ(d(h, "RK"), 0);
+    EXPECT_DOUBLE_EQ(f.drPay(typed), 250);
+    EXPECT_DOUBLE_EQ(f.drPay(percent), 0);
+    EXPECT_DOUBLE_EQ(d(h, "NDS"), 50);
+    EXPECT_DOUBLE_EQ(d(h, "Pay"), 300);
+}
