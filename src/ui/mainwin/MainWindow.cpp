@@ -1,0 +1,764 @@
+#include "mainwin/MainWindow.h"
+
+#include "common/DataGrid.h"
+#include "common/Error.h"
+#include "common/Prompts.h"
+#include "data/Constants.h"
+#include "data/Database.h"
+#include "data/Rows.h"
+#include "data/Startup.h"
+#include "mainwin/About.h"
+#include "mainwin/EstimateCommands.h"
+#include "mainwin/EstimateGrids.h"
+#include "mainwin/GridColumns.h"
+#include "mainwin/SelectDatePeriod.h"
+#include "mainwin/SelectGridColumns.h"
+
+#include <QAction>
+#include <QActionGroup>
+#include <QApplication>
+#include <QCheckBox>
+#include <QCloseEvent>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QLabel>
+#include <QMenu>
+#include <QMenuBar>
+#include <QSettings>
+#include <QStatusBar>
+#include <QTabWidget>
+#include <QToolBar>
+#include <QTreeView>
+#include <QUrl>
+#include <QVBoxLayout>
+
+namespace zarbin {
+
+namespace {
+
+QString u(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+const QString ManualFile = QString::fromUtf8("Руководство пользователя.pdf");
+const QString ContractorField = QStringLiteral("NameKontrTabl");
+
+QIcon toolIcon(const char* name)
+{
+    return QIcon::fromTheme(QString::fromLatin1(name));
+}
+
+} // namespace
+
+TfmMain::TfmMain(Database& db, Prompts& prompts, RunValues& values, MainWindowLaunchers launchers, QWidget* parent)
+    : QMainWindow(parent), m_db(db), m_prompts(prompts), m_values(values), m_launchers(std::move(launchers))
+{
+    setObjectName("fmMain");
+    setWindowTitle(u("Зарбин"));
+    m_values.OrgName = GetConst(m_db, ConstName::OrgName);
+
+    buildActions();
+    buildTabs();
+    buildMenus();
+    buildToolBar();
+    buildStatusBar();
+    resize(1000, 640);
+    restorePlacement();
+    updateCommands();
+}
+
+TfmMain::~TfmMain() = default;
+
+// --- building ---------------------------------------------------------------------------------
+
+void TfmMain::buildActions()
+{
+    auto make = [this](const char* name, const char* text, const QIcon& icon = {}) {
+        auto* a = new QAction(icon, u(text), this);
+        a->setObjectName(name);
+        return a;
+    };
+
+    // Menu "Сметы"
+    connect(make("mmnNew", "&Новая", toolIcon("document-new")), &QAction::triggered, this, &TfmMain::addClick);
+    connect(make("mmnCopy", "&Копировать", toolIcon("edit-copy")), &QAction::triggered, this, &TfmMain::copyClick);
+    connect(make("mmnEdit", "&Изменить", toolIcon("document-properties")), &QAction::triggered, this, &TfmMain::editClick);
+    connect(make("mmnDel", "&Удалить", toolIcon("edit-delete")), &QAction::triggered, this, &TfmMain::deleteClick);
+    make("mmnPrint", "&Печать", toolIcon("document-print"));
+    QAction* arh = make("mmnArh", "&Архивные");
+    arh->setCheckable(true);
+    connect(arh, &QAction::triggered, this, &TfmMain::archiveClick);
+    connect(make("mmnExit", "В&ыход", toolIcon("application-exit")), &QAction::triggered, this, &QWidget::close);
+
+    // Menu "Справочники"
+    make("mmnRabOpen", "&Открыть");
+    make("mmnTRab", "&Типы работ/материалов");
+    make("mmnPokaz", "&Показатели");
+    make("mmnKontr", "&Контрагенты", toolIcon("system-users"));
+    connect(make("mmnNDS", "&НДС"), &QAction::triggered, this,
+            [this] { showRefsList(u("НДС"), "nds", "Arh=False"); });
+    connect(make("mmnEdIzm", "&Единицы измерения"), &QAction::triggered, this,
+            [this] { showRefsList(u("Единицы измерения"), "edizm", "Arh=False"); });
+    connect(make("mmnPokazDog", "&Характеристики договоров"), &QAction::triggered, this,
+            [this] { showRefsList(u("Характеристики договоров"), "pokaz", "VidPOK=2"); });
+
+    // Menu "Вид"
+    auto* views = new QActionGroup(this);
+    QAction* list = make("mmnListView", "Сметы &списком в хроналогическом порядке");
+    QAction* byKontr = make("mmnKontrView", "Сметы по &контрагентам");
+    for (QAction* a : {list, byKontr}) {
+        a->setCheckable(true);
+        views->addAction(a);
+    }
+    list->setChecked(true);
+    connect(list, &QAction::triggered, this, [this] { setContractorView(false); });
+    connect(byKontr, &QAction::triggered, this, [this] { setContractorView(true); });
+    QAction* totals = make("mmnTotals", "Показать &итог по таблице");
+    totals->setCheckable(true);
+    connect(totals, &QAction::toggled, this, &TfmMain::setTotalsShown);
+
+    // Menu "Настройки"
+    make("mmnReports", "&Печатные формы");
+    make("mmnValues", "П&араметры");
+    make("mmnReindex", "&Переиндексация");
+    make("mmnPack", "&Упаковать");
+
+    // Menu "?"
+    QAction* manual = make("mmnManual", "&Руководство по работе с программой", toolIcon("help-contents"));
+    manual->setVisible(QFileInfo::exists(m_values.ProgPath + ManualFile));
+    connect(manual, &QAction::triggered, this,
+            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(m_values.ProgPath + ManualFile)); });
+    connect(make("mmnAbout", "&О программе", toolIcon("help-about")), &QAction::triggered, this,
+            [this] {
+                TfmAbout::showModal(m_values, this);
+                reactivate(0);
+            });
+
+    // Commands whose windows belong to other parts of the program.
+    auto launch = [this](const char* name, const std::function<void()>& launcher, bool rebuildReports = false) {
+        QAction* a = action(name);
+        connect(a, &QAction::triggered, this, [this, launcher, rebuildReports] {
+            if (!launcher)
+                return;
+            launcher();
+            if (rebuildReports)
+                buildReportMenu();
+            reactivate(0);
+        });
+    };
+    launch("mmnRabOpen", m_launchers.showRab);
+    launch("mmnTRab", m_launchers.showTRab);
+    launch("mmnPokaz", m_launchers.showPokaz);
+    launch("mmnKontr", m_launchers.showKontr);
+    launch("mmnReports", m_launchers.showReports, true);
+    launch("mmnReindex", m_launchers.reindex);
+    launch("mmnPack", m_launchers.pack);
+    connect(action("mmnValues"), &QAction::triggered, this, [this] {
+        if (!m_launchers.showValues)
+            return;
+        m_launchers.showValues();
+        m_values.OrgName = GetConst(m_db, ConstName::OrgName);
+        setWindowTitle(u("Зарбин - ") + m_values.OrgName);
+        reactivate(0);
+    });
+    connect(action("mmnPrint"), &QAction::triggered, this, [this] {
+        if (!m_launchers.print)
+            return;
+        m_launchers.print(currentTab(), currentEstimateKey(), m_grAkt->currentKey());
+        reactivate(0);
+    });
+
+    // Pop-up menu of both grids; its keys work wherever a grid has the focus.
+    QAction* ppmAdd = make("ppmAdd", "Добавить", toolIcon("document-new"));
+    ppmAdd->setShortcut(QKeySequence(Qt::Key_Insert));
+    connect(ppmAdd, &QAction::triggered, this, &TfmMain::addClick);
+    QAction* ppmCopy = make("ppmCopy", "Добавить копированием", toolIcon("edit-copy"));
+    ppmCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
+    connect(ppmCopy, &QAction::triggered, this, &TfmMain::copyClick);
+    connect(make("ppmEdit", "Изменить", toolIcon("document-properties")), &QAction::triggered, this,
+            &TfmMain::editClick);
+    QAction* ppmDel = make("ppmDel", "Удалить", toolIcon("edit-delete"));
+    ppmDel->setShortcut(QKeySequence(Qt::Key_Delete));
+    connect(ppmDel, &QAction::triggered, this, &TfmMain::deleteClick);
+    QAction* ppmPrint = make("ppmPrint", "Печать", toolIcon("document-print"));
+    connect(ppmPrint, &QAction::triggered, action("mmnPrint"), &QAction::trigger);
+    connect(make("ppmRestore", "Восстановить из архива", toolIcon("edit-undo")), &QAction::triggered, this,
+            &TfmMain::restoreClick);
+    for (QAction* a : {ppmAdd, ppmCopy, ppmDel})
+        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+}
+
+void TfmMain::buildMenus()
+{
+    QMenu* smety = menuBar()->addMenu(u("&Сметы"));
+    for (const char* name : {"mmnNew", "mmnCopy", "mmnEdit", "mmnDel"})
+        smety->addAction(action(name));
+    smety->addSeparator();
+    smety->addAction(action("mmnPrint"));
+    smety->addSeparator();
+    smety->addAction(action("mmnArh"));
+    smety->addSeparator();
+    smety->addAction(action("mmnExit"));
+
+    QMenu* refs = menuBar()->addMenu(u("С&правочники"));
+    QMenu* rab = refs->addMenu(u("&Работы и материалы"));
+    rab->setObjectName("mmnRab");
+    for (const char* name : {"mmnRabOpen", "mmnTRab", "mmnPokaz"})
+        rab->addAction(action(name));
+    refs->addAction(action("mmnKontr"));
+    refs->addSeparator();
+    for (const char* name : {"mmnNDS", "mmnEdIzm", "mmnPokazDog"})
+        refs->addAction(action(name));
+
+    QMenu* view = menuBar()->addMenu(u("&Вид"));
+    view->addAction(action("mmnListView"));
+    view->addAction(action("mmnKontrView"));
+    view->addSeparator();
+    view->addAction(action("mmnTotals"));
+
+    m_mnReports = new QMenu(u("&Отчеты"), this);
+    m_mnReports->setObjectName("mnReports");
+    m_mnReportsAction = menuBar()->addMenu(m_mnReports);
+    buildReportMenu();
+
+    QMenu* settings = menuBar()->addMenu(u("&Настройки"));
+    settings->addAction(action("mmnReports"));
+    settings->addAction(action("mmnValues"));
+    QMenu* data = settings->addMenu(u("Работа с &данными"));
+    data->addAction(action("mmnReindex"));
+    data->addAction(action("mmnPack"));
+
+    QMenu* help = menuBar()->addMenu(u("&?"));
+    help->addAction(action("mmnManual"));
+    help->addAction(action("mmnAbout"));
+
+    m_popup = new QMenu(this);
+    for (const char* name : {"ppmAdd", "ppmCopy", "ppmEdit", "ppmDel"})
+        m_popup->addAction(action(name));
+    m_popup->addSeparator();
+    m_popup->addAction(action("ppmPrint"));
+    m_popup->addSeparator();
+    m_popup->addAction(action("ppmRestore"));
+}
+
+void TfmMain::buildReportMenu()
+{
+    // One item per general report; the menu shows only when there is one. Printing it belongs to
+    // the report host, so without it the items stay disabled.
+    m_mnReports->clear();
+    const auto reports = readRows(m_db, "select KodREP, NameREP from reports where TipREP=4"
+                                        " and coalesce(HideRep,0)<>1 order by SortREP, KodREP");
+    for (const QVariantMap& r : reports) {
+        const qint64 kodRep = r.value("KodREP").toLongLong();
+        QAction* item = m_mnReports->addAction(r.value("NameREP").toString());
+        item->setEnabled(bool(m_launchers.printGeneral));
+        connect(item, &QAction::triggered, this, [this, kodRep] {
+            if (m_launchers.printGeneral) {
+                m_launchers.printGeneral(kodRep);
+                reactivate(0);
+            }
+        });
+    }
+    m_mnReportsAction->setVisible(!reports.empty());
+}
+
+void TfmMain::buildToolBar()
+{
+    QToolBar* bar = addToolBar(u("Панель инструментов"));
+    bar->setObjectName("tbMain");
+    bar->setMovable(false);
+    bar->setIconSize(QSize(24, 24));
+    auto tool = [this, bar](const char* name, const char* hint, const char* icon, auto slot) {
+        QAction* a = bar->addAction(toolIcon(icon), u(hint));
+        a->setObjectName(name);
+        a->setToolTip(u(hint));
+        connect(a, &QAction::triggered, this, slot);
+        return a;
+    };
+    tool("tbtAdd", "Добавить", "document-new", [this] { addClick(); });
+    tool("tbtEdit", "Изменить", "document-properties", [this] { editClick(); });
+    tool("tbtDel", "Удалить", "edit-delete", [this] { deleteClick(); });
+    bar->addSeparator();
+    tool("tbtSelPer", "Выбрать сметы за период", "x-office-calendar", [this] { selectPeriodClick(); });
+    tool("tbtSelectGridColums", "Выбрать колонки в таблице", "preferences-system", [this] { selectGridColumnsClick(); });
+    bar->addSeparator();
+    tool("tbtKontr", "Контрагенты", "system-users", [this] { action("mmnKontr")->trigger(); });
+    tool("tbtRab", "Работы и материалы", "accessories-dictionary", [this] { action("mmnRabOpen")->trigger(); });
+    bar->addSeparator();
+    tool("tbtPrint", "Печать", "document-print", [this] { action("mmnPrint")->trigger(); });
+    bar->addSeparator();
+    tool("tbtExit", "Завершить работу", "application-exit", [this] { close(); });
+}
+
+void TfmMain::buildTabs()
+{
+    m_tabs = new QTabWidget(this);
+    m_tabs->setObjectName("pcMain");
+
+    // Tab "Сметы"
+    m_grSmeta = new DataGrid(this);
+    m_grSmeta->setObjectName("grSmeta");
+    m_grSmeta->setColumns(estimateGridColumns());
+    m_grSmeta->setKeyField(EstimateKeyField);
+    m_grSmeta->setFooter({{{{"Nomer", FooterKind::Text, u("Итого:")},
+                            {"Pay", FooterKind::Sum, {}},
+                            {"BPay", FooterKind::Sum, {}},
+                            {"NDS", FooterKind::Sum, {}}}}});
+    m_grSmeta->setFooterVisible(false);
+    m_grSmeta->setFitToWidth(true);
+    m_tabs->addTab(m_grSmeta, u("Сметы"));
+
+    // Tab "Акты"
+    auto* acts = new QWidget(this);
+    m_lbAktCaption = new QLabel(acts);
+    m_lbAktCaption->setObjectName("lbAktCaption");
+    QFont bold = m_lbAktCaption->font();
+    bold.setBold(true);
+    m_lbAktCaption->setFont(bold);
+    m_lbAktCaption->setStyleSheet("color: #1a3fbf;");
+    m_lbAktCaption->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    m_grAkt = new DataGrid(acts);
+    m_grAkt->setObjectName("grAkt");
+    m_grAkt->setColumns(actGridColumns());
+    m_grAkt->setKeyField(ActKeyField);
+    m_grAkt->setFooter({{{{"Nomer", FooterKind::Text, u("Итого:")},
+                          {"Pay", FooterKind::Sum, {}},
+                          {"NDS", FooterKind::Sum, {}}}}});
+    m_grAkt->setFooterVisible(true);
+    m_grAkt->setFitToWidth(true);
+    m_cbAktsOfSmeta = new QCheckBox(u("Отображать акты только для текущей сметы"), acts);
+    m_cbAktsOfSmeta->setObjectName("cbAktsOfSmeta");
+    m_cbAktsOfSmeta->setChecked(true);
+    connect(m_cbAktsOfSmeta, &QCheckBox::clicked, this, [this] { RefreshLists(0); });
+    auto* actsLayout = new QVBoxLayout(acts);
+    actsLayout->setContentsMargins(0, 4, 0, 4);
+    actsLayout->addWidget(m_lbAktCaption);
+    actsLayout->addWidget(m_grAkt, 1);
+    actsLayout->addWidget(m_cbAktsOfSmeta);
+    m_tabs->addTab(acts, u("Акты"));
+
+    setCentralWidget(m_tabs);
+    connect(m_tabs, &QTabWidget::currentChanged, this, [this] { RefreshLists(0); });
+
+    for (DataGrid* grid : {m_grSmeta, m_grAkt}) {
+        connect(grid, &DataGrid::rowActivated, this, [this] { editClick(); });
+        connect(grid, &DataGrid::currentRowChanged, this, [this] { updateCommands(); });
+        QTreeView* view = grid->view();
+        view->setContextMenuPolicy(Qt::CustomContextMenu);
+        connect(view, &QWidget::customContextMenuRequested, this, [this, grid, view](const QPoint& at) {
+            popupMenuFor(grid)->popup(view->viewport()->mapToGlobal(at));
+        });
+        for (const char* name : {"ppmAdd", "ppmCopy", "ppmDel"})
+            grid->addAction(action(name));
+    }
+}
+
+void TfmMain::buildStatusBar()
+{
+    m_status1 = new QLabel(this);
+    m_status1->setObjectName("sbPanel1");
+    m_status1->setFixedWidth(270);
+    m_status2 = new QLabel(this);
+    m_status2->setObjectName("sbPanel2");
+    m_status2->setFixedWidth(150);
+    statusBar()->addWidget(m_status1);
+    statusBar()->addWidget(m_status2);
+}
+
+// --- state --------------------------------------------------------------------------------------
+
+QAction* TfmMain::action(const QString& objectName) const
+{
+    return findChild<QAction*>(objectName);
+}
+
+bool TfmMain::archiveView() const { return action("mmnArh")->isChecked(); }
+bool TfmMain::contractorView() const { return action("mmnKontrView")->isChecked(); }
+bool TfmMain::totalsShown() const { return action("mmnTotals")->isChecked(); }
+TfmMain::Tab TfmMain::currentTab() const { return m_tabs->currentIndex() == 1 ? ActsTab : EstimatesTab; }
+QString TfmMain::statusText(int panel) const { return panel == 1 ? m_status1->text() : m_status2->text(); }
+QString TfmMain::actsCaption() const { return m_lbAktCaption->text(); }
+bool TfmMain::actsCaptionShown() const { return !m_lbAktCaption->isHidden(); }
+
+const EstimateRow* TfmMain::estimateRow(qint64 key) const
+{
+    for (const EstimateRow& e : m_estimates)
+        if (e.KodSMETA == key)
+            return &e;
+    return nullptr;
+}
+
+qint64 TfmMain::currentEstimateKey() const
+{
+    if (currentTab() == ActsTab && !m_cbAktsOfSmeta->isChecked()) {
+        const int row = m_grAkt->currentRow();
+        return row >= 0 && row < int(m_acts.size()) ? m_acts[size_t(row)].KodSMETA : 0;
+    }
+    return m_grSmeta->currentKey();
+}
+
+void TfmMain::updateCommands()
+{
+    const bool estimates = currentTab() == EstimatesTab;
+    const bool hasSmeta = currentEstimateKey() > 0;
+    const bool hasRow = estimates ? m_grSmeta->rowCount() > 0 : m_grAkt->rowCount() > 0;
+    const bool canAdd = estimates ? bool(m_launchers.editSmeta) : bool(m_launchers.editAkt) && hasSmeta;
+    const bool canEdit = hasRow && (estimates ? bool(m_launchers.editSmeta) : bool(m_launchers.editAkt));
+
+    for (const char* name : {"mmnNew", "ppmAdd", "tbtAdd"})
+        action(name)->setEnabled(canAdd);
+    for (const char* name : {"mmnEdit", "ppmEdit", "tbtEdit"})
+        action(name)->setEnabled(canEdit);
+    for (const char* name : {"mmnDel", "ppmDel", "tbtDel"})
+        action(name)->setEnabled(hasRow);
+    for (const char* name : {"mmnCopy", "ppmCopy"})
+        action(name)->setEnabled(hasSmeta);
+    for (const char* name : {"mmnPrint", "ppmPrint", "tbtPrint"})
+        action(name)->setEnabled(bool(m_launchers.print) && hasRow);
+    action("ppmCopy")->setVisible(estimates);
+    action("tbtSelectGridColums")->setEnabled(estimates);
+
+    const std::pair<const char*, bool> catalogues[] = {
+        {"mmnRabOpen", bool(m_launchers.showRab)},   {"tbtRab", bool(m_launchers.showRab)},
+        {"mmnTRab", bool(m_launchers.showTRab)},     {"mmnPokaz", bool(m_launchers.showPokaz)},
+        {"mmnKontr", bool(m_launchers.showKontr)},   {"tbtKontr", bool(m_launchers.showKontr)},
+        {"mmnReports", bool(m_launchers.showReports)}, {"mmnValues", bool(m_launchers.showValues)},
+        {"mmnReindex", bool(m_launchers.reindex)},   {"mmnPack", bool(m_launchers.pack)},
+        {"mmnNDS", bool(m_launchers.showRefs)},      {"mmnEdIzm", bool(m_launchers.showRefs)},
+        {"mmnPokazDog", bool(m_launchers.showRefs)},
+    };
+    for (const auto& [name, enabled] : catalogues)
+        action(name)->setEnabled(enabled);
+}
+
+QMenu* TfmMain::popupMenuFor(DataGrid* grid)
+{
+    updateCommands();
+    bool archived = false;
+    if (grid == m_grSmeta) {
+        const EstimateRow* current = estimateRow(m_grSmeta->currentKey());
+        archived = current && current->Arh;
+    }
+    action("ppmRestore")->setVisible(archived);
+    return m_popup;
+}
+
+// --- activation and lists -----------------------------------------------------------------------
+
+void TfmMain::activate()
+{
+    if (m_firstActivation) {
+        try {
+            m_period = loadPeriod(m_db, m_values.StartDate);
+        } catch (const Error& e) {
+            m_prompts.error(e.text());
+            return; // tried again at the next activation
+        }
+        action("mmnListView")->setChecked(true);
+        m_firstActivation = false;
+    }
+    RefreshLists(0);
+    applyStoredColumns();
+    m_grSmeta->setFooterVisible(totalsShown());
+}
+
+void TfmMain::reactivate(qint64 key)
+{
+    if (m_firstActivation) {
+        activate();
+        return;
+    }
+    RefreshLists(key);
+    applyStoredColumns();
+    m_grSmeta->setFooterVisible(totalsShown());
+}
+
+void TfmMain::applyStoredColumns()
+{
+    const auto stored = readStoredColumns(m_db);
+    if (stored.empty())
+        return;
+    for (const GridColumn& column : m_grSmeta->columns()) {
+        if (column.field == EstimateKeyField || column.field == "Arh")
+            continue;
+        if (const StoredColumn* row = findStoredColumn(stored, column.field)) {
+            if (row->width > 0)
+                m_grSmeta->setColumnWidth(column.field, row->width);
+            m_grSmeta->setColumnVisible(column.field, row->visible > 0);
+        }
+    }
+}
+
+void TfmMain::RefreshLists(qint64 key)
+{
+    if (m_firstActivation)
+        return; // nothing to list before the period is known
+    setUpdatesEnabled(false);
+    if (currentTab() == EstimatesTab)
+        refreshEstimates(key);
+    else
+        refreshActs(key);
+
+    const bool byKontr = contractorView();
+    if (byKontr != m_grSmeta->isGrouped()) {
+        if (byKontr)
+            m_grSmeta->setGrouping({{.field = ContractorField, .style = GroupStyle::Bold}});
+        else
+            m_grSmeta->setGrouping({});
+    }
+    m_grSmeta->setColumnVisible(ContractorField, byKontr || storedVisibleSum(m_db, ContractorField));
+    setUpdatesEnabled(true);
+    updateCommands();
+}
+
+void TfmMain::refreshEstimates(qint64 key)
+{
+    if (key == 0)
+        key = m_grSmeta->currentKey();
+    m_estimates = readEstimates(m_db, m_period, archiveView());
+    m_grSmeta->reread(estimateGridRows(m_estimates), key);
+    m_grSmeta->setColumnVisible("Arh", archiveView());
+    m_status1->setText(u("Сметы за период с ") + shortDate(m_period.first) + u(" по ") + shortDate(m_period.last));
+    m_status2->setText(u("Всего смет: ") + QString::number(m_estimates.size()));
+}
+
+void TfmMain::refreshActs(qint64 key)
+{
+    if (key == 0)
+        key = m_grAkt->currentKey();
+    const bool ofEstimate = m_cbAktsOfSmeta->isChecked();
+    const qint64 kodSmeta = m_grSmeta->currentKey();
+    const EstimateRow* estimate = estimateRow(kodSmeta);
+
+    if (ofEstimate) {
+        m_acts = readActsOfEstimate(m_db, kodSmeta);
+        m_status1->setText(estimate ? u("Все акты по смете №") + QString::number(estimate->Nomer) + u(" от ")
+                                          + shortDate(estimate->Data)
+                                    : QString());
+    } else {
+        m_acts = readActsOfPeriod(m_db, m_period);
+        m_status1->setText(u("Акты за период с ") + shortDate(m_period.first) + u(" по ") + shortDate(m_period.last));
+    }
+    m_grAkt->reread(actGridRows(m_acts), key);
+    m_grAkt->setColumnVisible("Smeta", !ofEstimate);
+    m_grAkt->setColumnVisible("NameKONTR", !ofEstimate);
+    m_lbAktCaption->setVisible(ofEstimate);
+
+    if (estimate) {
+        m_status2->clear();
+        QString caption = u(" Акты по смете №") + QString::number(estimate->Nomer) + u(" от ") + shortDate(estimate->Data);
+        if (!estimate->NameStroyki.trimmed().isEmpty())
+            caption += " - " + estimate->NameStroyki;
+        m_lbAktCaption->setText(caption);
+    } else {
+        m_lbAktCaption->clear();
+    }
+}
+
+// --- commands -----------------------------------------------------------------------------------
+
+void TfmMain::addClick()
+{
+    if (currentTab() == EstimatesTab) {
+        if (!m_launchers.editSmeta)
+            return;
+        const qint64 r = m_launchers.editSmeta(0, 0);
+        reactivate(r > 0 ? r : 0);
+    } else {
+        const qint64 kodSmeta = currentEstimateKey();
+        if (!m_launchers.editAkt || kodSmeta <= 0)
+            return;
+        const qint64 r = m_launchers.editAkt(0, kodSmeta);
+        reactivate(r > 0 ? r : 0);
+    }
+}
+
+void TfmMain::editClick()
+{
+    if (currentTab() == EstimatesTab) {
+        const qint64 key = m_grSmeta->currentKey();
+        if (!m_launchers.editSmeta || key <= 0)
+            return;
+        m_launchers.editSmeta(1, key);
+        reactivate(key);
+    } else {
+        const qint64 key = m_grAkt->currentKey();
+        if (!m_launchers.editAkt || key <= 0)
+            return;
+        m_launchers.editAkt(1, key);
+        reactivate(0);
+    }
+}
+
+void TfmMain::copyClick()
+{
+    const qint64 key = currentEstimateKey();
+    if (key <= 0)
+        return;
+    qint64 copy = 0;
+    try {
+        copy = CopySmeta(m_db, key, m_values.StartDate, QDate::currentDate());
+    } catch (const Error& e) {
+        m_prompts.error(e.text());
+    }
+    if (copy > 0 && currentTab() == ActsTab)
+        showTab(EstimatesTab); // the copy has no acts yet: show it where it is listed
+    reactivate(copy > 0 ? copy : 0);
+}
+
+void TfmMain::deleteClick()
+{
+    if (currentTab() == EstimatesTab) {
+        const int row = m_grSmeta->currentRow();
+        const qint64 key = m_grSmeta->currentKey();
+        if (row < 0 || key <= 0)
+            return;
+        bool changed = false;
+        try {
+            changed = DeleteSmeta(m_db, m_prompts, DeleteMode, key);
+        } catch (const Error& e) {
+            m_prompts.error(e.text());
+        }
+        if (!changed)
+            return;
+        // A removed estimate, or one archived while archived ones are hidden, leaves the list:
+        // the neighbour below (above, for the last row) becomes current.
+        const QVariantMap now = readRow(m_db, "smeta", key);
+        const bool stillListed = !now.isEmpty() && (archiveView() || now.value("Arh").toLongLong() == 0);
+        qint64 next = key;
+        if (!stillListed) {
+            const int count = m_grSmeta->rowCount();
+            const int neighbour = row + 1 < count ? row + 1 : row - 1;
+            next = neighbour >= 0 && neighbour < count ? m_grSmeta->keyOf(neighbour) : 0;
+        }
+        reactivate(next);
+    } else {
+        const int row = m_grAkt->currentRow();
+        const qint64 key = m_grAkt->currentKey();
+        if (row < 0 || key <= 0)
+            return;
+        bool changed = false;
+        try {
+            changed = DeleteAkt(m_db, m_prompts, DeleteMode, key);
+        } catch (const Error& e) {
+            m_prompts.error(e.text());
+        }
+        if (!changed)
+            return;
+        const int count = m_grAkt->rowCount();
+        const int neighbour = row + 1 < count ? row + 1 : row - 1;
+        reactivate(neighbour >= 0 && neighbour < count ? m_grAkt->keyOf(neighbour) : 0);
+    }
+}
+
+void TfmMain::restoreClick()
+{
+    const qint64 key = m_grSmeta->currentKey();
+    if (key <= 0)
+        return;
+    bool changed = false;
+    try {
+        changed = DeleteSmeta(m_db, m_prompts, RestoreMode, key);
+    } catch (const Error& e) {
+        m_prompts.error(e.text());
+    }
+    if (changed)
+        RefreshLists(key);
+}
+
+void TfmMain::selectPeriodClick()
+{
+    if (m_firstActivation)
+        return;
+    if (const auto chosen = TfmSelectDatePeriod::choose(m_period, this)) {
+        m_period = *chosen;
+        storePeriod(m_db, m_period);
+    }
+    reactivate(0);
+}
+
+void TfmMain::selectGridColumnsClick()
+{
+    if (currentTab() != EstimatesTab)
+        return;
+    SelectGridColumns(m_db, *m_grSmeta, EstimateKeyField, EstimatesGridKind, MainUser, this);
+    reactivate(0);
+}
+
+void TfmMain::archiveClick()
+{
+    RefreshLists(0);
+}
+
+void TfmMain::setContractorView(bool on)
+{
+    action(on ? "mmnKontrView" : "mmnListView")->setChecked(true);
+    RefreshLists(0);
+}
+
+void TfmMain::setTotalsShown(bool on)
+{
+    if (action("mmnTotals")->isChecked() != on)
+        action("mmnTotals")->setChecked(on);
+    m_grSmeta->setFooterVisible(on);
+}
+
+void TfmMain::showTab(Tab tab)
+{
+    m_tabs->setCurrentIndex(tab == ActsTab ? 1 : 0);
+}
+
+void TfmMain::setActsOfCurrentEstimate(bool on)
+{
+    m_cbAktsOfSmeta->setChecked(on);
+    RefreshLists(0);
+}
+
+void TfmMain::showRefsList(const QString& caption, const QString& table, const QString& filter)
+{
+    if (!m_launchers.showRefs)
+        return;
+    m_launchers.showRefs(caption, table, filter);
+    reactivate(0);
+}
+
+// --- closing and placement ---------------------------------------------------------------------
+
+void TfmMain::storeGridColumns()
+{
+    storeColumns(m_db, gridColumnStates(*m_grSmeta, EstimateKeyField));
+}
+
+void TfmMain::closeEvent(QCloseEvent* event)
+{
+    try {
+        storeGridColumns();
+    } catch (const Error& e) {
+        m_prompts.error(e.text());
+    }
+    storePlacement();
+    event->accept();
+}
+
+void TfmMain::restorePlacement()
+{
+    QSettings settings;
+    settings.beginGroup("fmMain");
+    if (settings.contains("geometry"))
+        restoreGeometry(settings.value("geometry").toByteArray());
+    action("mmnListView")->setChecked(!settings.value("KontrView", false).toBool());
+    action("mmnKontrView")->setChecked(settings.value("KontrView", false).toBool());
+    action("mmnTotals")->setChecked(settings.value("ShowTotals", false).toBool());
+}
+
+void TfmMain::storePlacement()
+{
+    QSettings settings;
+    settings.beginGroup("fmMain");
+    settings.setValue("geometry", saveGeometry());
+    settings.setValue("KontrView", contractorView());
+    settings.setValue("ShowTotals", totalsShown());
+}
+
+} // namespace zarbin
