@@ -356,12 +356,15 @@ void TfmMain::buildTabs()
 
 void TfmMain::buildStatusBar()
 {
+    // The panels are 270 and 150 pixels wide, or as wide as their longest text needs in the
+    // user's font, so that a period never shows cut off.
     m_status1 = new QLabel(this);
     m_status1->setObjectName("sbPanel1");
-    m_status1->setFixedWidth(270);
+    const QFontMetrics metrics(m_status1->font());
+    m_status1->setFixedWidth(std::max(270, metrics.horizontalAdvance(u("Сметы за период с 00.00.0000 по 00.00.0000")) + 16));
     m_status2 = new QLabel(this);
     m_status2->setObjectName("sbPanel2");
-    m_status2->setFixedWidth(150);
+    m_status2->setFixedWidth(std::max(150, metrics.horizontalAdvance(u("Всего смет: 000000")) + 16));
     statusBar()->addWidget(m_status1);
     statusBar()->addWidget(m_status2);
 }

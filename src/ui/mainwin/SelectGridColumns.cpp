@@ -40,7 +40,7 @@ TfmSelectGridColumns::TfmSelectGridColumns(std::vector<StoredColumn> rows, QWidg
     title.title = QString::fromUtf8("Описание");
     title.width = 260;
     title.readOnly = true;
-    title.display = [](const QVariant& v) { return v.toString().replace('|', ' '); };
+    title.display = [](const QVariant& v) { return v.toString().replace('|', ": "); };
     m_grid->setColumns({key, visible, title});
     m_grid->setKeyField("KodSHCOL");
     m_grid->setEditable(true);
@@ -69,7 +69,7 @@ TfmSelectGridColumns::TfmSelectGridColumns(std::vector<StoredColumn> rows, QWidg
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(group);
     layout->addWidget(buttons);
-    resize(360, 480);
+    resize(380, 580);
 }
 
 std::vector<StoredColumn> TfmSelectGridColumns::chosen() const

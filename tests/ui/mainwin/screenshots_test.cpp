@@ -1,0 +1,88 @@
+// Pictures of the main window and its dialogs over the demo firm, for looking at them by eye.
+// Runs only when ZARBIN_SCREENSHOT_DIR names a folder (under Xvfb or a desktop session).
+#include "common/DataGrid.h"
+#include "common/Prompts.h"
+#include "data/Database.h"
+#include "data/Startup.h"
+#include "mainwin/About.h"
+#include "mainwin/EstimateGrids.h"
+#include "mainwin/GridColumns.h"
+#include "mainwin/MainWindow.h"
+#include "mainwin/SelectDatePeriod.h"
+#include "mainwin/SelectGridColumns.h"
+#include "support/TempDir.h"
+
+#include <QApplication>
+#include <QHeaderView>
+#include <QTreeView>
+#include <QDir>
+#include <QIcon>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+using namespace zarbin;
+
+namespace {
+
+void snap(QWidget& w, const QString& dir, const char* name)
+{
+    w.show();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    w.grab().save(QDir(dir).filePath(QString::fromLatin1(name) + ".png"));
+}
+
+} // namespace
+
+TEST(Screenshots, MainWindowAndDialogsOverTheDemoFirm)
+{
+    const QString dir = qEnvironmentVariable("ZARBIN_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "ZARBIN_SCREENSHOT_DIR not set";
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings().clear();
+    QIcon::setThemeName("Adwaita");
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+
+    test::ScratchDatabase db(true);
+    ScriptedPrompts prompts;
+    RunValues values;
+    values.StartDate = QDate(2026, 3, 16);
+    values.ProgPath = db.dir.path() + "/";
+    values.VerBD = 2.3;
+
+    TfmMain window(*db, prompts, values);
+    window.resize(1100, 640);
+    window.show();
+    window.activate();
+    window.action("mmnTotals")->trigger();
+    snap(window, dir, "main-estimates");
+    if (qEnvironmentVariableIsSet("ZARBIN_DEBUG_HEADER")) {
+        auto* h = window.estimatesGrid()->view()->header();
+        for (int i = 0; i < h->count(); ++i)
+            qInfo("%d %s hidden=%d size=%d pos=%d", i, qPrintable(window.estimatesGrid()->columns()[size_t(i)].field),
+                  h->isSectionHidden(i), h->sectionSize(i), h->sectionViewportPosition(i));
+        qInfo("viewport %d", window.estimatesGrid()->view()->viewport()->width());
+    }
+    window.action("mmnKontrView")->trigger();
+    snap(window, dir, "main-estimates-by-contractor");
+    window.action("mmnListView")->trigger();
+    window.showTab(TfmMain::ActsTab);
+    snap(window, dir, "main-acts");
+    window.setActsOfCurrentEstimate(false);
+    snap(window, dir, "main-acts-period");
+    window.showTab(TfmMain::EstimatesTab);
+
+    TfmSelectDatePeriod period(window.period(), &window);
+    snap(period, dir, "period-dialog");
+
+    TfmSelectGridColumns chooser(
+        prepareColumnChoice(*db, gridColumnStates(*window.estimatesGrid(), EstimateKeyField)), &window);
+    snap(chooser, dir, "column-chooser");
+
+    TfmAbout about(values, &window);
+    snap(about, dir, "about");
+    window.close();
+}
