@@ -1,13 +1,14 @@
 // Zarbin as the user starts it: the data folder beside the program, the version check, then the
 // main window over the data until it closes.
 #include "common/Error.h"
+#include "common/Icons.h"
+#include "common/Translations.h"
 #include "common/WidgetPrompts.h"
 #include "data/Database.h"
 #include "data/Startup.h"
 #include "mainwin/MainWindow.h"
 
 #include <QApplication>
-#include <QIcon>
 
 #include <exception>
 
@@ -47,10 +48,9 @@ private:
 int main(int argc, char* argv[])
 {
     ZarbinApplication app(argc, argv);
-    QApplication::setOrganizationName("Zarbin");
-    QApplication::setApplicationName("zarbin");
     QApplication::setApplicationVersion("1.8.5");
-    QIcon::setThemeName("Adwaita");
+    zarbin::installRussianTranslations(app);
+    zarbin::useIconTheme();
 
     zarbin::WidgetPrompts prompts;
     app.setPrompts(&prompts);

@@ -1,5 +1,7 @@
 #include "mainwin/EstimateGrids.h"
 
+#include "common/Icons.h"
+
 namespace zarbin {
 
 namespace {
@@ -65,7 +67,7 @@ std::vector<GridColumn> estimateGridColumns()
     GridColumn arh;
     arh.field = "Arh";
     arh.hint = u("Архивные");
-    arh.titleIcon = QIcon::fromTheme("folder-documents", QIcon::fromTheme("document-open"));
+    arh.titleIcon = appIcon("archive");
     arh.width = 20;
     arh.visible = false;
     arh.kind = GridColumnKind::CheckBox;

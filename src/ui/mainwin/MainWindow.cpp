@@ -1,6 +1,10 @@
 #include "mainwin/MainWindow.h"
 
 #include "common/DataGrid.h"
+#include "common/Icons.h"
+#include "common/Refs.h"
+#include "common/TfmRefs.h"
+#include "common/WindowPlacement.h"
 #include "common/Error.h"
 #include "common/Prompts.h"
 #include "data/Constants.h"
@@ -24,7 +28,6 @@
 #include <QLabel>
 #include <QMenu>
 #include <QMenuBar>
-#include <QSettings>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
@@ -46,7 +49,7 @@ const QString ContractorField = QStringLiteral("NameKontrTabl");
 
 QIcon toolIcon(const char* name)
 {
-    return QIcon::fromTheme(QString::fromLatin1(name));
+    return appIcon(QString::fromLatin1(name));
 }
 
 } // namespace
@@ -81,27 +84,27 @@ void TfmMain::buildActions()
     };
 
     // Menu "Сметы"
-    connect(make("mmnNew", "&Новая", toolIcon("document-new")), &QAction::triggered, this, &TfmMain::addClick);
-    connect(make("mmnCopy", "&Копировать", toolIcon("edit-copy")), &QAction::triggered, this, &TfmMain::copyClick);
-    connect(make("mmnEdit", "&Изменить", toolIcon("document-properties")), &QAction::triggered, this, &TfmMain::editClick);
-    connect(make("mmnDel", "&Удалить", toolIcon("edit-delete")), &QAction::triggered, this, &TfmMain::deleteClick);
-    make("mmnPrint", "&Печать", toolIcon("document-print"));
+    connect(make("mmnNew", "&Новая", toolIcon("add")), &QAction::triggered, this, &TfmMain::addClick);
+    connect(make("mmnCopy", "&Копировать", toolIcon("copy")), &QAction::triggered, this, &TfmMain::copyClick);
+    connect(make("mmnEdit", "&Изменить", toolIcon("edit")), &QAction::triggered, this, &TfmMain::editClick);
+    connect(make("mmnDel", "&Удалить", toolIcon("delete")), &QAction::triggered, this, &TfmMain::deleteClick);
+    make("mmnPrint", "&Печать", toolIcon("print"));
     QAction* arh = make("mmnArh", "&Архивные");
     arh->setCheckable(true);
     connect(arh, &QAction::triggered, this, &TfmMain::archiveClick);
-    connect(make("mmnExit", "В&ыход", toolIcon("application-exit")), &QAction::triggered, this, &QWidget::close);
+    connect(make("mmnExit", "В&ыход", toolIcon("exit")), &QAction::triggered, this, &QWidget::close);
 
     // Menu "Справочники"
     make("mmnRabOpen", "&Открыть");
     make("mmnTRab", "&Типы работ/материалов");
     make("mmnPokaz", "&Показатели");
-    make("mmnKontr", "&Контрагенты", toolIcon("system-users"));
+    make("mmnKontr", "&Контрагенты", toolIcon("contractors"));
     connect(make("mmnNDS", "&НДС"), &QAction::triggered, this,
-            [this] { showRefsList(u("НДС"), "nds", "Arh=False"); });
+            [this] { showRefsList(u("НДС"), refs::vatRates(), "Arh=False"); });
     connect(make("mmnEdIzm", "&Единицы измерения"), &QAction::triggered, this,
-            [this] { showRefsList(u("Единицы измерения"), "edizm", "Arh=False"); });
+            [this] { showRefsList(u("Единицы измерения"), refs::units(), "Arh=False"); });
     connect(make("mmnPokazDog", "&Характеристики договоров"), &QAction::triggered, this,
-            [this] { showRefsList(u("Характеристики договоров"), "pokaz", "VidPOK=2"); });
+            [this] { showRefsList(u("Характеристики договоров"), refs::characteristics(), "VidPOK=2"); });
 
     // Menu "Вид"
     auto* views = new QActionGroup(this);
@@ -125,11 +128,11 @@ void TfmMain::buildActions()
     make("mmnPack", "&Упаковать");
 
     // Menu "?"
-    QAction* manual = make("mmnManual", "&Руководство по работе с программой", toolIcon("help-contents"));
+    QAction* manual = make("mmnManual", "&Руководство по работе с программой", toolIcon("help"));
     manual->setVisible(QFileInfo::exists(m_values.ProgPath + ManualFile));
     connect(manual, &QAction::triggered, this,
             [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(m_values.ProgPath + ManualFile)); });
-    connect(make("mmnAbout", "&О программе", toolIcon("help-about")), &QAction::triggered, this,
+    connect(make("mmnAbout", "&О программе", toolIcon("help")), &QAction::triggered, this,
             [this] {
                 TfmAbout::showModal(m_values, this);
                 reactivate(0);
@@ -170,20 +173,20 @@ void TfmMain::buildActions()
     });
 
     // Pop-up menu of both grids; its keys work wherever a grid has the focus.
-    QAction* ppmAdd = make("ppmAdd", "Добавить", toolIcon("document-new"));
+    QAction* ppmAdd = make("ppmAdd", "Добавить", toolIcon("add"));
     ppmAdd->setShortcut(QKeySequence(Qt::Key_Insert));
     connect(ppmAdd, &QAction::triggered, this, &TfmMain::addClick);
-    QAction* ppmCopy = make("ppmCopy", "Добавить копированием", toolIcon("edit-copy"));
+    QAction* ppmCopy = make("ppmCopy", "Добавить копированием", toolIcon("copy"));
     ppmCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
     connect(ppmCopy, &QAction::triggered, this, &TfmMain::copyClick);
-    connect(make("ppmEdit", "Изменить", toolIcon("document-properties")), &QAction::triggered, this,
+    connect(make("ppmEdit", "Изменить", toolIcon("edit")), &QAction::triggered, this,
             &TfmMain::editClick);
-    QAction* ppmDel = make("ppmDel", "Удалить", toolIcon("edit-delete"));
+    QAction* ppmDel = make("ppmDel", "Удалить", toolIcon("delete"));
     ppmDel->setShortcut(QKeySequence(Qt::Key_Delete));
     connect(ppmDel, &QAction::triggered, this, &TfmMain::deleteClick);
-    QAction* ppmPrint = make("ppmPrint", "Печать", toolIcon("document-print"));
+    QAction* ppmPrint = make("ppmPrint", "Печать", toolIcon("print"));
     connect(ppmPrint, &QAction::triggered, action("mmnPrint"), &QAction::trigger);
-    connect(make("ppmRestore", "Восстановить из архива", toolIcon("edit-undo")), &QAction::triggered, this,
+    connect(make("ppmRestore", "Восстановить из архива", toolIcon("restore")), &QAction::triggered, this,
             &TfmMain::restoreClick);
     for (QAction* a : {ppmAdd, ppmCopy, ppmDel})
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
@@ -276,19 +279,19 @@ void TfmMain::buildToolBar()
         connect(a, &QAction::triggered, this, slot);
         return a;
     };
-    tool("tbtAdd", "Добавить", "document-new", [this] { addClick(); });
-    tool("tbtEdit", "Изменить", "document-properties", [this] { editClick(); });
-    tool("tbtDel", "Удалить", "edit-delete", [this] { deleteClick(); });
+    tool("tbtAdd", "Добавить", "add", [this] { addClick(); });
+    tool("tbtEdit", "Изменить", "edit", [this] { editClick(); });
+    tool("tbtDel", "Удалить", "delete", [this] { deleteClick(); });
     bar->addSeparator();
-    tool("tbtSelPer", "Выбрать сметы за период", "x-office-calendar", [this] { selectPeriodClick(); });
-    tool("tbtSelectGridColums", "Выбрать колонки в таблице", "preferences-system", [this] { selectGridColumnsClick(); });
+    tool("tbtSelPer", "Выбрать сметы за период", "period", [this] { selectPeriodClick(); });
+    tool("tbtSelectGridColums", "Выбрать колонки в таблице", "columns", [this] { selectGridColumnsClick(); });
     bar->addSeparator();
-    tool("tbtKontr", "Контрагенты", "system-users", [this] { action("mmnKontr")->trigger(); });
-    tool("tbtRab", "Работы и материалы", "accessories-dictionary", [this] { action("mmnRabOpen")->trigger(); });
+    tool("tbtKontr", "Контрагенты", "contractors", [this] { action("mmnKontr")->trigger(); });
+    tool("tbtRab", "Работы и материалы", "works", [this] { action("mmnRabOpen")->trigger(); });
     bar->addSeparator();
-    tool("tbtPrint", "Печать", "document-print", [this] { action("mmnPrint")->trigger(); });
+    tool("tbtPrint", "Печать", "print", [this] { action("mmnPrint")->trigger(); });
     bar->addSeparator();
-    tool("tbtExit", "Завершить работу", "application-exit", [this] { close(); });
+    tool("tbtExit", "Завершить работу", "exit", [this] { close(); });
 }
 
 void TfmMain::buildTabs()
@@ -428,8 +431,6 @@ void TfmMain::updateCommands()
         {"mmnKontr", bool(m_launchers.showKontr)},   {"tbtKontr", bool(m_launchers.showKontr)},
         {"mmnReports", bool(m_launchers.showReports)}, {"mmnValues", bool(m_launchers.showValues)},
         {"mmnReindex", bool(m_launchers.reindex)},   {"mmnPack", bool(m_launchers.pack)},
-        {"mmnNDS", bool(m_launchers.showRefs)},      {"mmnEdIzm", bool(m_launchers.showRefs)},
-        {"mmnPokazDog", bool(m_launchers.showRefs)},
     };
     for (const auto& [name, enabled] : catalogues)
         action(name)->setEnabled(enabled);
@@ -718,11 +719,13 @@ void TfmMain::setActsOfCurrentEstimate(bool on)
     RefreshLists(0);
 }
 
-void TfmMain::showRefsList(const QString& caption, const QString& table, const QString& filter)
+void TfmMain::showRefsList(const QString& caption, const RefsSource& source, const QString& filter)
 {
-    if (!m_launchers.showRefs)
-        return;
-    m_launchers.showRefs(caption, table, filter);
+    RefsDataset dataset(m_db, source);
+    RefsExtras extras;
+    extras.parent = this;
+    extras.prompts = &m_prompts;
+    ShowRefs(caption, dataset, 0, filter, "W", extras);
     reactivate(0);
 }
 
@@ -744,24 +747,26 @@ void TfmMain::closeEvent(QCloseEvent* event)
     event->accept();
 }
 
+// The window's place and the check states of the three View items; the first activation puts
+// the list view back, so of those only the totals row really lasts between runs.
 void TfmMain::restorePlacement()
 {
-    QSettings settings;
-    settings.beginGroup("fmMain");
-    if (settings.contains("geometry"))
-        restoreGeometry(settings.value("geometry").toByteArray());
-    action("mmnListView")->setChecked(!settings.value("KontrView", false).toBool());
-    action("mmnKontrView")->setChecked(settings.value("KontrView", false).toBool());
-    action("mmnTotals")->setChecked(settings.value("ShowTotals", false).toBool());
+    WindowPlacement placement("TfmMain");
+    placement.restore(*this);
+    const bool byKontr = placement.value("mmnKontrView", false).toBool();
+    action("mmnListView")->setChecked(placement.value("mmnListView", !byKontr).toBool());
+    action("mmnKontrView")->setChecked(byKontr);
+    action("mmnTotals")->setChecked(placement.value("mmnTotals", false).toBool());
 }
 
 void TfmMain::storePlacement()
 {
-    QSettings settings;
-    settings.beginGroup("fmMain");
-    settings.setValue("geometry", saveGeometry());
-    settings.setValue("KontrView", contractorView());
-    settings.setValue("ShowTotals", totalsShown());
+    WindowPlacement placement("TfmMain");
+    placement.save(*this);
+    placement.setValue("mmnListView", action("mmnListView")->isChecked());
+    placement.setValue("mmnKontrView", contractorView());
+    placement.setValue("mmnTotals", totalsShown());
+    placement.sync();
 }
 
 } // namespace zarbin

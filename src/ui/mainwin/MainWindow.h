@@ -20,6 +20,7 @@ namespace zarbin {
 class Database;
 class DataGrid;
 class Prompts;
+struct RefsSource;
 struct RunValues;
 
 // The windows the main window opens that live in other parts of the program. A command whose
@@ -33,8 +34,6 @@ struct MainWindowLaunchers {
     std::function<void(int tab, qint64 kodSmeta, qint64 kodAkt)> print;
     std::function<void(qint64 kodRep)> printGeneral;
     std::function<void()> showRab, showTRab, showPokaz, showKontr, showReports, showValues, reindex, pack;
-    // A simple reference list (caption, table, filter) edited in place.
-    std::function<void(const QString& caption, const QString& table, const QString& filter)> showRefs;
 };
 
 // The program's home window: the estimates of a period and the acts, with every command that
@@ -106,7 +105,7 @@ private:
     void applyStoredColumns();
     // After a window opened from here has closed: the window is active again.
     void reactivate(qint64 key);
-    void showRefsList(const QString& caption, const QString& table, const QString& filter);
+    void showRefsList(const QString& caption, const RefsSource& source, const QString& filter);
     void restorePlacement();
     void storePlacement();
     const EstimateRow* estimateRow(qint64 key) const;

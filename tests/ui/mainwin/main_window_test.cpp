@@ -1,4 +1,5 @@
 #include "common/DataGrid.h"
+#include "common/TfmRefs.h"
 #include "common/Prompts.h"
 #include "data/Constants.h"
 #include "data/Database.h"
@@ -64,7 +65,7 @@ struct MainWindowFixture : ::testing::Test {
 
     void SetUp() override
     {
-        QSettings().clear();
+        QSettings(QSettings::IniFormat, QSettings::UserScope, "Zarbin", "Zarbin").clear();
         values.StartDate = QDate(2026, 3, 16);
         values.ProgPath = db.dir.path() + "/";
         for (const char* t : {"smeta", "akt", "aktrab", "smetrab", "kontr", "shcolumn"})
@@ -356,6 +357,30 @@ TEST_F(MainWindowFixture, ViewChecksAndTotalsAreKeptForTheNextRun)
     EXPECT_TRUE(again.totalsShown());
     EXPECT_TRUE(estimates().isFooterVisible());
     EXPECT_FALSE(again.contractorView()); // the first activation sets the list view again
+}
+
+TEST_F(MainWindowFixture, ReferenceItemsOpenTheEditableListsOverTheirFilters)
+{
+    TfmMain& w = open();
+    struct Case {
+        const char* action;
+        const char* caption;
+    };
+    for (const Case& c : {Case{"mmnNDS", "НДС"}, Case{"mmnEdIzm", "Единицы измерения"},
+                          Case{"mmnPokazDog", "Характеристики договоров"}}) {
+        ASSERT_TRUE(w.action(c.action)->isEnabled()) << c.action;
+        QString caption;
+        int rows = -1;
+        whenModalOpens<TfmRefs>([&](TfmRefs* refs) {
+            caption = refs->windowTitle();
+            rows = refs->grid()->rowCount();
+            refs->reject();
+        });
+        w.action(c.action)->trigger();
+        EXPECT_EQ(caption, u(c.caption));
+        EXPECT_GE(rows, 0);
+    }
+    EXPECT_FALSE(w.action("mmnKontr")->isEnabled()); // the contractors window comes later
 }
 
 TEST(About, VersionsAsTheBoxShowsThem)

@@ -42,7 +42,7 @@ TEST(Screenshots, MainWindowAndDialogsOverTheDemoFirm)
     if (dir.isEmpty())
         GTEST_SKIP() << "ZARBIN_SCREENSHOT_DIR not set";
     QStandardPaths::setTestModeEnabled(true);
-    QSettings().clear();
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "Zarbin", "Zarbin").clear();
     QIcon::setThemeName("Adwaita");
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
 
