@@ -31,10 +31,80 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    QRect branchRect(const QRect& row, int level) const
+    {
+        return QRect(row.left() + 2 + (level - 1) * indentation(), row.top(), indentation(), row.height());
+    }
+
     DataGrid* m_grid;
 };
+
+// A group row is drawn across the whole width, whatever column comes first and however the grid
+// is scrolled: its expand mark, then its caption.
+void GridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+{
+    auto* model = static_cast<GridModel*>(this->model());
+    if (!model->isGroup(index)) {
+        QTreeView::drawRow(painter, option, index);
+        return;
+    }
+    const int level = model->nodes()[size_t(model->nodeOf(index))].level;
+    QStyleOptionViewItem opt = option;
+    opt.rect = QRect(0, option.rect.top(), viewport()->width(), option.rect.height());
+    const bool current = currentIndex().isValid() && currentIndex().internalId() == index.internalId();
+    if (current && selectionModel()->isSelected(currentIndex()))
+        opt.state |= QStyle::State_Selected;
+    else
+        opt.state &= ~QStyle::State_Selected;
+    opt.features = QStyleOptionViewItem::None;
+    opt.text.clear();
+    style()->drawPrimitive(QStyle::PE_PanelItemViewRow, &opt, painter, this);
+    if (!(opt.state & QStyle::State_Selected))
+        painter->fillRect(opt.rect, palette().color(QPalette::AlternateBase));
+    style()->drawPrimitive(QStyle::PE_PanelItemViewItem, &opt, painter, this);
+
+    QStyleOption branch;
+    branch.initFrom(this);
+    branch.rect = branchRect(opt.rect, level);
+    branch.state = QStyle::State_Item | QStyle::State_Children;
+    if (isExpanded(index))
+        branch.state |= QStyle::State_Open;
+    style()->drawPrimitive(QStyle::PE_IndicatorBranch, &branch, painter, this);
+
+    painter->save();
+    painter->setFont(qvariant_cast<QFont>(index.data(Qt::FontRole)));
+    painter->setPen(palette().color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    const QRect text = opt.rect.adjusted(branch.rect.right() + 4, 0, -4, 0);
+    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
+                      painter->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, text.width()));
+    if (current && hasFocus()) {
+        QStyleOptionFocusRect focus;
+        focus.initFrom(this);
+        focus.rect = opt.rect;
+        style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, this);
+    }
+    painter->restore();
+}
+
+void GridView::mousePressEvent(QMouseEvent* event)
+{
+    auto* model = static_cast<GridModel*>(this->model());
+    const QModelIndex index = indexAt(event->position().toPoint());
+    if (model->isGroup(index) && event->button() == Qt::LeftButton) {
+        const int level = model->nodes()[size_t(model->nodeOf(index))].level;
+        const QRect row = visualRect(index);
+        if (branchRect(QRect(0, row.top(), viewport()->width(), row.height()), level)
+                .contains(event->position().toPoint())) {
+            setExpanded(index, !isExpanded(index));
+            return;
+        }
+    }
+    QTreeView::mousePressEvent(event);
+}
 
 // Check boxes and icons centred in their cells; a check box cell toggles by a click or Space.
 class GridDelegate : public QStyledItemDelegate {
@@ -753,7 +823,7 @@ void DataGrid::setGrouping(std::vector<GroupLevel> levels)
     const QString field = currentField();
     d->model->grouping = std::move(levels);
     d->model->rebuild();
-    d->view->setRootIsDecorated(!d->model->grouping.empty());
+    d->view->setRootIsDecorated(false);
     expandGroups(d->view, d->model);
     d->lastRow = -2;
     int target = row;

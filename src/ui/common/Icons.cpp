@@ -17,7 +17,7 @@ const QHash<QString, QString>& themeNames()
 {
     static const QHash<QString, QString> names = {
         {"add", "list-add"},
-        {"edit", "document-properties"},
+        {"edit", ""},
         {"delete", "edit-delete"},
         {"select", "emblem-default"},
         {"cancel", "process-stop"},

@@ -72,6 +72,7 @@ TfmRefs::TfmRefs(const QString& caption, RefsDataset& dataset, const RefsOptions
 
     m_grid = new DataGrid(this);
     m_grid->setEditable(m_layout.editCells);
+    m_grid->setFitToWidth(true);
     buildColumns();
 
     // The pop-up menu is there in every mode; without editing only "Удалить" does anything.
@@ -206,6 +207,10 @@ void TfmRefs::fitWidth(int screenWidth)
     const int rowHeight = m_grid->fontMetrics().height() + 6;
     const int wanted = layout()->sizeHint().height() + rowHeight * std::clamp(m_dataset.rowCount(), 8, 20);
     const int height = std::min(wanted, std::max(maxHeight, 300));
+    // Buttons keep their captions while they fit; in a narrow window they show icons and hints only.
+    m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    if (m_toolBar->sizeHint().width() > width)
+        m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     if (m_layout.fixedBorder)
         setFixedSize(width, height);
     else
