@@ -383,6 +383,71 @@ TEST_F(MainWindowFixture, ReferenceItemsOpenTheEditableListsOverTheirFilters)
     EXPECT_FALSE(w.action("mmnKontr")->isEnabled()); // the contractors window comes later
 }
 
+TEST_F(MainWindowFixture, LaunchersFollowTheTabShownAndPositionOnTheirResult)
+{
+    const qint64 first = estimate(1, QDate(2026, 2, 1), romashka, 1000);
+    const qint64 second = estimate(2, QDate(2026, 3, 1), romashka, 1000);
+    std::vector<std::pair<int, qint64>> smetaCalls, aktCalls;
+    MainWindowLaunchers launchers;
+    launchers.editSmeta = [&](int mode, qint64 key) -> qint64 {
+        smetaCalls.push_back({mode, key});
+        if (mode == 0)
+            return insertRow(*db, "smeta", {{"Nomer", 3}, {"Data", QDate(2026, 1, 15)}});
+        return key;
+    };
+    launchers.editAkt = [&](int mode, qint64 key) -> qint64 {
+        aktCalls.push_back({mode, key});
+        if (mode == 0)
+            return insertRow(*db, "akt", {{"KodSMETA", key}, {"Nomer", 9}, {"Data", QDate(2026, 3, 5)}});
+        return key;
+    };
+    window = std::make_unique<TfmMain>(*db, prompts, values, launchers);
+    TfmMain& w = *window;
+    w.activate();
+    ASSERT_TRUE(w.action("mmnNew")->isEnabled());
+
+    // A new estimate is listed and current.
+    w.action("mmnNew")->trigger();
+    ASSERT_EQ(smetaCalls.size(), 1u);
+    EXPECT_EQ(smetaCalls[0], (std::pair<int, qint64>{0, 0}));
+    EXPECT_EQ(estimates().rowCount(), 3);
+    EXPECT_EQ(readRow(*db, "smeta", estimates().currentKey()).value("Nomer").toInt(), 3);
+
+    // Enter or a double click opens the current estimate.
+    estimates().locate(second);
+    emit estimates().rowActivated(estimates().currentRow());
+    EXPECT_EQ(smetaCalls.back(), (std::pair<int, qint64>{1, second}));
+    EXPECT_EQ(estimates().currentKey(), second);
+
+    // "Новая" on the tab "Акты" makes an act of the current estimate.
+    w.showTab(TfmMain::ActsTab);
+    w.action("mmnNew")->trigger();
+    ASSERT_EQ(aktCalls.size(), 1u);
+    EXPECT_EQ(aktCalls[0], (std::pair<int, qint64>{0, second}));
+    ASSERT_EQ(w.actsGrid()->rowCount(), 1);
+    const qint64 newAct = w.actsGrid()->currentKey();
+    w.editClick();
+    EXPECT_EQ(aktCalls.back(), (std::pair<int, qint64>{1, newAct}));
+    Q_UNUSED(first);
+}
+
+TEST_F(MainWindowFixture, ReportsMenuShowsOnlyWithGeneralReports)
+{
+    SQLDelete(*db, "reports", Condition(""));
+    TfmMain& w = open();
+    auto* reports = w.findChild<QMenu*>("mnReports");
+    ASSERT_NE(reports, nullptr);
+    EXPECT_FALSE(reports->menuAction()->isVisible());
+
+    insertRow(*db, "reports", {{"NameREP", u("Сводка по сметам")}, {"TipREP", 4}, {"SortREP", 1}, {"HideRep", 0}});
+    insertRow(*db, "reports", {{"NameREP", u("Смета")}, {"TipREP", 1}, {"SortREP", 1}});
+    TfmMain& again = open();
+    reports = again.findChild<QMenu*>("mnReports");
+    EXPECT_TRUE(reports->menuAction()->isVisible());
+    ASSERT_EQ(reports->actions().size(), 1);
+    EXPECT_EQ(reports->actions()[0]->text(), u("Сводка по сметам"));
+}
+
 TEST(About, VersionsAsTheBoxShowsThem)
 {
     RunValues values;
