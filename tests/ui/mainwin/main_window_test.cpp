@@ -21,6 +21,7 @@
 #include <QRegularExpression>
 #include <QSettings>
 #include <QStandardPaths>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
@@ -429,6 +430,33 @@ TEST_F(MainWindowFixture, LaunchersFollowTheTabShownAndPositionOnTheirResult)
     w.editClick();
     EXPECT_EQ(aktCalls.back(), (std::pair<int, qint64>{1, newAct}));
     Q_UNUSED(first);
+}
+
+TEST_F(MainWindowFixture, InsAndDelInTheGridsRunTheirCommands)
+{
+    const qint64 only = estimate(1, QDate(2026, 2, 1), romashka, 1000);
+    qint64 added = -1;
+    MainWindowLaunchers launchers;
+    launchers.editSmeta = [&](int mode, qint64) -> qint64 {
+        added = mode;
+        return 0;
+    };
+    window = std::make_unique<TfmMain>(*db, prompts, values, launchers);
+    window->show();
+    window->activate();
+    QApplication::setActiveWindow(window.get());
+    QTreeView* view = estimates().view();
+    view->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    QTest::keyClick(view, Qt::Key_Insert);
+    EXPECT_EQ(added, 0);
+    QTest::keyClick(view, Qt::Key_Delete); // answered No by the script
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].kind, MessageKind::Confirmation);
+    EXPECT_EQ(readRow(*db, "smeta", only).value("Arh").toInt(), 0);
+    QTest::keyClick(view, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(SQLCount(*db, "smeta", ""), 2);
 }
 
 TEST_F(MainWindowFixture, ReportsMenuShowsOnlyWithGeneralReports)
