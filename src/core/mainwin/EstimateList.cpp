@@ -29,15 +29,17 @@ const char* const estimateSelect =
 
 const char* const actSelect =
     "select A.KodAKT, A.KodSMETA, A.Nomer, A.Data, A.Pay, A.NDS, S.Nomer as SmetaNomer, S.Data as SmetaData,"
-    " K.NameKONTR"
-    " from akt A"
+    " K.NameKONTR";
+const char* const actSource =
+    "from akt A"
     " inner join smeta S on S.KodSMETA=A.KodSMETA"
     " left join kontr K on K.KodKONTR=S.KodKONTR";
 
-std::vector<ActRow> readActs(Database& db, const QString& sql, const QVariantList& params)
+// `from` is everything after the select list up to the order: joins and conditions.
+std::vector<ActRow> readActs(Database& db, const QString& from, const QVariantList& params)
 {
     std::vector<ActRow> rows;
-    Statement st = db.prepare(sql);
+    Statement st = db.prepare(QString::fromUtf8(actSelect) + " " + from + " order by A.Data, A.Nomer");
     st.bindAll(params);
     while (st.next()) {
         ActRow r;
@@ -83,9 +85,15 @@ std::vector<EstimateRow> readEstimates(Database& db, const Period& period, bool 
         sql += " and coalesce(S.Arh,0)=0";
     sql += " order by S.Data, S.Nomer";
 
+    const QVariantList params{period.first.toString(Qt::ISODate), period.last.toString(Qt::ISODate)};
     std::vector<EstimateRow> rows;
+    // Room for every row at once: growing a vector of wide rows step by step costs more than the count.
+    rows.reserve(size_t(db.scalar(QString("select count(*) from smeta S where S.Data>=? and S.Data<=?")
+                                      + (archiveView ? "" : " and coalesce(S.Arh,0)=0"),
+                                  params)
+                            .toLongLong()));
     Statement st = db.prepare(sql);
-    st.bindAll({period.first.toString(Qt::ISODate), period.last.toString(Qt::ISODate)});
+    st.bindAll(params);
     while (st.next()) {
         EstimateRow r;
         r.KodSMETA = st.integer(0);
@@ -135,7 +143,7 @@ EstimateTotals estimateTotals(const std::vector<EstimateRow>& rows)
 
 std::vector<ActRow> readActsOfEstimate(Database& db, qint64 kodSmeta)
 {
-    return readActs(db, QString::fromUtf8(actSelect) + " where A.KodSMETA=? order by A.Data, A.Nomer", {kodSmeta});
+    return readActs(db, QString::fromUtf8(actSource) + " where A.KodSMETA=?", {kodSmeta});
 }
 
 std::vector<ActRow> readActsOfPeriod(Database& db, const Period& period)
@@ -143,9 +151,8 @@ std::vector<ActRow> readActsOfPeriod(Database& db, const Period& period)
     const QString first = period.first.toString(Qt::ISODate);
     const QString last = period.last.toString(Qt::ISODate);
     return readActs(db,
-                    QString::fromUtf8(actSelect)
-                        + " where coalesce(S.Arh,0)=0 and A.Data>=? and A.Data<=? and S.Data>=? and S.Data<=?"
-                          " order by A.Data, A.Nomer",
+                    QString::fromUtf8(actSource)
+                        + " where coalesce(S.Arh,0)=0 and A.Data>=? and A.Data<=? and S.Data>=? and S.Data<=?",
                     {first, last, first, last});
 }
 
