@@ -489,7 +489,7 @@ void TfmMain::applyStoredColumns()
         if (const StoredColumn* row = findStoredColumn(stored, column.field)) {
             if (row->width > 0)
                 m_grSmeta->setColumnWidth(column.field, row->width);
-            m_grSmeta->setColumnVisible(column.field, row->visible > 0);
+            showGridColumn(*m_grSmeta, column.field, row->visible > 0);
         }
     }
 }
@@ -511,7 +511,7 @@ void TfmMain::RefreshLists(qint64 key)
         else
             m_grSmeta->setGrouping({});
     }
-    m_grSmeta->setColumnVisible(ContractorField, byKontr || storedVisibleSum(m_db, ContractorField));
+    showGridColumn(*m_grSmeta, ContractorField, byKontr || storedVisibleSum(m_db, ContractorField));
     setUpdatesEnabled(true);
     updateCommands();
 }
@@ -522,7 +522,7 @@ void TfmMain::refreshEstimates(qint64 key)
         key = m_grSmeta->currentKey();
     m_estimates = readEstimates(m_db, m_period, archiveView());
     m_grSmeta->reread(estimateGridRows(m_estimates), key);
-    m_grSmeta->setColumnVisible("Arh", archiveView());
+    showGridColumn(*m_grSmeta, "Arh", archiveView());
     m_status1->setText(u("Сметы за период с ") + shortDate(m_period.first) + u(" по ") + shortDate(m_period.last));
     m_status2->setText(u("Всего смет: ") + QString::number(m_estimates.size()));
 }
@@ -545,8 +545,8 @@ void TfmMain::refreshActs(qint64 key)
         m_status1->setText(u("Акты за период с ") + shortDate(m_period.first) + u(" по ") + shortDate(m_period.last));
     }
     m_grAkt->reread(actGridRows(m_acts), key);
-    m_grAkt->setColumnVisible("Smeta", !ofEstimate);
-    m_grAkt->setColumnVisible("NameKONTR", !ofEstimate);
+    showGridColumn(*m_grAkt, "Smeta", !ofEstimate);
+    showGridColumn(*m_grAkt, "NameKONTR", !ofEstimate);
     m_lbAktCaption->setVisible(ofEstimate);
 
     if (estimate) {

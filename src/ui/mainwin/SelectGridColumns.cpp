@@ -80,6 +80,16 @@ std::vector<StoredColumn> TfmSelectGridColumns::chosen() const
     return rows;
 }
 
+void showGridColumn(DataGrid& grid, const QString& field, bool visible)
+{
+    const int index = grid.columnIndex(field);
+    if (index < 0 || grid.isColumnVisible(field) == visible)
+        return;
+    grid.setColumnVisible(field, visible);
+    if (visible)
+        grid.setColumnWidth(field, grid.columns()[size_t(index)].width);
+}
+
 std::vector<GridColumnState> gridColumnStates(const DataGrid& grid, const QString& keyField)
 {
     std::vector<GridColumnState> states;
@@ -102,7 +112,7 @@ bool SelectGridColumns(Database& db, DataGrid& grid, const QString& keyField, in
     storeColumnChoice(db, dialog.chosen());
     for (const GridColumn& column : grid.columns())
         if (column.field.compare(keyField, Qt::CaseInsensitive) != 0 && !isArchiveColumn(column.field))
-            grid.setColumnVisible(column.field, IsColumnVisible(db, column.field, gridKind, user));
+            showGridColumn(grid, column.field, IsColumnVisible(db, column.field, gridKind, user));
     return true;
 }
 

@@ -26,6 +26,10 @@ private:
     DataGrid* m_grid;
 };
 
+// Shows or hides a column; a column shown again takes the width last set for it, not whatever
+// width its hidden section happened to keep.
+void showGridColumn(DataGrid& grid, const QString& field, bool visible);
+
 // The grid's columns as the column store sees them (the key column left out).
 std::vector<GridColumnState> gridColumnStates(const DataGrid& grid, const QString& keyField);
 

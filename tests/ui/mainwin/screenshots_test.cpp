@@ -13,8 +13,7 @@
 #include "support/TempDir.h"
 
 #include <QApplication>
-#include <QHeaderView>
-#include <QTreeView>
+#include <QMenu>
 #include <QDir>
 #include <QIcon>
 #include <QSettings>
@@ -59,13 +58,6 @@ TEST(Screenshots, MainWindowAndDialogsOverTheDemoFirm)
     window.activate();
     window.action("mmnTotals")->trigger();
     snap(window, dir, "main-estimates");
-    if (qEnvironmentVariableIsSet("ZARBIN_DEBUG_HEADER")) {
-        auto* h = window.estimatesGrid()->view()->header();
-        for (int i = 0; i < h->count(); ++i)
-            qInfo("%d %s hidden=%d size=%d pos=%d", i, qPrintable(window.estimatesGrid()->columns()[size_t(i)].field),
-                  h->isSectionHidden(i), h->sectionSize(i), h->sectionViewportPosition(i));
-        qInfo("viewport %d", window.estimatesGrid()->view()->viewport()->width());
-    }
     window.action("mmnKontrView")->trigger();
     snap(window, dir, "main-estimates-by-contractor");
     window.action("mmnListView")->trigger();
@@ -74,6 +66,18 @@ TEST(Screenshots, MainWindowAndDialogsOverTheDemoFirm)
     window.setActsOfCurrentEstimate(false);
     snap(window, dir, "main-acts-period");
     window.showTab(TfmMain::EstimatesTab);
+    window.estimatesGrid()->setCurrentRow(0);
+    prompts.answerNext(Answer::Yes);
+    window.deleteClick(); // archive the first estimate
+    window.action("mmnArh")->trigger();
+    window.estimatesGrid()->locate(window.estimatesGrid()->keyOf(0));
+    snap(window, dir, "main-archive-view");
+    window.popupMenuFor(window.estimatesGrid())->popup(window.mapToGlobal(QPoint(200, 150)));
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    window.popupMenuFor(window.estimatesGrid())->grab().save(QDir(dir).filePath("popup-archived.png"));
+    window.popupMenuFor(window.estimatesGrid())->hide();
+    window.action("mmnArh")->trigger();
 
     TfmSelectDatePeriod period(window.period(), &window);
     snap(period, dir, "period-dialog");
