@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
 
@@ -290,6 +291,50 @@ TEST_F(GridFixture, TitlesHintsAndFormats)
     EXPECT_EQ(grid.displayText(0, "Pay"), "100.10");
     EXPECT_EQ(grid.displayText(0, "Nomer"), "1");
     EXPECT_GT(grid.view()->header()->sizeHint().height(), 30); // two levels of titles
+}
+
+} // namespace
+
+namespace {
+
+QStringList shownFields(QTreeView* view, const DataGrid& grid)
+{
+    QStringList fields;
+    QHeaderView* h = view->header();
+    for (int v = 0; v < h->count(); ++v)
+        if (!h->isSectionHidden(h->logicalIndex(v)))
+            fields << grid.columns()[size_t(h->logicalIndex(v))].field;
+    return fields;
+}
+
+TEST_F(GridFixture, FrozenColumnsStayInPlaceWhenTheGridScrolls)
+{
+    grid.resize(300, 200);
+    grid.show();
+    grid.setFrozenColumns(2);
+    auto* frozen = grid.view()->findChild<QTreeView*>();
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_TRUE(frozen->isVisible());
+    EXPECT_EQ(shownFields(frozen, grid), QStringList({"Nomer", "NameKontrTabl"}));
+    EXPECT_EQ(frozen->width(), 50 + 150);
+
+    grid.view()->horizontalScrollBar()->setValue(100);
+    EXPECT_EQ(frozen->x(), grid.view()->frameWidth());
+    // It shares the current row and follows the vertical scroll.
+    grid.locate(12);
+    EXPECT_EQ(grid.view()->model()->data(frozen->currentIndex().siblingAtColumn(1)).toString(), "3");
+
+    // Hiding, resizing or moving columns changes what is frozen.
+    grid.setColumnVisible("NameKontrTabl", false);
+    EXPECT_EQ(shownFields(frozen, grid), QStringList({"Nomer", "NameStroyki"}));
+    grid.setColumnWidth("Nomer", 70);
+    EXPECT_EQ(frozen->header()->sectionSize(grid.columnIndex("Nomer")), 70);
+    QHeaderView* header = grid.view()->header();
+    header->moveSection(header->visualIndex(grid.columnIndex("Pay")), 0);
+    EXPECT_EQ(shownFields(frozen, grid), QStringList({"Pay", "Nomer"}));
+
+    grid.setFrozenColumns(0);
+    EXPECT_FALSE(frozen->isVisible());
 }
 
 } // namespace
