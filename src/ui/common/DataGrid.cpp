@@ -356,6 +356,8 @@ void DataGrid::Private::updateFrozen()
         }
     }
     frozenHeader->setForcedHeight(header->height());
+    if (frozenView->isHidden() && !model->grouping.empty())
+        syncExpansion(frozenView);
     const int top = view->frameWidth();
     frozenView->setGeometry(view->frameWidth(), top, width, header->height() + view->viewport()->height());
     frozenView->verticalScrollBar()->setValue(view->verticalScrollBar()->value());
@@ -731,16 +733,9 @@ void DataGrid::setKeyField(const QString& field)
 namespace {
 void expandGroups(QTreeView* view, GridModel* model)
 {
-    const auto& nodes = model->nodes();
-    if (model->grouping.empty())
-        return;
-    for (size_t n = 1; n < nodes.size(); ++n) {
-        if (nodes[n].row >= 0)
-            continue;
-        const QModelIndex parent = model->indexOfNode(nodes[n].parent, 0);
-        view->setFirstColumnSpanned(nodes[n].position, parent, true);
-    }
-    view->expandAll();
+    // Group rows draw themselves across the grid (GridView::drawRow); they only need opening.
+    if (!model->grouping.empty() && !view->isHidden())
+        view->expandAll();
 }
 } // namespace
 

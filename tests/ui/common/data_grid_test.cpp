@@ -96,7 +96,6 @@ TEST_F(GridFixture, GroupsByOneAndTwoColumnsInEitherOrderAndKeepsTheCurrentRow)
     grid.setGrouping({{.field = "NameKontrTabl", .style = GroupStyle::Italic}});
     const QModelIndex group = grid.view()->model()->index(0, 0);
     EXPECT_TRUE(qvariant_cast<QFont>(group.data(Qt::FontRole)).italic());
-    EXPECT_TRUE(grid.view()->isFirstColumnSpanned(0, {}));
     EXPECT_TRUE(grid.view()->isExpanded(group));
 
     grid.setGrouping({});
