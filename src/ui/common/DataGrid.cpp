@@ -547,7 +547,9 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), d(std::make_unique<Privat
         d->footer->update();
         if (!d->syncingFrozen)
             d->updateFrozen();
-        if (d->adjusting || size_t(logical) >= d->baseWidths.size())
+        // Hiding a column "resizes" it to nothing: that is no width of the user's.
+        if (d->adjusting || size_t(logical) >= d->baseWidths.size() || newSize <= 0
+            || d->header->isSectionHidden(logical))
             return;
         // A column resized by hand: remember its width in the terms of the unstretched layout.
         long total = 0;

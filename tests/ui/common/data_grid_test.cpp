@@ -136,6 +136,11 @@ TEST_F(GridFixture, ColumnStateIsReadAndWrittenByFieldName)
 
     grid.setColumnVisible("NameKontrTabl", true);
     EXPECT_EQ(grid.view()->header()->sectionSize(grid.columnIndex("NameKontrTabl")), 77);
+    // Hiding a column and showing it again keeps its width.
+    grid.setColumnVisible("Pay", false);
+    EXPECT_EQ(grid.columnWidth("Pay"), 90);
+    grid.setColumnVisible("Pay", true);
+    EXPECT_EQ(grid.view()->header()->sectionSize(grid.columnIndex("Pay")), 90);
     EXPECT_EQ(grid.columnWidth("NameKontrTabl"), 77);
 
     // A column moved by the user keeps its field; widths and visibility still follow the name.
