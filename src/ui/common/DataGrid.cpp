@@ -697,11 +697,11 @@ void DataGrid::setColumnWidth(const QString& field, int width)
     const bool hidden = d->header->isSectionHidden(c);
     if (hidden) {
         // A hidden section keeps no size of its own: it takes this one when shown again.
-        d->header->setSectionHidden(c, false);
         d->adjusting = true;
+        d->header->setSectionHidden(c, false);
         d->header->resizeSection(c, width);
-        d->adjusting = false;
         d->header->setSectionHidden(c, true);
+        d->adjusting = false;
     }
     d->applyWidths();
 }
