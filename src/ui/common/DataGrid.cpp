@@ -551,15 +551,22 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), d(std::make_unique<Privat
         if (d->adjusting || size_t(logical) >= d->baseWidths.size() || newSize <= 0
             || d->header->isSectionHidden(logical))
             return;
-        // A column resized by hand: remember its width in the terms of the unstretched layout.
-        long total = 0;
+        // A column resized by hand: remember its width in the terms of the unstretched layout, so
+        // that fitting to the grid's width does not make it jump.
+        long shownOthers = 0;
+        long baseOthers = 0;
         for (size_t i = 0; i < d->baseWidths.size(); ++i)
-            if (!d->header->isSectionHidden(int(i)) && int(i) != logical)
-                total += d->header->sectionSize(int(i));
-        d->baseWidths[size_t(logical)] = newSize;
+            if (!d->header->isSectionHidden(int(i)) && int(i) != logical) {
+                shownOthers += d->header->sectionSize(int(i));
+                baseOthers += d->baseWidths[i];
+            }
+        const double scale = d->fitToWidth && baseOthers > 0 && shownOthers > baseOthers
+                                 ? double(shownOthers) / double(baseOthers)
+                                 : 1.0;
+        d->baseWidths[size_t(logical)] = std::max(1, int(std::lround(newSize / scale)));
+        d->model->columns[size_t(logical)].width = d->baseWidths[size_t(logical)];
         if (d->fitToWidth)
             d->applyWidths();
-        Q_UNUSED(total);
         emit columnsChanged();
     });
     connect(d->header, &QHeaderView::sectionMoved, this, [this] {

@@ -265,8 +265,10 @@ TEST_F(GridFixture, EditsCellsAndCheckBoxesOnlyWhenEditable)
     EXPECT_EQ(grid.value(0, "Arh"), QVariant(true));
     EXPECT_TRUE(m->setData(m->index(0, grid.columnIndex("Pay")), "1 234,5", Qt::EditRole));
     EXPECT_DOUBLE_EQ(grid.value(0, "Pay").toDouble(), 1234.5);
-    EXPECT_FALSE(m->setData(m->index(0, grid.columnIndex("Pay")), "abc", Qt::EditRole));
-    EXPECT_EQ(edited, QStringList({"Arh", "Pay"}));
+    // What is not a number reaches the owner as typed, so that it can say what is wrong.
+    EXPECT_TRUE(m->setData(m->index(0, grid.columnIndex("Pay")), "abc", Qt::EditRole));
+    EXPECT_EQ(grid.value(0, "Pay"), QVariant("abc"));
+    EXPECT_EQ(edited, QStringList({"Arh", "Pay", "Pay"}));
 }
 
 TEST_F(GridFixture, MultiSelectOnDemandAndPerCellColours)
