@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -33,6 +34,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void mousePressEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     QRect branchRect(const QRect& row, int level) const
@@ -88,6 +90,26 @@ void GridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, co
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, this);
     }
     painter->restore();
+}
+
+// A cell too narrow for its text shows the whole text as its tool tip.
+bool GridView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QRect cell = visualRect(index);
+        const bool group = static_cast<GridModel*>(model())->isGroup(index);
+        if (index.isValid() && !group && !text.isEmpty() && fontMetrics().horizontalAdvance(text) > cell.width() - 8) {
+            QToolTip::showText(help->globalPos(), text, viewport(), cell);
+            return true;
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QTreeView::viewportEvent(event);
 }
 
 void GridView::mousePressEvent(QMouseEvent* event)
