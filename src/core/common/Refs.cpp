@@ -485,7 +485,7 @@ void RefsDataset::cancel()
 
 RefsDataset::Removal RefsDataset::removeCurrent()
 {
-    if (m_current < 0)
+    if (m_current < 0 || m_source.table.isEmpty())
         return Removal::Nothing;
     if (m_state == State::Insert) {
         cancel();

@@ -13,6 +13,7 @@
 #include <QPainter>
 #include <QScrollBar>
 #include <QStyledItemDelegate>
+#include <QToolTip>
 #include <QTreeView>
 #include <QVBoxLayout>
 
@@ -33,6 +34,7 @@ protected:
     void keyPressEvent(QKeyEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void mousePressEvent(QMouseEvent* event) override;
+    bool viewportEvent(QEvent* event) override;
 
 private:
     QRect branchRect(const QRect& row, int level) const
@@ -88,6 +90,26 @@ void GridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, co
         style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, painter, this);
     }
     painter->restore();
+}
+
+// A cell too narrow for its text shows the whole text as its tool tip.
+bool GridView::viewportEvent(QEvent* event)
+{
+    if (event->type() == QEvent::ToolTip) {
+        auto* help = static_cast<QHelpEvent*>(event);
+        const QModelIndex index = indexAt(help->pos());
+        const QString text = index.data(Qt::DisplayRole).toString();
+        const QRect cell = visualRect(index);
+        const bool group = static_cast<GridModel*>(model())->isGroup(index);
+        if (index.isValid() && !group && !text.isEmpty() && fontMetrics().horizontalAdvance(text) > cell.width() - 8) {
+            QToolTip::showText(help->globalPos(), text, viewport(), cell);
+            return true;
+        }
+        QToolTip::hideText();
+        event->ignore();
+        return true;
+    }
+    return QTreeView::viewportEvent(event);
 }
 
 void GridView::mousePressEvent(QMouseEvent* event)
@@ -202,42 +224,61 @@ protected:
     void paintEvent(QPaintEvent*) override
     {
         QPainter p(this);
-        const QPalette pal = palette();
-        p.fillRect(rect(), pal.color(QPalette::Button));
-        const QColor line = pal.color(QPalette::Mid);
+        p.fillRect(rect(), palette().color(QPalette::Button));
         const int h = lineHeight();
-        p.setClipRect(QRect(offset, 0, width() - offset, height()));
+        // Frozen columns stand still at the left; the others scroll with the grid beside them.
+        int frozenWidth = 0;
+        std::vector<std::pair<int, int>> frozenCells; // logical, x
+        for (int v = 0; v < m_header->count(); ++v) {
+            const int logical = m_header->logicalIndex(v);
+            if (m_header->isSectionHidden(logical) || !isFrozen || !isFrozen(logical))
+                continue;
+            frozenCells.push_back({logical, offset + frozenWidth});
+            frozenWidth += m_header->sectionSize(logical);
+        }
         for (size_t r = 0; r < rows.size(); ++r) {
             const int y = int(r) * h;
-            for (int logical = 0; logical < m_header->count(); ++logical) {
-                if (m_header->isSectionHidden(logical))
-                    continue;
-                const int x = offset + m_header->sectionViewportPosition(logical);
-                const int w = m_header->sectionSize(logical);
-                const QRect cell(x, y, w, h);
-                p.setPen(line);
-                p.drawLine(cell.topRight(), cell.bottomRight());
-                const QString field = m_model->columns[size_t(logical)].field;
-                const QString text = m_grid->footerText(int(r), field);
-                if (text.isEmpty())
-                    continue;
-                Qt::Alignment align = m_model->alignmentOf(logical);
-                if (align & Qt::AlignHCenter)
-                    align = (align & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
-                p.setPen(pal.color(QPalette::ButtonText));
-                const QRect textRect = cell.adjusted(4, 0, -4, 0);
-                // Captions such as "Итого:" may run into the empty cells to their right.
-                const bool caption = std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
-                if (caption && (align & Qt::AlignLeft)) {
-                    p.drawText(QRect(textRect.left(), y, width(), h), Qt::AlignLeft | Qt::AlignVCenter, text);
-                } else {
-                    p.drawText(textRect, int(align | Qt::AlignVCenter),
-                               fontMetrics().elidedText(text, Qt::ElideLeft, textRect.width()));
-                }
+            p.setClipRect(QRect(offset + frozenWidth, 0, width() - offset - frozenWidth, height()));
+            for (int logical = 0; logical < m_header->count(); ++logical)
+                if (!m_header->isSectionHidden(logical))
+                    drawCell(p, int(r), logical, offset + m_header->sectionViewportPosition(logical), y);
+            if (frozenWidth > 0) {
+                p.setClipRect(QRect(offset, 0, frozenWidth + 1, height()));
+                p.fillRect(QRect(offset, y, frozenWidth, h), palette().color(QPalette::Button));
+                for (const auto& [logical, x] : frozenCells)
+                    drawCell(p, int(r), logical, x, y);
             }
-            p.setPen(line);
+            p.setClipping(false);
+            p.setPen(palette().color(QPalette::Mid));
             p.drawLine(0, y, width(), y);
         }
+    }
+
+public:
+    std::function<bool(int)> isFrozen;
+
+private:
+    void drawCell(QPainter& p, int footerRow, int logical, int x, int y)
+    {
+        const int h = lineHeight();
+        const QRect cell(x, y, m_header->sectionSize(logical), h);
+        p.setPen(palette().color(QPalette::Mid));
+        p.drawLine(cell.topRight(), cell.bottomRight());
+        const QString text = m_grid->footerText(footerRow, m_model->columns[size_t(logical)].field);
+        if (text.isEmpty())
+            return;
+        Qt::Alignment align = m_model->alignmentOf(logical);
+        if (align & Qt::AlignHCenter)
+            align = (align & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+        p.setPen(palette().color(QPalette::ButtonText));
+        const QRect textRect = cell.adjusted(4, 0, -4, 0);
+        // Captions such as "Итого:" may run on into the cells to their right.
+        const bool caption = std::none_of(text.begin(), text.end(), [](QChar c) { return c.isDigit(); });
+        if (caption && (align & Qt::AlignLeft))
+            p.drawText(QRect(textRect.left(), y, width(), h), Qt::AlignLeft | Qt::AlignVCenter, text);
+        else
+            p.drawText(textRect, int(align | Qt::AlignVCenter),
+                       fontMetrics().elidedText(text, Qt::ElideLeft, textRect.width()));
     }
 
 private:
@@ -262,6 +303,10 @@ struct DataGrid::Private {
     bool footerVisible = false;
     bool editable = false;
     int frozen = 0;
+    GridView* frozenView = nullptr; // lies over the leading columns while there are frozen ones
+    GridHeader* frozenHeader = nullptr;
+    QFrame* frozenEdge = nullptr;
+    bool syncingFrozen = false;
     int lastRow = -1;
     QString search;
     qint64 searchTime = 0;
@@ -271,7 +316,81 @@ struct DataGrid::Private {
 
     void applyWidths();
     void computeFooter() const;
+    void updateFrozen();
+    bool isFrozenColumn(int logical) const;
+    void syncExpansion(QTreeView* to);
 };
+
+bool DataGrid::Private::isFrozenColumn(int logical) const
+{
+    if (frozen <= 0 || !frozenView)
+        return false;
+    int seen = 0;
+    for (int v = 0; v < header->count() && seen < frozen; ++v) {
+        const int l = header->logicalIndex(v);
+        if (header->isSectionHidden(l))
+            continue;
+        if (l == logical)
+            return true;
+        ++seen;
+    }
+    return false;
+}
+
+void DataGrid::Private::syncExpansion(QTreeView* to)
+{
+    QTreeView* from = to == view ? static_cast<QTreeView*>(frozenView) : static_cast<QTreeView*>(view);
+    const auto& nodes = model->nodes();
+    for (size_t n = 1; n < nodes.size(); ++n)
+        if (nodes[n].row < 0) {
+            const QModelIndex i = model->indexOfNode(int(n), 0);
+            to->setExpanded(i, from->isExpanded(i));
+        }
+}
+
+// The frozen columns are shown a second time by a view of their own that lies over the grid's
+// left edge and does not scroll sideways; it shares the rows, the current row and the selection.
+void DataGrid::Private::updateFrozen()
+{
+    if (!frozenView)
+        return;
+    if (frozen <= 0 || model->columns.empty()) {
+        frozenView->hide();
+        frozenEdge->hide();
+        footer->update();
+        return;
+    }
+    syncingFrozen = true;
+    int width = 0;
+    int seen = 0;
+    for (int v = 0; v < header->count(); ++v) {
+        const int l = header->logicalIndex(v);
+        const int at = frozenHeader->visualIndex(l);
+        if (at != v)
+            frozenHeader->moveSection(at, v);
+        const bool shown = !header->isSectionHidden(l) && seen < frozen;
+        if (!header->isSectionHidden(l))
+            ++seen;
+        frozenHeader->setSectionHidden(l, !shown);
+        if (shown) {
+            frozenHeader->resizeSection(l, header->sectionSize(l));
+            width += header->sectionSize(l);
+        }
+    }
+    frozenHeader->setForcedHeight(header->height());
+    if (frozenView->isHidden() && !model->grouping.empty())
+        syncExpansion(frozenView);
+    const int top = view->frameWidth();
+    frozenView->setGeometry(view->frameWidth(), top, width, header->height() + view->viewport()->height());
+    frozenView->verticalScrollBar()->setValue(view->verticalScrollBar()->value());
+    frozenView->setVisible(width > 0);
+    frozenView->raise();
+    frozenEdge->setGeometry(view->frameWidth() + width, top, 1, header->height() + view->viewport()->height());
+    frozenEdge->setVisible(width > 0);
+    frozenEdge->raise();
+    footer->update();
+    syncingFrozen = false;
+}
 
 void DataGrid::Private::applyWidths()
 {
@@ -408,22 +527,72 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), d(std::make_unique<Privat
     layout->addWidget(frame);
     setFocusProxy(d->view);
 
+    d->frozenView = new GridView(this, d->view);
+    d->frozenHeader = new GridHeader(d->frozenView);
+    d->frozenView->setHeader(d->frozenHeader);
+    d->frozenView->setModel(d->model);
+    d->frozenView->setSelectionModel(d->view->selectionModel());
+    d->frozenView->setItemDelegate(new GridDelegate(d->model, d->frozenView));
+    d->frozenView->setUniformRowHeights(true);
+    d->frozenView->setRootIsDecorated(false);
+    d->frozenView->setIndentation(d->view->indentation());
+    d->frozenView->setSelectionBehavior(QAbstractItemView::SelectRows);
+    d->frozenView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+    d->frozenView->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    d->frozenView->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    d->frozenView->setFrameShape(QFrame::NoFrame);
+    d->frozenView->setFocusPolicy(Qt::NoFocus);
+    d->frozenEdge = new QFrame(d->view);
+    d->frozenEdge->setFrameShape(QFrame::VLine);
+    d->frozenEdge->setFrameShadow(QFrame::Plain);
+    d->frozenEdge->setForegroundRole(QPalette::Mid);
+    d->frozenEdge->hide();
+    d->footer->isFrozen = [this](int logical) { return d->frozenView->isVisible() && d->isFrozenColumn(logical); };
+    d->frozenHeader->setSectionsMovable(false);
+    d->frozenView->hide();
+    connect(d->view->verticalScrollBar(), &QScrollBar::valueChanged, d->frozenView->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(d->frozenView->verticalScrollBar(), &QScrollBar::valueChanged, d->view->verticalScrollBar(),
+            &QScrollBar::setValue);
+    connect(d->view, &QTreeView::expanded, d->frozenView, &QTreeView::expand);
+    connect(d->view, &QTreeView::collapsed, d->frozenView, &QTreeView::collapse);
+    connect(d->frozenView, &QTreeView::expanded, d->view, &QTreeView::expand);
+    connect(d->frozenView, &QTreeView::collapsed, d->view, &QTreeView::collapse);
+    connect(d->frozenView, &QAbstractItemView::doubleClicked, d->view, &QAbstractItemView::doubleClicked);
+    connect(d->frozenHeader, &QHeaderView::sectionResized, this, [this](int logical, int, int size) {
+        if (!d->syncingFrozen && d->header->sectionSize(logical) != size)
+            d->header->resizeSection(logical, size);
+    });
+    connect(d->header, &QHeaderView::geometriesChanged, this, [this] { d->updateFrozen(); });
+
     connect(d->header, &QHeaderView::sectionResized, this, [this](int logical, int, int newSize) {
         d->footer->update();
-        if (d->adjusting || size_t(logical) >= d->baseWidths.size())
+        if (!d->syncingFrozen)
+            d->updateFrozen();
+        // Hiding a column "resizes" it to nothing: that is no width of the user's.
+        if (d->adjusting || size_t(logical) >= d->baseWidths.size() || newSize <= 0
+            || d->header->isSectionHidden(logical))
             return;
-        // A column resized by hand: remember its width in the terms of the unstretched layout.
-        long total = 0;
+        // A column resized by hand: remember its width in the terms of the unstretched layout, so
+        // that fitting to the grid's width does not make it jump.
+        long shownOthers = 0;
+        long baseOthers = 0;
         for (size_t i = 0; i < d->baseWidths.size(); ++i)
-            if (!d->header->isSectionHidden(int(i)) && int(i) != logical)
-                total += d->header->sectionSize(int(i));
-        d->baseWidths[size_t(logical)] = newSize;
+            if (!d->header->isSectionHidden(int(i)) && int(i) != logical) {
+                shownOthers += d->header->sectionSize(int(i));
+                baseOthers += d->baseWidths[i];
+            }
+        const double scale = d->fitToWidth && baseOthers > 0 && shownOthers > baseOthers
+                                 ? double(shownOthers) / double(baseOthers)
+                                 : 1.0;
+        d->baseWidths[size_t(logical)] = std::max(1, int(std::lround(newSize / scale)));
+        d->model->columns[size_t(logical)].width = d->baseWidths[size_t(logical)];
         if (d->fitToWidth)
             d->applyWidths();
-        Q_UNUSED(total);
         emit columnsChanged();
     });
     connect(d->header, &QHeaderView::sectionMoved, this, [this] {
+        d->updateFrozen();
         d->footer->update();
         d->header->viewport()->update();
         emit columnsChanged();
@@ -493,6 +662,7 @@ void DataGrid::setColumns(std::vector<GridColumn> columns)
     d->view->refreshGeometries();
     d->footer->setVisible(d->footerVisible && !d->footer->rows.empty());
     d->lastRow = -1;
+    d->updateFrozen();
 }
 
 const std::vector<GridColumn>& DataGrid::columns() const
@@ -534,6 +704,7 @@ void DataGrid::setColumnVisible(const QString& field, bool visible)
     d->header->setSectionHidden(c, !visible);
     d->applyWidths();
     d->view->refreshGeometries();
+    d->updateFrozen();
     d->header->viewport()->update();
     d->footer->update();
     emit columnsChanged();
@@ -555,11 +726,11 @@ void DataGrid::setColumnWidth(const QString& field, int width)
     const bool hidden = d->header->isSectionHidden(c);
     if (hidden) {
         // A hidden section keeps no size of its own: it takes this one when shown again.
-        d->header->setSectionHidden(c, false);
         d->adjusting = true;
+        d->header->setSectionHidden(c, false);
         d->header->resizeSection(c, width);
-        d->adjusting = false;
         d->header->setSectionHidden(c, true);
+        d->adjusting = false;
     }
     d->applyWidths();
 }
@@ -573,8 +744,7 @@ QString DataGrid::columnTitle(const QString& field) const
 void DataGrid::setFrozenColumns(int count)
 {
     d->frozen = std::max(0, count);
-    // Frozen columns keep their place at the front: the user cannot move other columns before them.
-    d->header->setFirstSectionMovable(d->frozen == 0);
+    d->updateFrozen();
 }
 
 void DataGrid::setFitToWidth(bool fit)
@@ -594,16 +764,9 @@ void DataGrid::setKeyField(const QString& field)
 namespace {
 void expandGroups(QTreeView* view, GridModel* model)
 {
-    const auto& nodes = model->nodes();
-    if (model->grouping.empty())
-        return;
-    for (size_t n = 1; n < nodes.size(); ++n) {
-        if (nodes[n].row >= 0)
-            continue;
-        const QModelIndex parent = model->indexOfNode(nodes[n].parent, 0);
-        view->setFirstColumnSpanned(nodes[n].position, parent, true);
-    }
-    view->expandAll();
+    // Group rows draw themselves across the grid (GridView::drawRow); they only need opening.
+    if (!model->grouping.empty() && !view->isHidden())
+        view->expandAll();
 }
 } // namespace
 
@@ -612,6 +775,7 @@ void DataGrid::setRows(std::vector<GridRow> rows)
     d->model->rows = std::move(rows);
     d->model->rebuild();
     expandGroups(d->view, d->model);
+    expandGroups(d->frozenView, d->model);
     d->lastRow = -2;
     restoreCurrentRow(-1);
 }
@@ -624,6 +788,7 @@ void DataGrid::reread(std::vector<GridRow> rows, qint64 key)
     d->model->rows = std::move(rows);
     d->model->rebuild();
     expandGroups(d->view, d->model);
+    expandGroups(d->frozenView, d->model);
     d->lastRow = -2;
     int target = -1;
     if (key != 0 && d->keyColumn >= 0) {
@@ -693,6 +858,7 @@ int DataGrid::appendRow(GridRow row)
     d->model->appendRow(std::move(row));
     if (!d->model->grouping.empty())
         expandGroups(d->view, d->model);
+    expandGroups(d->frozenView, d->model);
     const int at = rowCount() - 1;
     setCurrentRow(at);
     return at;
@@ -716,6 +882,7 @@ void DataGrid::removeRow(int row)
         --next;
     d->model->rebuild();
     expandGroups(d->view, d->model);
+    expandGroups(d->frozenView, d->model);
     d->lastRow = -2;
     restoreCurrentRow(next);
     if (!field.isEmpty())
@@ -825,6 +992,7 @@ void DataGrid::setGrouping(std::vector<GroupLevel> levels)
     d->model->rebuild();
     d->view->setRootIsDecorated(false);
     expandGroups(d->view, d->model);
+    expandGroups(d->frozenView, d->model);
     d->lastRow = -2;
     int target = row;
     if (key != 0 && d->keyColumn >= 0)
@@ -875,6 +1043,7 @@ void DataGrid::setEditable(bool editable)
     d->editable = editable;
     d->model->editable = editable;
     d->view->setEditTriggers(editable ? QAbstractItemView::EditKeyPressed : QAbstractItemView::NoEditTriggers);
+    d->frozenView->viewport()->update();
     d->view->viewport()->update();
 }
 
@@ -889,19 +1058,25 @@ void DataGrid::editCurrentCell()
     if (!i.isValid() || !(i.flags() & Qt::ItemIsEditable))
         return;
     d->view->setFocus();
-    d->view->edit(i);
+    // A frozen cell lies under the frozen view: edit it there.
+    if (d->isFrozenColumn(i.column()) && d->frozenView->isVisible())
+        d->frozenView->edit(i);
+    else
+        d->view->edit(i);
 }
 
 void DataGrid::commitEdit()
 {
     // Moving the focus away makes an open editor write its text back.
-    QWidget* editor = d->view->indexWidget(d->view->currentIndex());
-    if (!editor)
-        editor = QApplication::focusWidget();
-    if (editor && d->view->isAncestorOf(editor) && editor != d->view) {
-        auto* delegate = d->view->itemDelegate();
-        emit delegate->commitData(editor);
-        emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+    for (GridView* view : {d->view, d->frozenView}) {
+        QWidget* editor = view->indexWidget(view->currentIndex());
+        if (!editor && QApplication::focusWidget() && view->viewport()->isAncestorOf(QApplication::focusWidget()))
+            editor = QApplication::focusWidget();
+        if (editor && view->viewport()->isAncestorOf(editor)) {
+            auto* delegate = view->itemDelegate();
+            emit delegate->commitData(editor);
+            emit delegate->closeEditor(editor, QAbstractItemDelegate::NoHint);
+        }
     }
 }
 
@@ -939,6 +1114,7 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event)
     if (watched == d->view->viewport() && event->type() == QEvent::Resize) {
         if (d->fitToWidth)
             d->applyWidths();
+        d->updateFrozen();
         d->footer->offset = d->view->viewport()->x();
         d->footer->update();
     }

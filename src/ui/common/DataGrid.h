@@ -33,10 +33,17 @@
 //     grid->setGrouping({});                   // back to a plain list
 //
 //     grid->setColumnVisible("NameRabot", false);
+//     grid->setFitToWidth(true);      // stretch the columns while they are narrower than the grid
+//     grid->setFrozenColumns(1);      // the first column stays put when the grid scrolls sideways
+//     grid->setMultiSelect(true);     // then selectedRows() gives every row the user picked
+//     // A text of one's own for a value: {.field = "VklNDS", ..., .display = [](const QVariant& v) {
+//     //     return v.toBool() ? "Включён в стоимость" : "Не включён в стоимость"; }}
 //     int w = grid->columnWidth("Pay");
 //     connect(grid, &zarbin::DataGrid::rowActivated, this, &MyWindow::openCurrent);  // double click, Enter
 //
-// Rows are indexed 0..rowCount()-1 in the order given; grouping only changes how they are shown.
+// Rows are indexed 0..rowCount()-1 in the order given; grouping only changes how they are shown
+// (group rows are not rows of the list). Typing into the grid searches the current column; the
+// view() is there for pop-up menus and focus.
 
 #include <QColor>
 #include <QIcon>
@@ -81,7 +88,8 @@ struct GridColumn {
     Qt::Alignment alignment = {};  // {}: numbers right, check boxes and icons centred, text left
     bool readOnly = false;         // cells stay read-only even when the grid is editable
     std::vector<QIcon> icons{};    // for GridColumnKind::Icon
-    // Text of a value when the formats above do not fit (e.g. "Включён в стоимость" for true).
+    // Text of a value when the formats above do not fit (e.g. "Включён в стоимость" for true);
+    // cells shown this way are not edited in place.
     std::function<QString(const QVariant&)> display{};
 };
 

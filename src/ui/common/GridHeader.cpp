@@ -47,6 +47,10 @@ int GridHeader::lineHeight() const
 QSize GridHeader::sizeHint() const
 {
     QSize size = QHeaderView::sizeHint();
+    if (m_forcedHeight > 0) {
+        size.setHeight(m_forcedHeight);
+        return size;
+    }
     const int lines = hasTwoLevels() ? 2 : 1;
     size.setHeight(std::max(lineHeight(), 22) * lines);
     return size;

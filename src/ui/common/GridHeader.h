@@ -12,6 +12,8 @@ public:
 
     bool hasTwoLevels() const;
     QSize sizeHint() const override;
+    // A header that must line up with another one takes its height (0: its own).
+    void setForcedHeight(int height) { m_forcedHeight = height; updateGeometry(); }
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;
@@ -19,6 +21,8 @@ protected:
 private:
     QString titleOf(int logicalIndex) const;
     int lineHeight() const;
+
+    int m_forcedHeight = 0;
 };
 
 // The upper and lower part of a title ("" upper for a one-level title).

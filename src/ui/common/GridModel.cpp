@@ -438,9 +438,9 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
                 text.replace(',', '.');
                 bool ok = false;
                 const double x = text.toDouble(&ok);
-                if (!ok)
-                    return false;
-                stored = (col.format == GridFormat::Integer) ? QVariant(qlonglong(x)) : QVariant(x);
+                // Not a number: kept as typed, for the grid's owner to refuse with a message.
+                if (ok)
+                    stored = (col.format == GridFormat::Integer) ? QVariant(qlonglong(x)) : QVariant(x);
             }
         } else if (value.typeId() == QMetaType::QDate && old.typeId() == QMetaType::QString) {
             stored = value.toDate().toString(Qt::ISODate);

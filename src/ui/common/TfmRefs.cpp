@@ -181,6 +181,8 @@ void TfmRefs::buildColumns()
         if (!used[size_t(i)])
             addField(i, false);
     m_grid->setColumns(std::move(columns));
+    // The indicator stays at the left edge whatever the user does with the other columns.
+    m_grid->setFrozenColumns(m_layout.editCells ? 1 : 0);
     if (!m_dataset.fields().isEmpty())
         m_grid->setKeyField(m_dataset.fields().first());
 }
@@ -383,7 +385,7 @@ void TfmRefs::tbtEditClick()
 
 void TfmRefs::tbtDelClick()
 {
-    if (m_dataset.rowCount() == 0)
+    if (m_dataset.rowCount() == 0 || m_dataset.source().table.isEmpty())
         return;
     m_grid->commitEdit();
     if (!m_prompts->confirm(u(RefsDeleteQuestion)))

@@ -228,3 +228,59 @@ TEST_F(RefsDatasetTest, ReopenShowsTheStoredRowsAndKeepsThePlace)
 }
 
 } // namespace
+
+namespace {
+
+TEST(RefsLists, EveryListOpensOnAFreshDatabaseWithItsShownFields)
+{
+    test::ScratchDatabase db;
+    insertRow(*db, "reports", {{"NameREP", "Договор подряда"}, {"TipREP", 6}, {"SortREP", 1}});
+    insertRow(*db, "reports", {{"NameREP", "Смета"}, {"TipREP", 1}, {"SortREP", 1}});
+    insertRow(*db, "grpok", {{"NameGRPOK", "Окна"}});
+    struct Case {
+        RefsSource source;
+        const char* key;
+        QStringList shown;
+    };
+    const Case cases[] = {
+        {refs::vatRates(), "KodNDS", {"NameNDS", "ValueNDS"}},
+        {refs::units(), "KodEI", {"NameEI", "FullNameEI"}},
+        {refs::characteristics(), "KodPOK", {"NamePOK"}},
+        {refs::workTypes(), "KodTR", {"NameTR"}},
+        {refs::indicatorGroups(), "KodGRPOK", {"NameGRPOK"}},
+        {refs::reportsOfKind(6), "KodREP", {"NameREP"}},
+    };
+    for (const Case& c : cases) {
+        RefsDataset list(*db, c.source);
+        list.open();
+        EXPECT_EQ(list.fields().first(), c.key);
+        for (const QString& f : c.shown) {
+            EXPECT_TRUE(list.hasField(f)) << f.toStdString();
+            ASSERT_NE(list.shownField(f), nullptr) << f.toStdString();
+            EXPECT_FALSE(list.shownField(f)->title.isEmpty());
+            EXPECT_GT(list.displayWidthChars(f), 0);
+        }
+        EXPECT_GT(list.rowCount(), 0) << c.key;
+    }
+    RefsDataset templates(*db, refs::reportsOfKind(6));
+    templates.open();
+    EXPECT_EQ(templates.rowCount(), 1);
+    RefsDataset units(*db, refs::units());
+    units.open();
+    EXPECT_EQ(units.displayWidthChars("NameEI"), 15);
+    EXPECT_EQ(units.displayWidthChars("FullNameEI"), 30);
+    EXPECT_EQ(units.displayWidthChars("Nomer"), 20); // not shown: the column's own width
+}
+
+TEST(RefsLists, ANewCharacteristicIsOfKindTwoEvenWithoutAFilter)
+{
+    test::ScratchDatabase db;
+    RefsDataset chars(*db, refs::characteristics());
+    chars.open();
+    chars.append();
+    chars.setValue("NamePOK", QString::fromUtf8("Гарантия"));
+    chars.post();
+    EXPECT_EQ(readRow(*db, "pokaz", chars.currentKey()).value("VidPOK").toInt(), 2);
+}
+
+} // namespace

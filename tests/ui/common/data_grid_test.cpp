@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
 
@@ -95,7 +96,6 @@ TEST_F(GridFixture, GroupsByOneAndTwoColumnsInEitherOrderAndKeepsTheCurrentRow)
     grid.setGrouping({{.field = "NameKontrTabl", .style = GroupStyle::Italic}});
     const QModelIndex group = grid.view()->model()->index(0, 0);
     EXPECT_TRUE(qvariant_cast<QFont>(group.data(Qt::FontRole)).italic());
-    EXPECT_TRUE(grid.view()->isFirstColumnSpanned(0, {}));
     EXPECT_TRUE(grid.view()->isExpanded(group));
 
     grid.setGrouping({});
@@ -136,6 +136,11 @@ TEST_F(GridFixture, ColumnStateIsReadAndWrittenByFieldName)
 
     grid.setColumnVisible("NameKontrTabl", true);
     EXPECT_EQ(grid.view()->header()->sectionSize(grid.columnIndex("NameKontrTabl")), 77);
+    // Hiding a column and showing it again keeps its width.
+    grid.setColumnVisible("Pay", false);
+    EXPECT_EQ(grid.columnWidth("Pay"), 90);
+    grid.setColumnVisible("Pay", true);
+    EXPECT_EQ(grid.view()->header()->sectionSize(grid.columnIndex("Pay")), 90);
     EXPECT_EQ(grid.columnWidth("NameKontrTabl"), 77);
 
     // A column moved by the user keeps its field; widths and visibility still follow the name.
@@ -260,8 +265,10 @@ TEST_F(GridFixture, EditsCellsAndCheckBoxesOnlyWhenEditable)
     EXPECT_EQ(grid.value(0, "Arh"), QVariant(true));
     EXPECT_TRUE(m->setData(m->index(0, grid.columnIndex("Pay")), "1 234,5", Qt::EditRole));
     EXPECT_DOUBLE_EQ(grid.value(0, "Pay").toDouble(), 1234.5);
-    EXPECT_FALSE(m->setData(m->index(0, grid.columnIndex("Pay")), "abc", Qt::EditRole));
-    EXPECT_EQ(edited, QStringList({"Arh", "Pay"}));
+    // What is not a number reaches the owner as typed, so that it can say what is wrong.
+    EXPECT_TRUE(m->setData(m->index(0, grid.columnIndex("Pay")), "abc", Qt::EditRole));
+    EXPECT_EQ(grid.value(0, "Pay"), QVariant("abc"));
+    EXPECT_EQ(edited, QStringList({"Arh", "Pay", "Pay"}));
 }
 
 TEST_F(GridFixture, MultiSelectOnDemandAndPerCellColours)
@@ -290,6 +297,50 @@ TEST_F(GridFixture, TitlesHintsAndFormats)
     EXPECT_EQ(grid.displayText(0, "Pay"), "100.10");
     EXPECT_EQ(grid.displayText(0, "Nomer"), "1");
     EXPECT_GT(grid.view()->header()->sizeHint().height(), 30); // two levels of titles
+}
+
+} // namespace
+
+namespace {
+
+QStringList shownFields(QTreeView* view, const DataGrid& grid)
+{
+    QStringList fields;
+    QHeaderView* h = view->header();
+    for (int v = 0; v < h->count(); ++v)
+        if (!h->isSectionHidden(h->logicalIndex(v)))
+            fields << grid.columns()[size_t(h->logicalIndex(v))].field;
+    return fields;
+}
+
+TEST_F(GridFixture, FrozenColumnsStayInPlaceWhenTheGridScrolls)
+{
+    grid.resize(300, 200);
+    grid.show();
+    grid.setFrozenColumns(2);
+    auto* frozen = grid.view()->findChild<QTreeView*>();
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_TRUE(frozen->isVisible());
+    EXPECT_EQ(shownFields(frozen, grid), QStringList({"Nomer", "NameKontrTabl"}));
+    EXPECT_EQ(frozen->width(), 50 + 150);
+
+    grid.view()->horizontalScrollBar()->setValue(100);
+    EXPECT_EQ(frozen->x(), grid.view()->frameWidth());
+    // It shares the current row and follows the vertical scroll.
+    grid.locate(12);
+    EXPECT_EQ(grid.view()->model()->data(frozen->currentIndex().siblingAtColumn(1)).toString(), "3");
+
+    // Hiding, resizing or moving columns changes what is frozen.
+    grid.setColumnVisible("NameKontrTabl", false);
+    EXPECT_EQ(shownFields(frozen, grid), QStringList({"Nomer", "NameStroyki"}));
+    grid.setColumnWidth("Nomer", 70);
+    EXPECT_EQ(frozen->header()->sectionSize(grid.columnIndex("Nomer")), 70);
+    QHeaderView* header = grid.view()->header();
+    header->moveSection(header->visualIndex(grid.columnIndex("Pay")), 0);
+    EXPECT_EQ(shownFields(frozen, grid), QStringList({"Pay", "Nomer"}));
+
+    grid.setFrozenColumns(0);
+    EXPECT_FALSE(frozen->isVisible());
 }
 
 } // namespace

@@ -207,3 +207,28 @@ TEST_F(RefsWindowTest, WidthFollowsTheColumnsAndPrintWarnsWithoutForms)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(RefsWindowTest, ANumberTypedWrongIsRefusedWithAMessage)
+{
+    db->exec("delete from nds");
+    const qint64 vat = insertRow(*db, "nds", {{"NameNDS", u("НДС 20%")}, {"ValueNDS", 20.0}, {"Arh", false}});
+    RefsDataset rates(*db, refs::vatRates());
+    whenShown([&](TfmRefs& w) {
+        auto* model = w.grid()->view()->model();
+        const QModelIndex cell = model->index(0, w.grid()->columnIndex("ValueNDS"));
+        model->setData(cell, u("много"), Qt::EditRole);
+        EXPECT_EQ(w.grid()->value(0, "ValueNDS").toDouble(), 20.0); // the list shows the old value again
+        model->setData(cell, u("22,5"), Qt::EditRole);
+        prompts.answerNext(Answer::Yes); // save the change when closing
+        w.bbtClose->click();
+    });
+    ShowRefs(u("НДС"), rates, 0, "Arh=False", "W", extras);
+    ASSERT_EQ(prompts.asked().size(), 2u);
+    EXPECT_EQ(prompts.asked()[0].kind, MessageKind::Error);
+    EXPECT_EQ(prompts.asked()[0].text, u("\"много\" не является правильным числом."));
+    EXPECT_DOUBLE_EQ(readRow(*db, "nds", vat).value("ValueNDS").toDouble(), 22.5);
+}
+
+} // namespace
