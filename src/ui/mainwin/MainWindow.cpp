@@ -303,6 +303,8 @@ void TfmMain::buildTabs()
     m_grSmeta = new DataGrid(this);
     m_grSmeta->setObjectName("grSmeta");
     m_grSmeta->setColumns(estimateGridColumns());
+    for (const GridColumn& c : m_grSmeta->columns())
+        m_estimateWidths.insert(c.field, c.width);
     m_grSmeta->setKeyField(EstimateKeyField);
     m_grSmeta->setFooter({{{{"Nomer", FooterKind::Text, u("Итого:")},
                             {"Pay", FooterKind::Sum, {}},
@@ -324,6 +326,8 @@ void TfmMain::buildTabs()
     m_grAkt = new DataGrid(acts);
     m_grAkt->setObjectName("grAkt");
     m_grAkt->setColumns(actGridColumns());
+    for (const GridColumn& c : m_grAkt->columns())
+        m_actWidths.insert(c.field, c.width);
     m_grAkt->setKeyField(ActKeyField);
     m_grAkt->setFooter({{{{"Nomer", FooterKind::Text, u("Итого:")},
                           {"Pay", FooterKind::Sum, {}},
@@ -393,6 +397,11 @@ const EstimateRow* TfmMain::estimateRow(qint64 key) const
         if (e.KodSMETA == key)
             return &e;
     return nullptr;
+}
+
+int TfmMain::shownWidth(DataGrid* grid, const QString& field) const
+{
+    return (grid == m_grAkt ? m_actWidths : m_estimateWidths).value(field, 0);
 }
 
 qint64 TfmMain::currentEstimateKey() const
@@ -487,9 +496,11 @@ void TfmMain::applyStoredColumns()
         if (column.field == EstimateKeyField || column.field == "Arh")
             continue;
         if (const StoredColumn* row = findStoredColumn(stored, column.field)) {
-            if (row->width > 0)
+            if (row->width > 0) {
+                m_estimateWidths.insert(column.field, row->width);
                 m_grSmeta->setColumnWidth(column.field, row->width);
-            showGridColumn(*m_grSmeta, column.field, row->visible > 0);
+            }
+            showGridColumn(*m_grSmeta, column.field, row->visible > 0, shownWidth(m_grSmeta, column.field));
         }
     }
 }
@@ -511,7 +522,8 @@ void TfmMain::RefreshLists(qint64 key)
         else
             m_grSmeta->setGrouping({});
     }
-    showGridColumn(*m_grSmeta, ContractorField, byKontr || storedVisibleSum(m_db, ContractorField));
+    showGridColumn(*m_grSmeta, ContractorField, byKontr || storedVisibleSum(m_db, ContractorField),
+                   shownWidth(m_grSmeta, ContractorField));
     setUpdatesEnabled(true);
     updateCommands();
 }
@@ -522,7 +534,7 @@ void TfmMain::refreshEstimates(qint64 key)
         key = m_grSmeta->currentKey();
     m_estimates = readEstimates(m_db, m_period, archiveView());
     m_grSmeta->reread(estimateGridRows(m_estimates), key);
-    showGridColumn(*m_grSmeta, "Arh", archiveView());
+    showGridColumn(*m_grSmeta, "Arh", archiveView(), shownWidth(m_grSmeta, "Arh"));
     m_status1->setText(u("Сметы за период с ") + shortDate(m_period.first) + u(" по ") + shortDate(m_period.last));
     m_status2->setText(u("Всего смет: ") + QString::number(m_estimates.size()));
 }
@@ -545,8 +557,8 @@ void TfmMain::refreshActs(qint64 key)
         m_status1->setText(u("Акты за период с ") + shortDate(m_period.first) + u(" по ") + shortDate(m_period.last));
     }
     m_grAkt->reread(actGridRows(m_acts), key);
-    showGridColumn(*m_grAkt, "Smeta", !ofEstimate);
-    showGridColumn(*m_grAkt, "NameKONTR", !ofEstimate);
+    showGridColumn(*m_grAkt, "Smeta", !ofEstimate, shownWidth(m_grAkt, "Smeta"));
+    showGridColumn(*m_grAkt, "NameKONTR", !ofEstimate, shownWidth(m_grAkt, "NameKONTR"));
     m_lbAktCaption->setVisible(ofEstimate);
 
     if (estimate) {
@@ -686,7 +698,8 @@ void TfmMain::selectGridColumnsClick()
 {
     if (currentTab() != EstimatesTab)
         return;
-    SelectGridColumns(m_db, *m_grSmeta, EstimateKeyField, EstimatesGridKind, MainUser, this);
+    SelectGridColumns(m_db, *m_grSmeta, EstimateKeyField, EstimatesGridKind, MainUser, this,
+                      [this](const QString& field) { return shownWidth(m_grSmeta, field); });
     reactivate(0);
 }
 

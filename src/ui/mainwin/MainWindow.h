@@ -3,6 +3,7 @@
 #include "mainwin/EstimateList.h"
 #include "mainwin/Period.h"
 
+#include <QHash>
 #include <QMainWindow>
 
 #include <functional>
@@ -109,6 +110,9 @@ private:
     void restorePlacement();
     void storePlacement();
     const EstimateRow* estimateRow(qint64 key) const;
+    // The width a column of the estimates or acts grid takes when it is shown again: the stored
+    // one, else the one it was made with.
+    int shownWidth(DataGrid* grid, const QString& field) const;
 
     Database& m_db;
     Prompts& m_prompts;
@@ -119,6 +123,8 @@ private:
     bool m_firstActivation = true;
     std::vector<EstimateRow> m_estimates;
     std::vector<ActRow> m_acts;
+    QHash<QString, int> m_estimateWidths; // field -> width to show a column with
+    QHash<QString, int> m_actWidths;
 
     QTabWidget* m_tabs = nullptr;
     DataGrid* m_grSmeta = nullptr;

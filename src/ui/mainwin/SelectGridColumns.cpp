@@ -80,14 +80,15 @@ std::vector<StoredColumn> TfmSelectGridColumns::chosen() const
     return rows;
 }
 
-void showGridColumn(DataGrid& grid, const QString& field, bool visible)
+void showGridColumn(DataGrid& grid, const QString& field, bool visible, int width)
 {
-    const int index = grid.columnIndex(field);
-    if (index < 0 || grid.isColumnVisible(field) == visible)
+    if (grid.columnIndex(field) < 0 || grid.isColumnVisible(field) == visible)
         return;
+    if (visible && width > 0)
+        grid.setColumnWidth(field, width);
     grid.setColumnVisible(field, visible);
-    if (visible)
-        grid.setColumnWidth(field, grid.columns()[size_t(index)].width);
+    if (visible && width > 0)
+        grid.setColumnWidth(field, width);
 }
 
 std::vector<GridColumnState> gridColumnStates(const DataGrid& grid, const QString& keyField)
@@ -104,7 +105,7 @@ std::vector<GridColumnState> gridColumnStates(const DataGrid& grid, const QStrin
 }
 
 bool SelectGridColumns(Database& db, DataGrid& grid, const QString& keyField, int gridKind, int user,
-                       QWidget* parent)
+                       QWidget* parent, const std::function<int(const QString&)>& widthOf)
 {
     TfmSelectGridColumns dialog(prepareColumnChoice(db, gridColumnStates(grid, keyField), gridKind, user), parent);
     if (dialog.exec() != QDialog::Accepted)
@@ -112,7 +113,8 @@ bool SelectGridColumns(Database& db, DataGrid& grid, const QString& keyField, in
     storeColumnChoice(db, dialog.chosen());
     for (const GridColumn& column : grid.columns())
         if (column.field.compare(keyField, Qt::CaseInsensitive) != 0 && !isArchiveColumn(column.field))
-            showGridColumn(grid, column.field, IsColumnVisible(db, column.field, gridKind, user));
+            showGridColumn(grid, column.field, IsColumnVisible(db, column.field, gridKind, user),
+                           widthOf ? widthOf(column.field) : 0);
     return true;
 }
 

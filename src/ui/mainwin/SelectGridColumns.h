@@ -4,6 +4,7 @@
 
 #include <QDialog>
 
+#include <functional>
 #include <vector>
 
 namespace zarbin {
@@ -26,16 +27,17 @@ private:
     DataGrid* m_grid;
 };
 
-// Shows or hides a column; a column shown again takes the width last set for it, not whatever
-// width its hidden section happened to keep.
-void showGridColumn(DataGrid& grid, const QString& field, bool visible);
+// Shows or hides a column; a column shown again takes `width` (when positive), not whatever width
+// its hidden section happened to keep.
+void showGridColumn(DataGrid& grid, const QString& field, bool visible, int width = 0);
 
 // The grid's columns as the column store sees them (the key column left out).
 std::vector<GridColumnState> gridColumnStates(const DataGrid& grid, const QString& keyField);
 
 // Lets the user choose the visible columns of `grid`: the remembered rows are brought up to date,
 // the chooser opens over them, and on OK the choice is stored and applied to the grid. True when the user chose OK.
+// `widthOf` gives the width a column takes when it is shown again (0: as the grid has it).
 bool SelectGridColumns(Database& db, DataGrid& grid, const QString& keyField, int gridKind, int user,
-                       QWidget* parent);
+                       QWidget* parent, const std::function<int(const QString&)>& widthOf = {});
 
 } // namespace zarbin
