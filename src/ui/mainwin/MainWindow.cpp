@@ -509,7 +509,12 @@ void TfmMain::RefreshLists(qint64 key)
 {
     if (m_firstActivation)
         return; // nothing to list before the period is known
-    setUpdatesEnabled(false);
+    // Screen updates wait until the list is complete, and come back even when reading fails.
+    struct UpdatesSuspended {
+        QWidget* w;
+        explicit UpdatesSuspended(QWidget* widget) : w(widget) { w->setUpdatesEnabled(false); }
+        ~UpdatesSuspended() { w->setUpdatesEnabled(true); }
+    } suspended(this);
     if (currentTab() == EstimatesTab)
         refreshEstimates(key);
     else
@@ -524,7 +529,6 @@ void TfmMain::RefreshLists(qint64 key)
     }
     showGridColumn(*m_grSmeta, ContractorField, byKontr || storedVisibleSum(m_db, ContractorField),
                    shownWidth(m_grSmeta, ContractorField));
-    setUpdatesEnabled(true);
     updateCommands();
 }
 

@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QDateEdit>
+#include <QFile>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -122,6 +123,14 @@ TEST_F(MainWindowFixture, FirstActivationSetsTheYearPeriodAndListsItsEstimates)
     EXPECT_TRUE(estimates().isColumnVisible("VsegoVipPoSmete"));
     EXPECT_FALSE(w.action("mmnNew")->isEnabled()); // the estimate editor is not there yet
     EXPECT_TRUE(w.action("mmnCopy")->isEnabled());
+    EXPECT_FALSE(w.action("mmnManual")->isVisible());
+
+    // The user manual is offered when its file lies beside the program.
+    QFile manual(values.ProgPath + u("Руководство пользователя.pdf"));
+    ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
+    manual.close();
+    TfmMain& withManual = open();
+    EXPECT_TRUE(withManual.action("mmnManual")->isVisible());
 }
 
 TEST_F(MainWindowFixture, BadPeriodConstantIsShownAndTriedAgainAtTheNextActivation)
