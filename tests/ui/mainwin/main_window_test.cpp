@@ -485,6 +485,23 @@ TEST_F(MainWindowFixture, ReportsMenuShowsOnlyWithGeneralReports)
     EXPECT_EQ(reports->actions()[0]->text(), u("Сводка по сметам"));
 }
 
+TEST(ColumnChooser, AClickOnTheBoxTicksTheColumn)
+{
+    std::vector<StoredColumn> rows{{11, "Nomer", u("Номер"), 1, 60, 0}, {12, "NameRabot", u("Наименование работ"), 0, 200, 1}};
+    TfmSelectGridColumns chooser(rows);
+    chooser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+    QTreeView* view = chooser.grid()->view();
+    const QModelIndex box = view->model()->index(1, chooser.grid()->columnIndex("Visible"));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(box).center());
+    const auto chosen = chooser.chosen();
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_EQ(chosen[0].visible, 1);
+    EXPECT_EQ(chosen[1].visible, 1);
+    EXPECT_EQ(chosen[1].key, 12);
+    EXPECT_EQ(chooser.grid()->displayText(1, "FieldTitleName"), u("Наименование работ"));
+}
+
 TEST(About, VersionsAsTheBoxShowsThem)
 {
     RunValues values;
