@@ -303,7 +303,7 @@ TEST_F(MainWindowFixture, ColumnChooserRoundTripThroughTheColumnStore)
     EXPECT_FALSE(estimates().isColumnVisible("NDS"));
     EXPECT_TRUE(estimates().isColumnVisible("NameKontrTabl"));
     EXPECT_EQ(estimates().columnWidth("NameStroyki"), 333);
-    EXPECT_EQ(again.action("tbtSelectGridColums")->isEnabled(), true);
+    EXPECT_TRUE(again.action("tbtSelectGridColums")->isEnabled());
 }
 
 TEST_F(MainWindowFixture, ActsOfTheEstimateOrOfThePeriod)
@@ -395,7 +395,7 @@ TEST_F(MainWindowFixture, ReferenceItemsOpenTheEditableListsOverTheirFilters)
 
 TEST_F(MainWindowFixture, LaunchersFollowTheTabShownAndPositionOnTheirResult)
 {
-    const qint64 first = estimate(1, QDate(2026, 2, 1), romashka, 1000);
+    estimate(1, QDate(2026, 2, 1), romashka, 1000);
     const qint64 second = estimate(2, QDate(2026, 3, 1), romashka, 1000);
     std::vector<std::pair<int, qint64>> smetaCalls, aktCalls;
     MainWindowLaunchers launchers;
@@ -438,7 +438,6 @@ TEST_F(MainWindowFixture, LaunchersFollowTheTabShownAndPositionOnTheirResult)
     const qint64 newAct = w.actsGrid()->currentKey();
     w.editClick();
     EXPECT_EQ(aktCalls.back(), (std::pair<int, qint64>{1, newAct}));
-    Q_UNUSED(first);
 }
 
 TEST_F(MainWindowFixture, InsAndDelInTheGridsRunTheirCommands)
