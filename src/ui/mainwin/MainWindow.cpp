@@ -250,6 +250,7 @@ void TfmMain::refreshActs(qint64 key)
         if (!estimate->NameStroyki.trimmed().isEmpty())
             caption += " - " + estimate->NameStroyki;
         m_lbAktCaption->setText(caption);
+        m_lbAktCaption->setToolTip(caption.trimmed());
     } else {
         m_lbAktCaption->clear();
     }

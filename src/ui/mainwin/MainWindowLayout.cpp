@@ -294,6 +294,8 @@ void TfmMain::buildTabs()
     m_lbAktCaption->setFont(bold);
     m_lbAktCaption->setStyleSheet("color: #1a3fbf;");
     m_lbAktCaption->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    // A long object name must not make the window wider than the screen: the line is cut instead.
+    m_lbAktCaption->setSizePolicy(QSizePolicy::Ignored, QSizePolicy::Preferred);
     m_grAkt = new DataGrid(acts);
     m_grAkt->setObjectName("grAkt");
     m_grAkt->setColumns(actGridColumns());

@@ -63,6 +63,9 @@ TEST(Screenshots, MainWindowAndDialogsOverTheDemoFirm)
     window.action("mmnListView")->trigger();
     window.showTab(TfmMain::ActsTab);
     snap(window, dir, "main-acts");
+    window.resize(760, 420);
+    snap(window, dir, "main-acts-narrow");
+    window.resize(1100, 640);
     window.setActsOfCurrentEstimate(false);
     snap(window, dir, "main-acts-period");
     window.showTab(TfmMain::EstimatesTab);
