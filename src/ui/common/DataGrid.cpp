@@ -625,8 +625,13 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), d(std::make_unique<Privat
 
 DataGrid::~DataGrid()
 {
-    // The children's last signals still reach the handlers above, which need `d`.
+    // The children's last signals and events must not reach handlers that use half-destroyed parts.
     d->model->onEdited = nullptr;
+    d->view->viewport()->removeEventFilter(this);
+    const QObject* senders[] = {d->header, d->frozenHeader, d->model, d->view, d->frozenView,
+                                d->view->selectionModel(), d->view->horizontalScrollBar()};
+    for (const QObject* sender : senders)
+        QObject::disconnect(sender, nullptr, this, nullptr);
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
