@@ -168,7 +168,7 @@ public:
     void removeRow(int row);
 
     // --- position ------------------------------------------------------------------------------
-    int currentRow() const; // -1 when the list is empty
+    int currentRow() const; // -1 when the list is empty or a group row is current
     void setCurrentRow(int row);
     qint64 currentKey() const; // 0 when the list is empty
     QVariant currentValue(const QString& field) const;
@@ -211,7 +211,7 @@ public:
     QTreeView* view() const; // for menus, focus and tests
 
 signals:
-    void currentRowChanged(int row);
+    void currentRowChanged(int row); // -1: no row (empty list, or a group row current)
     void rowActivated(int row); // double click or Enter
     void cellEdited(int row, const QString& field);
     void columnsChanged();      // resized, moved, shown or hidden
