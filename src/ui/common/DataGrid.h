@@ -91,6 +91,7 @@ struct GridColumn {
     // Text of a value when the formats above do not fit (e.g. "Включён в стоимость" for true);
     // cells shown this way are not edited in place.
     std::function<QString(const QVariant&)> display{};
+    QColor background{}; // cells of the column on a colour of their own (read-only columns on the button face)
 };
 
 struct GridRow {
