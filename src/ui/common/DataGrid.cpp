@@ -135,17 +135,32 @@ public:
 
     void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
     {
+        paintCell(painter, option, index);
+        // The current cell is framed: typing searches in its column, F2 edits it.
+        if (option.state & QStyle::State_HasFocus) {
+            painter->save();
+            painter->setPen(QPen(option.palette.color(QPalette::Highlight).darker(170), 1));
+            painter->setBrush(Qt::NoBrush);
+            painter->drawRect(option.rect.adjusted(0, 0, -1, -1));
+            painter->restore();
+        }
+    }
+
+    void paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
+    {
+        QStyleOptionViewItem plain = option;
+        plain.state &= ~QStyle::State_HasFocus;
         const int row = m_model->dataRow(index);
         if (row < 0) {
-            QStyledItemDelegate::paint(painter, option, index);
+            QStyledItemDelegate::paint(painter, plain, index);
             return;
         }
         const GridColumn& col = m_model->columns[size_t(index.column())];
         if (col.kind == GridColumnKind::Text) {
-            QStyledItemDelegate::paint(painter, option, index);
+            QStyledItemDelegate::paint(painter, plain, index);
             return;
         }
-        QStyleOptionViewItem opt = option;
+        QStyleOptionViewItem opt = plain;
         initStyleOption(&opt, index);
         const QStyle* style = opt.widget ? opt.widget->style() : QApplication::style();
         QStyleOptionViewItem background = opt;
@@ -625,8 +640,13 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), d(std::make_unique<Privat
 
 DataGrid::~DataGrid()
 {
-    // The children's last signals still reach the handlers above, which need `d`.
+    // The children's last signals and events must not reach handlers that use half-destroyed parts.
     d->model->onEdited = nullptr;
+    d->view->viewport()->removeEventFilter(this);
+    const QObject* senders[] = {d->header, d->frozenHeader, d->model, d->view, d->frozenView,
+                                d->view->selectionModel(), d->view->horizontalScrollBar()};
+    for (const QObject* sender : senders)
+        QObject::disconnect(sender, nullptr, this, nullptr);
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 

@@ -91,6 +91,7 @@ struct GridColumn {
     // Text of a value when the formats above do not fit (e.g. "Включён в стоимость" for true);
     // cells shown this way are not edited in place.
     std::function<QString(const QVariant&)> display{};
+    QColor background{}; // cells of the column on a colour of their own (read-only columns on the button face)
 };
 
 struct GridRow {
@@ -168,7 +169,7 @@ public:
     void removeRow(int row);
 
     // --- position ------------------------------------------------------------------------------
-    int currentRow() const; // -1 when the list is empty
+    int currentRow() const; // -1 when the list is empty or a group row is current
     void setCurrentRow(int row);
     qint64 currentKey() const; // 0 when the list is empty
     QVariant currentValue(const QString& field) const;
@@ -211,7 +212,7 @@ public:
     QTreeView* view() const; // for menus, focus and tests
 
 signals:
-    void currentRowChanged(int row);
+    void currentRowChanged(int row); // -1: no row (empty list, or a group row current)
     void rowActivated(int row); // double click or Enter
     void cellEdited(int row, const QString& field);
     void columnsChanged();      // resized, moved, shown or hidden

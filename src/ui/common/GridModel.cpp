@@ -407,7 +407,9 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
             return row.textColour;
         return {};
     }
-    case Qt::ToolTipRole:
+    case Qt::BackgroundRole:
+        if (col.background.isValid())
+            return col.background;
         return {};
     default:
         return {};

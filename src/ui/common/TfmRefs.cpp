@@ -303,20 +303,17 @@ void TfmRefs::gridCurrentRowChanged(int row)
     const qint64 wanted = m_grid->keyOf(row);
     if (m_dataset.state() != RefsDataset::State::Browse) {
         // Leaving a row writes it, as the list has always done; the list may change under it.
-        const int before = m_dataset.rowCount();
         if (!postPending()) {
             m_syncing = true;
             m_grid->setCurrentRow(m_dataset.current());
             m_syncing = false;
             return;
         }
-        const bool reshaped = m_dataset.rowCount() != before;
         if (wanted > 0)
             m_dataset.locate(wanted);
         else
             m_dataset.setCurrent(std::min(row, m_dataset.rowCount() - 1));
         showRows();
-        Q_UNUSED(reshaped);
         return;
     }
     m_dataset.setCurrent(row);

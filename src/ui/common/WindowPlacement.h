@@ -13,7 +13,7 @@ namespace zarbin {
 // Where a window was and how it looked, kept per user between runs: position, size, the
 // maximised state and any named properties (view options, splitter widths, ...). Each window has
 // its own section named after it ("TfmMain"). Stored through QSettings in the user's
-// configuration folder (~/.config/Zarbin/Zarbin.conf).
+// configuration folder (~/.config/Zarbin/Zarbin.ini).
 class WindowPlacement {
 public:
     // `settings` is for tests; by default the user's own settings of the program are used.

@@ -287,6 +287,14 @@ TEST_F(GridFixture, MultiSelectOnDemandAndPerCellColours)
     EXPECT_EQ(qvariant_cast<QColor>(m->index(1, 2).data(Qt::ForegroundRole)), QColor(Qt::red));
     EXPECT_EQ(qvariant_cast<QColor>(m->index(1, 3).data(Qt::ForegroundRole)), QColor(Qt::blue));
     EXPECT_FALSE(m->index(0, 3).data(Qt::ForegroundRole).isValid());
+
+    std::vector<GridColumn> cols = grid.columns();
+    cols[size_t(grid.columnIndex("NameStroyki"))].background = QColor(Qt::lightGray);
+    grid.setColumns(cols);
+    grid.setRows(sampleRows());
+    EXPECT_EQ(qvariant_cast<QColor>(m->index(0, grid.columnIndex("NameStroyki")).data(Qt::BackgroundRole)),
+              QColor(Qt::lightGray));
+    EXPECT_FALSE(m->index(0, grid.columnIndex("Pay")).data(Qt::BackgroundRole).isValid());
 }
 
 TEST_F(GridFixture, TitlesHintsAndFormats)
@@ -297,6 +305,20 @@ TEST_F(GridFixture, TitlesHintsAndFormats)
     EXPECT_EQ(grid.displayText(0, "Pay"), "100.10");
     EXPECT_EQ(grid.displayText(0, "Nomer"), "1");
     EXPECT_GT(grid.view()->header()->sizeHint().height(), 30); // two levels of titles
+
+    // An icon column shows the picture its value picks, and nothing for a value out of range.
+    QPixmap red(8, 8);
+    red.fill(Qt::red);
+    grid.setColumns({{.field = "Kod", .visible = false},
+                     {.field = "RuchEdit", .hint = "При расчете не брать цену из прайса", .titleIcon = QIcon(red),
+                      .width = 18, .kind = GridColumnKind::Icon, .icons = {QIcon(), QIcon(red)}}});
+    grid.setRows({{.values = {1, 1}}, {.values = {2, 5}}, {.values = {3, QVariant()}}});
+    QAbstractItemModel* icons = grid.view()->model();
+    EXPECT_FALSE(qvariant_cast<QIcon>(icons->index(0, 1).data(Qt::DecorationRole)).isNull());
+    EXPECT_FALSE(icons->index(1, 1).data(Qt::DecorationRole).isValid());
+    EXPECT_FALSE(icons->index(2, 1).data(Qt::DecorationRole).isValid());
+    EXPECT_EQ(icons->index(0, 1).data(Qt::DisplayRole).toString(), "");
+    EXPECT_FALSE(qvariant_cast<QIcon>(icons->headerData(1, Qt::Horizontal, Qt::DecorationRole)).isNull());
 }
 
 } // namespace
