@@ -1,10 +1,15 @@
 // The main window's estimates list at the size of a firm with years of work behind it:
 // 20,000 estimates and 40,000 acts. Opening the list (rows, contractor names and the share done by
 // acts) must stay well under 300 ms.
+#include "common/DataGrid.h"
 #include "data/Database.h"
 #include "data/FirstDatabase.h"
+#include "common/Prompts.h"
+#include "data/Startup.h"
 #include "mainwin/EstimateList.h"
+#include "mainwin/MainWindow.h"
 
+#include <QApplication>
 #include <QTemporaryDir>
 
 #include <benchmark/benchmark.h>
@@ -73,5 +78,31 @@ void BM_ActsOfPeriod(benchmark::State& state)
         benchmark::DoNotOptimize(readActsOfPeriod(db, year));
 }
 BENCHMARK(BM_ActsOfPeriod)->Unit(benchmark::kMillisecond);
+
+// The same list as the user gets it: read, turned into grid rows and shown by the main window.
+void BM_MainWindowListRefresh(benchmark::State& state)
+{
+    static int argc = 1;
+    static char name[] = "zarbin_bench";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QApplication(argc, argv); // lives until the benchmark binary ends
+    }
+    Database& db = *firm().db;
+    ScriptedPrompts prompts;
+    RunValues values;
+    values.StartDate = QDate(2026, 3, 16);
+    TfmMain window(db, prompts, values);
+    window.resize(1000, 600);
+    window.show();
+    window.activate();
+    if (state.range(0) != 0)
+        window.setContractorView(true);
+    for (auto _ : state)
+        window.RefreshLists(0);
+    state.counters["rows"] = double(window.estimatesGrid()->rowCount());
+}
+BENCHMARK(BM_MainWindowListRefresh)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 } // namespace
