@@ -195,10 +195,21 @@ TEST_F(MainWindowFixture, ArchiveViewDeleteAndRestore)
     EXPECT_EQ(listedKeys(estimates()), QStringList{QString::number(second)});
     EXPECT_EQ(estimates().currentKey(), second);
 
+    // Archiving the last row moves to the one above it; declining changes nothing.
+    const qint64 third = estimate(4, QDate(2026, 3, 5), romashka, 1000);
+    w.RefreshLists(third);
+    prompts.answerNext(Answer::No);
+    w.deleteClick();
+    EXPECT_EQ(estimates().currentKey(), third);
+    prompts.answerNext(Answer::Yes);
+    w.deleteClick();
+    EXPECT_EQ(estimates().currentKey(), second);
+    EXPECT_EQ(estimates().rowCount(), 1);
+
     // The archive view lists archived and current estimates with the Arh column.
     w.action("mmnArh")->trigger();
     EXPECT_TRUE(w.archiveView());
-    EXPECT_EQ(estimates().rowCount(), 3);
+    EXPECT_EQ(estimates().rowCount(), 4);
     EXPECT_TRUE(estimates().isColumnVisible("Arh"));
     EXPECT_EQ(estimates().currentKey(), second);
 
@@ -222,7 +233,8 @@ TEST_F(MainWindowFixture, ArchiveViewDeleteAndRestore)
     prompts.answerNext(Answer::Yes);
     w.deleteClick();
     EXPECT_TRUE(readRow(*db, "smeta", first).isEmpty());
-    EXPECT_EQ(estimates().rowCount(), 2);
+    EXPECT_EQ(estimates().rowCount(), 3);
+    EXPECT_EQ(estimates().currentKey(), second); // the row below the removed one
 
     w.action("mmnArh")->trigger();
     EXPECT_FALSE(estimates().isColumnVisible("Arh"));
