@@ -1,29 +1,69 @@
+// Zarbin as the user starts it: the data folder beside the program, the version check, then the
+// main window over the data until it closes.
+#include "common/Error.h"
+#include "common/Icons.h"
+#include "common/Translations.h"
+#include "common/WidgetPrompts.h"
 #include "data/Database.h"
 #include "data/Startup.h"
-#include "common/WidgetPrompts.h"
+#include "mainwin/MainWindow.h"
 
 #include <QApplication>
-#include <QLabel>
-#include <QMainWindow>
+
+#include <exception>
+
+namespace {
+
+// An error that no command caught is shown with its own text; the command's transaction has
+// already been rolled back, so the data is as it was before the failing statement.
+class ZarbinApplication : public QApplication {
+public:
+    using QApplication::QApplication;
+    void setPrompts(zarbin::Prompts* prompts) { m_prompts = prompts; }
+
+    bool notify(QObject* receiver, QEvent* event) override
+    {
+        try {
+            return QApplication::notify(receiver, event);
+        } catch (const zarbin::Error& e) {
+            report(e.text());
+        } catch (const std::exception& e) {
+            report(QString::fromLocal8Bit(e.what()));
+        }
+        return false;
+    }
+
+private:
+    void report(const QString& text)
+    {
+        if (m_prompts)
+            m_prompts->error(text);
+    }
+
+    zarbin::Prompts* m_prompts = nullptr;
+};
+
+} // namespace
 
 int main(int argc, char* argv[])
 {
-    QApplication app(argc, argv);
-    QApplication::setApplicationName(QString::fromUtf8("Зарбин"));
-    QApplication::setApplicationDisplayName(QString::fromUtf8("Зарбин 1.8"));
+    ZarbinApplication app(argc, argv);
+    QApplication::setApplicationVersion("1.8.5");
+    zarbin::installRussianTranslations(app);
+    zarbin::useIconTheme();
 
     zarbin::WidgetPrompts prompts;
+    app.setPrompts(&prompts);
+
     zarbin::RunValues& values = zarbin::runValues();
     std::unique_ptr<zarbin::Database> db = zarbin::startUp(QApplication::applicationDirPath(), prompts, values);
     if (!db)
         return 1;
 
-    QMainWindow window;
-    window.setWindowTitle(QString::fromUtf8("Зарбин - %1").arg(values.OrgName));
-    auto* label = new QLabel(QString::fromUtf8("База данных: %1").arg(db->path()));
-    label->setAlignment(Qt::AlignCenter);
-    window.setCentralWidget(label);
-    window.resize(900, 600);
+    zarbin::MainWindowLaunchers launchers;
+    zarbin::TfmMain window(*db, prompts, values, std::move(launchers));
+    prompts.setParent(&window);
     window.show();
+    window.activate();
     return app.exec();
 }

@@ -1,5 +1,6 @@
 #include "common/WidgetPrompts.h"
 
+#include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
@@ -40,12 +41,43 @@ QMessageBox::StandardButtons buttonsOf(Buttons buttons)
 
 } // namespace
 
+QString WidgetPrompts::captionOf(MessageKind kind)
+{
+    switch (kind) {
+    case MessageKind::Warning:
+        return QString::fromUtf8("Предупреждение");
+    case MessageKind::Error:
+        return QString::fromUtf8("Ошибка");
+    case MessageKind::Information:
+        return QString::fromUtf8("Информация");
+    case MessageKind::Confirmation:
+        return QString::fromUtf8("Подтверждение");
+    }
+    return {};
+}
+
+void WidgetPrompts::nameButtonsInRussian(QMessageBox& box)
+{
+    const std::pair<QMessageBox::StandardButton, const char*> names[] = {
+        {QMessageBox::Ok, "OK"}, {QMessageBox::Yes, "Да"}, {QMessageBox::No, "Нет"}, {QMessageBox::Cancel, "Отмена"}};
+    for (const auto& [which, text] : names)
+        if (QAbstractButton* b = box.button(which))
+            b->setText(QString::fromUtf8(text));
+}
+
 Answer WidgetPrompts::message(MessageKind kind, const QString& text, Buttons buttons)
 {
     // Texts keep their old line breaks (CR CR LF); a dialog shows them as one line break.
     QString shown = text;
     shown.replace("\r\r\n", "\n").replace("\r\n", "\n");
-    QMessageBox box(iconOf(kind), QApplication::applicationDisplayName(), shown, buttonsOf(buttons), m_parent);
+    QMessageBox box(iconOf(kind), captionOf(kind), shown, buttonsOf(buttons), m_parent);
+    nameButtonsInRussian(box);
+    // Enter answers with the first button (OK or Да), Escape with the safe one, as users expect.
+    box.setDefaultButton(buttons == Buttons::Ok ? QMessageBox::Ok : QMessageBox::Yes);
+    if (buttons == Buttons::YesNoCancel)
+        box.setEscapeButton(QMessageBox::Cancel);
+    else if (buttons == Buttons::YesNo)
+        box.setEscapeButton(QMessageBox::No);
     switch (box.exec()) {
     case QMessageBox::Yes:
         return Answer::Yes;
@@ -54,17 +86,31 @@ Answer WidgetPrompts::message(MessageKind kind, const QString& text, Buttons but
     case QMessageBox::Ok:
         return Answer::Ok;
     default:
-        return buttons == Buttons::Ok ? Answer::Ok : Answer::Cancel;
+        // Closed by its window button: the safe answer.
+        switch (buttons) {
+        case Buttons::Ok:
+            return Answer::Ok;
+        case Buttons::YesNo:
+            return Answer::No;
+        case Buttons::YesNoCancel:
+            return Answer::Cancel;
+        }
+        return Answer::Cancel;
     }
 }
 
 std::optional<QString> WidgetPrompts::input(const QString& caption, const QString& prompt, const QString& initial)
 {
-    bool ok = false;
-    const QString text = QInputDialog::getText(m_parent, caption, prompt, QLineEdit::Normal, initial, &ok);
-    if (!ok)
+    QInputDialog dialog(m_parent);
+    dialog.setWindowTitle(caption);
+    dialog.setLabelText(prompt);
+    dialog.setTextValue(initial);
+    dialog.setOkButtonText(QString::fromUtf8("OK"));
+    dialog.setCancelButtonText(QString::fromUtf8("Отмена"));
+    dialog.resize(std::max(dialog.sizeHint().width(), 360), dialog.sizeHint().height());
+    if (dialog.exec() != QDialog::Accepted)
         return std::nullopt;
-    return text;
+    return dialog.textValue();
 }
 
 QString WidgetPrompts::openFile(const QString& caption, const QString& directory, const QString& filter)
@@ -74,7 +120,7 @@ QString WidgetPrompts::openFile(const QString& caption, const QString& directory
 
 std::optional<QColor> WidgetPrompts::chooseColour(const QColor& initial)
 {
-    const QColor colour = QColorDialog::getColor(initial, m_parent);
+    const QColor colour = QColorDialog::getColor(initial, m_parent, QString::fromUtf8("Выбор цвета"));
     if (!colour.isValid())
         return std::nullopt;
     return colour;

@@ -2,6 +2,7 @@
 
 #include "common/Prompts.h"
 
+class QMessageBox;
 class QWidget;
 
 namespace zarbin {
@@ -16,6 +17,11 @@ public:
     std::optional<QString> input(const QString& caption, const QString& prompt, const QString& initial) override;
     QString openFile(const QString& caption, const QString& directory, const QString& filter) override;
     std::optional<QColor> chooseColour(const QColor& initial) override;
+
+    // Caption of a message box of this kind ("Предупреждение", "Ошибка", ...).
+    static QString captionOf(MessageKind kind);
+    // OK, Да, Нет, Отмена whether or not Qt's translations are loaded.
+    static void nameButtonsInRussian(QMessageBox& box);
 
 private:
     QWidget* m_parent;

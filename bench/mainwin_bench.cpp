@@ -1,0 +1,108 @@
+// The main window's estimates list at the size of a firm with years of work behind it:
+// 20,000 estimates and 40,000 acts. Opening the list (rows, contractor names and the share done by
+// acts) must stay well under 300 ms.
+#include "common/DataGrid.h"
+#include "data/Database.h"
+#include "data/FirstDatabase.h"
+#include "common/Prompts.h"
+#include "data/Startup.h"
+#include "mainwin/EstimateList.h"
+#include "mainwin/MainWindow.h"
+
+#include <QApplication>
+#include <QTemporaryDir>
+
+#include <benchmark/benchmark.h>
+
+#include <memory>
+
+using namespace zarbin;
+
+namespace {
+
+constexpr int EstimateCount = 20000;
+constexpr int ActCount = 40000;
+constexpr int ContractorCount = 500;
+
+struct LargeFirm {
+    QTemporaryDir dir;
+    std::unique_ptr<Database> db;
+
+    LargeFirm()
+    {
+        createFirstDatabase(dir.path(), false, QDate(2026, 3, 16));
+        db = std::make_unique<Database>(dir.filePath("smeta.db"));
+        Transaction transaction(*db);
+        for (int k = 1; k <= ContractorCount; ++k)
+            db->exec("insert into kontr (NameKONTR, FullNameKONTR) values (?, ?)",
+                     {QString::fromUtf8("Контрагент %1").arg(k), QString::fromUtf8("ООО \"Контрагент %1\"").arg(k)});
+        const QDate first(2026, 1, 1);
+        for (int i = 1; i <= EstimateCount; ++i)
+            db->exec("insert into smeta (Nomer, Data, KodKONTR, NameStroyki, Pay, BPay, NDS, Arh) values (?,?,?,?,?,?,?,?)",
+                     {i, first.addDays(i % 365).toString(Qt::ISODate), (i % (ContractorCount + 1)),
+                      QString::fromUtf8("Объект %1").arg(i), 1000.0 + i, 800.0 + i, 166.67, i % 10 == 0 ? 1 : 0});
+        for (int a = 1; a <= ActCount; ++a)
+            db->exec("insert into akt (KodSMETA, Nomer, Data, Pay, NDS) values (?,?,?,?,?)",
+                     {1 + (a * 7919) % EstimateCount, a, first.addDays(a % 365).toString(Qt::ISODate), 250.5, 41.75});
+        transaction.commit();
+    }
+};
+
+LargeFirm& firm()
+{
+    static LargeFirm f;
+    return f;
+}
+
+void BM_EstimatesListOpens(benchmark::State& state)
+{
+    Database& db = *firm().db;
+    const Period year{QDate(2026, 1, 1), QDate(2026, 12, 31)};
+    const bool archiveView = state.range(0) != 0;
+    size_t rows = 0;
+    for (auto _ : state) {
+        const auto list = readEstimates(db, year, archiveView);
+        const auto totals = estimateTotals(list);
+        benchmark::DoNotOptimize(totals);
+        rows = list.size();
+    }
+    state.counters["rows"] = double(rows);
+}
+BENCHMARK(BM_EstimatesListOpens)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+void BM_ActsOfPeriod(benchmark::State& state)
+{
+    Database& db = *firm().db;
+    const Period year{QDate(2026, 1, 1), QDate(2026, 12, 31)};
+    for (auto _ : state)
+        benchmark::DoNotOptimize(readActsOfPeriod(db, year));
+}
+BENCHMARK(BM_ActsOfPeriod)->Unit(benchmark::kMillisecond);
+
+// The same list as the user gets it: read, turned into grid rows and shown by the main window.
+void BM_MainWindowListRefresh(benchmark::State& state)
+{
+    static int argc = 1;
+    static char name[] = "zarbin_bench";
+    static char* argv[] = {name, nullptr};
+    if (!QApplication::instance()) {
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+        new QApplication(argc, argv); // lives until the benchmark binary ends
+    }
+    Database& db = *firm().db;
+    ScriptedPrompts prompts;
+    RunValues values;
+    values.StartDate = QDate(2026, 3, 16);
+    TfmMain window(db, prompts, values);
+    window.resize(1000, 600);
+    window.show();
+    window.activate();
+    if (state.range(0) != 0)
+        window.setContractorView(true);
+    for (auto _ : state)
+        window.RefreshLists(0);
+    state.counters["rows"] = double(window.estimatesGrid()->rowCount());
+}
+BENCHMARK(BM_MainWindowListRefresh)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
+
+} // namespace

@@ -1,0 +1,51 @@
+#include "common/ModalWindow.h"
+
+#include "common/WindowPlacement.h"
+
+#include <QApplication>
+
+namespace zarbin {
+
+ModalWindow::ModalWindow(QWidget* parent, const QString& placementName)
+    : QDialog(parent ? parent : activeWindowForDialogs())
+{
+    setModal(true);
+    setWindowFlag(Qt::WindowContextHelpButtonHint, false);
+    if (!placementName.isEmpty())
+        m_placement = std::make_unique<WindowPlacement>(placementName);
+}
+
+ModalWindow::~ModalWindow() = default;
+
+bool ModalWindow::canClose(int)
+{
+    return true;
+}
+
+void ModalWindow::done(int result)
+{
+    if (!canClose(result))
+        return;
+    if (m_placement && isVisible())
+        m_placement->save(*this);
+    QDialog::done(result);
+}
+
+void ModalWindow::showEvent(QShowEvent* event)
+{
+    if (!m_placed) {
+        m_placed = true;
+        if (m_placement)
+            m_placement->restore(*this);
+    }
+    QDialog::showEvent(event);
+}
+
+QWidget* activeWindowForDialogs()
+{
+    if (QWidget* modal = QApplication::activeModalWidget())
+        return modal;
+    return QApplication::activeWindow();
+}
+
+} // namespace zarbin

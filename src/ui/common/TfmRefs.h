@@ -1,0 +1,95 @@
+#pragma once
+
+#include "common/ModalWindow.h"
+#include "common/Refs.h"
+
+#include <functional>
+#include <memory>
+
+class QAction;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QToolBar;
+
+namespace zarbin {
+
+class DataGrid;
+class Prompts;
+
+// What a caller may add to a ShowRefs call beyond the list itself.
+struct RefsExtras {
+    QWidget* parent = nullptr;
+    Prompts* prompts = nullptr; // questions and warnings; by default message boxes over the window
+    // Fills the window's report menu for "Печать" (option 'P'); nothing or an empty menu warns.
+    std::function<void(QMenu&)> buildReportMenu{};
+    int screenWidth = 0; // 0: the width of the screen the window opens on
+};
+
+// Shows `dataset` in the reference list window and returns the key of the row chosen, or 0.
+// `options` are the letters 'W' (edit), 'R' (pick), 'V' (close button), 'P' (print); `filter` a
+// record filter such as "Arh=False" (blank: none). The dataset is opened for the call when it was
+// closed and left as it was found; with 'W' it is re-read afterwards to show the stored rows.
+qint64 ShowRefs(const QString& caption, RefsDataset& dataset, qint64 initialKey, const QString& filter,
+                const QString& options, const RefsExtras& extras = {});
+
+// The reference list window. Made and destroyed by ShowRefs; public for tests.
+class TfmRefs : public ModalWindow {
+    Q_OBJECT
+public:
+    TfmRefs(const QString& caption, RefsDataset& dataset, const RefsOptions& options, const RefsExtras& extras);
+    ~TfmRefs() override;
+
+    DataGrid* grid() const { return m_grid; }
+    // Sum of the widths of the list's shown columns, in pixels.
+    int columnsWidth() const;
+    // Sets the window's width by the width rule and a height for the list.
+    void fitWidth(int screenWidth);
+    // Shows the dataset's rows and current row.
+    void showRows();
+    QString statusText() const;
+
+    QAction* tbtAdd = nullptr;
+    QAction* tbtEdit = nullptr;
+    QAction* tbtDel = nullptr;
+    QAction* tbtSelect = nullptr;
+    QAction* tbtCancel = nullptr;
+    QAction* tbtPrint = nullptr;
+    QPushButton* bbtClose = nullptr;
+
+    void tbtAddClick();
+    void tbtEditClick();
+    void tbtDelClick();
+    void tbtSelectClick();
+    void tbtCancelClick();
+    void tbtPrintClick();
+
+protected:
+    bool canClose(int result) override;
+    void keyPressEvent(QKeyEvent* event) override;
+
+private:
+    void buildColumns();
+    void gridCurrentRowChanged(int row);
+    void gridCellEdited(int row, const QString& field);
+    void gridRowActivated(int row);
+    void updateIndicator();
+    void updateStatus();
+    bool postPending(); // false when the database refused (the user has been told)
+    QString indicatorFor(int row) const;
+
+    RefsDataset& m_dataset;
+    RefsOptions m_options;
+    RefsLayout m_layout;
+    RefsExtras m_extras;
+    std::unique_ptr<Prompts> m_ownPrompts;
+    Prompts* m_prompts;
+    DataGrid* m_grid = nullptr;
+    QToolBar* m_toolBar = nullptr;
+    QLabel* m_status = nullptr;
+    std::vector<int> m_fieldOfColumn; // dataset field index of each grid column (-1: the indicator)
+    bool m_syncing = false;
+    int m_indicatorRow = -1;
+};
+
+} // namespace zarbin

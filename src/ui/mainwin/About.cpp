@@ -1,0 +1,75 @@
+#include "mainwin/About.h"
+
+#include "data/Startup.h"
+
+#include <QDialogButtonBox>
+#include <QFont>
+#include <QGridLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zarbin {
+
+QString versionText(double version)
+{
+    if (version == 0)
+        return "?";
+    return QString::number(version, 'f', 1).replace(',', '.');
+}
+
+QString programVersionText(const RunValues& values)
+{
+    return versionText(values.ProgVer) + "." + QString::number(values.ProgBuild);
+}
+
+TfmAbout::TfmAbout(const RunValues& values, QWidget* parent) : QDialog(parent)
+{
+    setWindowTitle(QString::fromUtf8("О программе"));
+
+    auto* product = new QLabel(QString::fromUtf8("Зарбин"), this);
+    QFont big = product->font();
+    big.setPointSizeF(big.pointSizeF() * 1.8);
+    big.setBold(true);
+    product->setFont(big);
+    product->setAlignment(Qt::AlignCenter);
+
+    auto* purpose = new QLabel(QString::fromUtf8("Сметы, акты выполненных работ и договоры\nстроительной организации"), this);
+    purpose->setAlignment(Qt::AlignCenter);
+
+    auto* versions = new QGridLayout;
+    versions->addWidget(new QLabel(QString::fromUtf8("Версия программы:"), this), 0, 0);
+    auto* program = new QLabel(programVersionText(values), this);
+    program->setObjectName("lbProgVer");
+    versions->addWidget(program, 0, 1);
+    versions->addWidget(new QLabel(QString::fromUtf8("Версия БД:"), this), 1, 0);
+    auto* database = new QLabel(versionText(values.VerBD), this);
+    database->setObjectName("lbVerBD");
+    versions->addWidget(database, 1, 1);
+    versions->setColumnStretch(1, 1);
+    versions->setHorizontalSpacing(12);
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* close = buttons->addButton(QString::fromUtf8("Закрыть"), QDialogButtonBox::AcceptRole);
+    close->setDefault(true);
+    buttons->setCenterButtons(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(product);
+    layout->addWidget(purpose);
+    layout->addSpacing(10);
+    layout->addLayout(versions);
+    layout->addSpacing(10);
+    layout->addWidget(buttons);
+    layout->setSizeConstraint(QLayout::SetFixedSize);
+}
+
+void TfmAbout::showModal(const RunValues& values, QWidget* parent)
+{
+    TfmAbout box(values, parent);
+    box.exec();
+}
+
+} // namespace zarbin

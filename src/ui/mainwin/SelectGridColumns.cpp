@@ -1,0 +1,121 @@
+#include "mainwin/SelectGridColumns.h"
+
+#include "common/DataGrid.h"
+
+#include <QDialogButtonBox>
+#include <QGroupBox>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace zarbin {
+
+namespace {
+
+const QString VisibleField = QStringLiteral("Visible");
+
+bool isArchiveColumn(const QString& field)
+{
+    return field.compare("Arh", Qt::CaseInsensitive) == 0;
+}
+
+} // namespace
+
+TfmSelectGridColumns::TfmSelectGridColumns(std::vector<StoredColumn> rows, QWidget* parent)
+    : QDialog(parent), m_rows(std::move(rows))
+{
+    setWindowTitle(QString::fromUtf8("Выбор колонок"));
+
+    m_grid = new DataGrid(this);
+    m_grid->setObjectName("grColumns");
+    GridColumn key;
+    key.field = "KodSHCOL";
+    key.visible = false;
+    key.readOnly = true;
+    GridColumn visible;
+    visible.field = VisibleField;
+    visible.width = 28;
+    visible.kind = GridColumnKind::CheckBox;
+    GridColumn title;
+    title.field = "FieldTitleName";
+    title.title = QString::fromUtf8("Описание");
+    title.width = 260;
+    title.readOnly = true;
+    title.display = [](const QVariant& v) { return v.toString().replace('|', ": "); };
+    m_grid->setColumns({key, visible, title});
+    m_grid->setKeyField("KodSHCOL");
+    m_grid->setEditable(true);
+    m_grid->setFitToWidth(true);
+
+    std::vector<GridRow> gridRows;
+    for (const StoredColumn& c : m_rows)
+        gridRows.push_back({.values = {c.key, c.visible > 0, c.title}});
+    m_grid->setRows(std::move(gridRows));
+
+    auto* group = new QGroupBox(QString::fromUtf8("Колонки"), this);
+    auto* groupLayout = new QVBoxLayout(group);
+    groupLayout->addWidget(m_grid);
+
+    auto* buttons = new QDialogButtonBox(this);
+    QPushButton* ok = buttons->addButton(QString::fromUtf8("&Ok"), QDialogButtonBox::AcceptRole);
+    ok->setObjectName("bbtOk");
+    buttons->addButton(QString::fromUtf8("&Отменить"), QDialogButtonBox::RejectRole)->setObjectName("bbtCancel");
+    ok->setDefault(true);
+    connect(buttons, &QDialogButtonBox::accepted, this, [this] {
+        m_grid->commitEdit();
+        accept();
+    });
+    connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addWidget(buttons);
+    resize(380, 580);
+}
+
+std::vector<StoredColumn> TfmSelectGridColumns::chosen() const
+{
+    std::vector<StoredColumn> rows = m_rows;
+    for (int i = 0; i < m_grid->rowCount() && i < int(rows.size()); ++i)
+        rows[size_t(i)].visible = m_grid->value(i, VisibleField).toBool() ? 1 : 0;
+    return rows;
+}
+
+void showGridColumn(DataGrid& grid, const QString& field, bool visible, int width)
+{
+    if (grid.columnIndex(field) < 0 || grid.isColumnVisible(field) == visible)
+        return;
+    if (visible && width > 0)
+        grid.setColumnWidth(field, width);
+    grid.setColumnVisible(field, visible);
+    if (visible && width > 0)
+        grid.setColumnWidth(field, width);
+}
+
+std::vector<GridColumnState> gridColumnStates(const DataGrid& grid, const QString& keyField)
+{
+    std::vector<GridColumnState> states;
+    const QStringList order = grid.visualFields();
+    int index = 0;
+    for (const QString& field : order) {
+        if (field.compare(keyField, Qt::CaseInsensitive) == 0)
+            continue;
+        states.push_back({field, grid.columnTitle(field), grid.isColumnVisible(field), grid.columnWidth(field), index++});
+    }
+    return states;
+}
+
+bool SelectGridColumns(Database& db, DataGrid& grid, const QString& keyField, int gridKind, int user,
+                       QWidget* parent, const std::function<int(const QString&)>& widthOf)
+{
+    TfmSelectGridColumns dialog(prepareColumnChoice(db, gridColumnStates(grid, keyField), gridKind, user), parent);
+    if (dialog.exec() != QDialog::Accepted)
+        return false;
+    storeColumnChoice(db, dialog.chosen());
+    for (const GridColumn& column : grid.columns())
+        if (column.field.compare(keyField, Qt::CaseInsensitive) != 0 && !isArchiveColumn(column.field))
+            showGridColumn(grid, column.field, IsColumnVisible(db, column.field, gridKind, user),
+                           widthOf ? widthOf(column.field) : 0);
+    return true;
+}
+
+} // namespace zarbin

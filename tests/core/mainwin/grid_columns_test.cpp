@@ -1,0 +1,85 @@
+#include "data/Database.h"
+#include "data/LibSQL.h"
+#include "data/Rows.h"
+#include "mainwin/GridColumns.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+using namespace zarbin;
+
+namespace {
+
+std::vector<GridColumnState> gridColumns()
+{
+    return {{"Arh", "", false, 20, 0},
+            {"Nomer", QString::fromUtf8("Номер"), true, 60, 1},
+            {"NameKontrTabl", QString::fromUtf8("Контрагент"), false, 150, 2},
+            {"Pay", QString::fromUtf8("Стоимость"), true, 90, 3}};
+}
+
+} // namespace
+
+TEST(GridColumns, NoRowsMeansEveryColumnVisibleButTheContractorSumHidden)
+{
+    test::ScratchDatabase db;
+    SQLDelete(*db, "shcolumn", Condition(""));
+    EXPECT_TRUE(IsColumnVisible(*db, "Nomer"));
+    EXPECT_FALSE(storedVisibleSum(*db, "NameKontrTabl"));
+}
+
+TEST(GridColumns, StoringOnCloseWritesEveryColumnButArhOnceAndUpdatesLater)
+{
+    test::ScratchDatabase db;
+    SQLDelete(*db, "shcolumn", Condition(""));
+    insertRow(*db, "shcolumn", {{"TipSHCOL", 2}, {"KodPOLZ", 1}, {"FieldName", "Nomer"}, {"Visible", 0}}); // other grid
+
+    storeColumns(*db, gridColumns());
+    auto rows = readStoredColumns(*db);
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(findStoredColumn(rows, "arh"), nullptr);
+    const StoredColumn* pay = findStoredColumn(rows, "PAY");
+    ASSERT_NE(pay, nullptr);
+    EXPECT_EQ(pay->width, 90);
+    EXPECT_EQ(pay->sortNom, 3);
+    EXPECT_EQ(pay->visible, 1);
+    EXPECT_FALSE(IsColumnVisible(*db, "NameKontrTabl"));
+    EXPECT_FALSE(IsColumnVisible(*db, "Unknown"));
+    EXPECT_TRUE(IsColumnVisible(*db, "nomer"));
+
+    auto changed = gridColumns();
+    changed[2].visible = true;
+    changed[3].width = 120;
+    storeColumns(*db, changed);
+    rows = readStoredColumns(*db);
+    ASSERT_EQ(rows.size(), 3u); // updated in place, not appended
+    EXPECT_EQ(findStoredColumn(rows, "Pay")->width, 120);
+    EXPECT_TRUE(storedVisibleSum(*db, "namekontrtabl"));
+    const auto all = readRows(*db, "select DefaultVal, VariantName from shcolumn where FieldName='NameKontrTabl'");
+    EXPECT_EQ(all.front().value("DefaultVal").toInt(), 1);
+    EXPECT_EQ(all.front().value("VariantName").toString(), "");
+}
+
+TEST(GridColumns, ChooserRowsKeepStoredVisibilityTakeTitlesAndStoreTheChoice)
+{
+    test::ScratchDatabase db;
+    SQLDelete(*db, "shcolumn", Condition(""));
+    insertRow(*db, "shcolumn", {{"TipSHCOL", 1}, {"KodPOLZ", 1}, {"FieldName", "pay"}, {"FieldTitleName", "old"},
+                                {"Visible", 0}, {"Width", 33}});
+
+    auto rows = prepareColumnChoice(*db, gridColumns());
+    ASSERT_EQ(rows.size(), 3u);
+    EXPECT_EQ(rows[0].fieldName, "Nomer");
+    EXPECT_EQ(rows[0].visible, 1);
+    EXPECT_EQ(rows[1].visible, 0); // hidden in the grid
+    EXPECT_EQ(rows[2].title, QString::fromUtf8("Стоимость"));
+    EXPECT_EQ(rows[2].visible, 0); // the stored choice wins over the grid
+    EXPECT_EQ(rows[2].width, 33);
+
+    rows[1].visible = 1;
+    rows[0].visible = 0;
+    storeColumnChoice(*db, rows);
+    EXPECT_TRUE(IsColumnVisible(*db, "NameKontrTabl"));
+    EXPECT_FALSE(IsColumnVisible(*db, "Nomer"));
+    EXPECT_EQ(readStoredColumns(*db).size(), 3u);
+}

@@ -1,0 +1,234 @@
+#include "common/DataGrid.h"
+#include "common/Prompts.h"
+#include "common/TfmRefs.h"
+#include "data/Database.h"
+#include "data/Rows.h"
+#include "support/TempDir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QMenu>
+#include <QPushButton>
+#include <QTimer>
+#include <QTreeView>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using namespace zarbin;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// Runs `step` on the reference window once it is shown modally.
+void whenShown(std::function<void(TfmRefs&)> step)
+{
+    QTimer::singleShot(0, [step] {
+        auto* window = qobject_cast<TfmRefs*>(QApplication::activeModalWidget());
+        ASSERT_NE(window, nullptr);
+        step(*window);
+    });
+}
+
+class RefsWindowTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        db->exec("delete from edizm");
+        metre = insertRow(*db, "edizm", {{"NameEI", u("м")}, {"FullNameEI", u("метр")}, {"Arh", false}});
+        piece = insertRow(*db, "edizm", {{"NameEI", u("шт")}, {"FullNameEI", u("штука")}, {"Arh", false}});
+        litre = insertRow(*db, "edizm", {{"NameEI", u("л")}, {"FullNameEI", u("литр")}, {"Arh", false}});
+        extras.prompts = &prompts;
+        extras.screenWidth = 1920;
+    }
+
+    test::ScratchDatabase db;
+    ScriptedPrompts prompts;
+    RefsExtras extras;
+    qint64 metre = 0, piece = 0, litre = 0;
+};
+
+TEST_F(RefsWindowTest, DeleteArchivesFirstThenRemovesAndTheListShowsItAtOnce)
+{
+    RefsDataset units(*db, refs::units());
+    QString status;
+    int rowsAfterArchive = -1;
+    whenShown([&](TfmRefs& w) {
+        EXPECT_TRUE(w.tbtAdd->isVisible());
+        EXPECT_TRUE(w.tbtDel->isVisible());
+        EXPECT_FALSE(w.tbtSelect->isVisible());
+        ASSERT_NE(w.bbtClose, nullptr);
+        w.grid()->locate(piece);
+        prompts.answerNext(Answer::Yes);
+        w.tbtDelClick();
+        rowsAfterArchive = w.grid()->rowCount();
+        status = w.statusText();
+        // Answering No leaves the row alone.
+        w.grid()->locate(litre);
+        w.tbtDelClick();
+        w.bbtClose->click();
+    });
+    EXPECT_EQ(ShowRefs(u("Единицы измерения"), units, 0, "Arh=False", "W", extras), 0);
+    EXPECT_EQ(rowsAfterArchive, 2);
+    EXPECT_EQ(status, u("Всего записей: 2"));
+    ASSERT_EQ(prompts.asked().size(), 2u);
+    EXPECT_EQ(prompts.asked()[0].text, u("Удалить запись ?"));
+    EXPECT_EQ(prompts.asked()[0].kind, MessageKind::Confirmation);
+    EXPECT_EQ(prompts.asked()[0].buttons, Buttons::YesNo);
+    EXPECT_EQ(readRow(*db, "edizm", piece).value("Arh").toInt(), 1);
+    EXPECT_EQ(readRow(*db, "edizm", litre).value("Arh").toInt(), 0);
+    EXPECT_FALSE(units.isOpen()); // closed before the call, closed after it
+
+    // Unfiltered, the archived unit is there and a second delete removes it.
+    units.open();
+    whenShown([&](TfmRefs& w) {
+        ASSERT_TRUE(w.grid()->locate(piece));
+        prompts.answerNext(Answer::Yes);
+        w.tbtDelClick();
+        EXPECT_EQ(w.grid()->rowCount(), 2);
+        w.reject();
+    });
+    ShowRefs(u("Единицы измерения"), units, 0, "", "W", extras);
+    EXPECT_TRUE(readRow(*db, "edizm", piece).isEmpty());
+    EXPECT_TRUE(units.isOpen()); // open before the call, open after it
+    EXPECT_FALSE(units.isFiltered());
+}
+
+TEST_F(RefsWindowTest, PickerReturnsTheChosenKeyAndZeroWhenCancelled)
+{
+    RefsDataset units(*db, refs::units());
+    whenShown([&](TfmRefs& w) {
+        EXPECT_TRUE(w.tbtSelect->isVisible());
+        EXPECT_TRUE(w.tbtCancel->isVisible());
+        EXPECT_FALSE(w.tbtAdd->isVisible());
+        EXPECT_EQ(w.bbtClose, nullptr);
+        EXPECT_EQ(w.grid()->currentKey(), piece); // the initial key
+        w.tbtCancelClick();
+    });
+    EXPECT_EQ(ShowRefs(u("Единицы измерения"), units, piece, "Arh=False", "R", extras), 0);
+
+    whenShown([&](TfmRefs& w) { w.close(); }); // the window's close box
+    EXPECT_EQ(ShowRefs(u("Единицы измерения"), units, piece, "Arh=False", "R", extras), 0);
+
+    whenShown([&](TfmRefs& w) {
+        w.grid()->locate(litre);
+        w.tbtSelectClick();
+    });
+    EXPECT_EQ(ShowRefs(u("Единицы измерения"), units, piece, "Arh=False", "R", extras), litre);
+
+    // Enter in the list chooses too; an initial key not in the list leaves the first row current.
+    whenShown([&](TfmRefs& w) {
+        EXPECT_EQ(w.grid()->currentKey(), metre);
+        emit w.grid()->rowActivated(w.grid()->currentRow());
+    });
+    EXPECT_EQ(ShowRefs(u("Единицы измерения"), units, 99999, "Arh=False", "RW", extras), metre);
+}
+
+TEST_F(RefsWindowTest, UnsavedChangesAreAskedAboutOnClose)
+{
+    RefsDataset units(*db, refs::units());
+    whenShown([&](TfmRefs& w) {
+        w.grid()->locate(metre);
+        w.grid()->setCurrentField("FullNameEI");
+        w.tbtEditClick();
+        auto* model = w.grid()->view()->model();
+        const QModelIndex cell = model->index(w.grid()->currentRow(), w.grid()->columnIndex("FullNameEI"));
+        w.grid()->commitEdit();
+        model->setData(cell, u("метр погонный"), Qt::EditRole);
+        prompts.answerNext(Answer::Yes);
+        w.bbtClose->click();
+    });
+    ShowRefs(u("Единицы измерения"), units, 0, "Arh=False", "W", extras);
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].text, u("Данне были изменены. Сохранить изменения?"));
+    EXPECT_EQ(readRow(*db, "edizm", metre).value("FullNameEI").toString(), u("метр погонный"));
+
+    // No: the change is dropped; a row added and left untouched is not kept either.
+    prompts.clear();
+    whenShown([&](TfmRefs& w) {
+        w.tbtAddClick();
+        w.grid()->commitEdit();
+        auto* model = w.grid()->view()->model();
+        model->setData(model->index(w.grid()->currentRow(), w.grid()->columnIndex("NameEI")), u("кг"), Qt::EditRole);
+        prompts.answerNext(Answer::No);
+        w.reject();
+    });
+    ShowRefs(u("Единицы измерения"), units, 0, "Arh=False", "W", extras);
+    EXPECT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(db->scalar("select count(*) from edizm").toInt(), 3);
+}
+
+TEST_F(RefsWindowTest, RowsTypedInAreWrittenWhenTheUserMovesOn)
+{
+    db->exec("delete from pokaz");
+    RefsDataset chars(*db, refs::characteristics());
+    whenShown([&](TfmRefs& w) {
+        w.tbtAddClick();
+        w.grid()->commitEdit();
+        auto* model = w.grid()->view()->model();
+        model->setData(model->index(w.grid()->currentRow(), w.grid()->columnIndex("NamePOK")), u("Срок гарантии"),
+                       Qt::EditRole);
+        w.tbtAddClick(); // the first row is written before the second starts
+        w.grid()->commitEdit();
+        model->setData(model->index(w.grid()->currentRow(), w.grid()->columnIndex("NamePOK")), u("Аванс"),
+                       Qt::EditRole);
+        w.grid()->setCurrentRow(0);
+        EXPECT_EQ(w.statusText(), u("Всего записей: 2"));
+        w.reject();
+    });
+    ShowRefs(u("Характеристики договоров"), chars, 0, "VidPOK=2", "W", extras);
+    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_EQ(db->scalar("select count(*) from pokaz where VidPOK=2").toInt(), 2);
+    EXPECT_EQ(db->scalar("select count(*) from pokaz where NamePOK=?", {u("Аванс")}).toInt(), 1);
+}
+
+TEST_F(RefsWindowTest, WidthFollowsTheColumnsAndPrintWarnsWithoutForms)
+{
+    RefsDataset units(*db, refs::units());
+    units.open();
+    TfmRefs picker(u("Единицы измерения"), units, RefsOptions::parse("R"), extras);
+    TfmRefs editor(u("Единицы измерения"), units, RefsOptions::parse("W"), extras);
+    EXPECT_EQ(picker.columnsWidth(), editor.columnsWidth());
+    picker.fitWidth(1920);
+    editor.fitWidth(1920);
+    EXPECT_EQ(picker.width(), std::max(picker.columnsWidth() + 30, 300));
+    EXPECT_EQ(editor.width(), picker.width() + 23);
+    picker.fitWidth(200);
+    EXPECT_EQ(picker.width(), 200);
+
+    TfmRefs printing(u("Шаблоны"), units, RefsOptions::parse("RP"), extras);
+    EXPECT_TRUE(printing.tbtPrint->isVisible());
+    printing.tbtPrintClick();
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].text, u("Не внесены печатные формы!"));
+    EXPECT_EQ(prompts.asked()[0].kind, MessageKind::Warning);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RefsWindowTest, ANumberTypedWrongIsRefusedWithAMessage)
+{
+    db->exec("delete from nds");
+    const qint64 vat = insertRow(*db, "nds", {{"NameNDS", u("НДС 20%")}, {"ValueNDS", 20.0}, {"Arh", false}});
+    RefsDataset rates(*db, refs::vatRates());
+    whenShown([&](TfmRefs& w) {
+        auto* model = w.grid()->view()->model();
+        const QModelIndex cell = model->index(0, w.grid()->columnIndex("ValueNDS"));
+        model->setData(cell, u("много"), Qt::EditRole);
+        EXPECT_EQ(w.grid()->value(0, "ValueNDS").toDouble(), 20.0); // the list shows the old value again
+        model->setData(cell, u("22,5"), Qt::EditRole);
+        prompts.answerNext(Answer::Yes); // save the change when closing
+        w.bbtClose->click();
+    });
+    ShowRefs(u("НДС"), rates, 0, "Arh=False", "W", extras);
+    ASSERT_EQ(prompts.asked().size(), 2u);
+    EXPECT_EQ(prompts.asked()[0].kind, MessageKind::Error);
+    EXPECT_EQ(prompts.asked()[0].text, u("\"много\" не является правильным числом."));
+    EXPECT_DOUBLE_EQ(readRow(*db, "nds", vat).value("ValueNDS").toDouble(), 22.5);
+}
+
+} // namespace

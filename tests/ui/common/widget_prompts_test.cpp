@@ -1,0 +1,146 @@
+#include "common/Translations.h"
+#include "common/WidgetPrompts.h"
+
+#include <QAbstractButton>
+#include <QApplication>
+#include <QColorDialog>
+#include <QDialogButtonBox>
+#include <QInputDialog>
+#include <QLineEdit>
+#include <QMessageBox>
+#include <QPushButton>
+#include <QTimer>
+
+#include <functional>
+
+#include <gtest/gtest.h>
+
+using namespace zarbin;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+template <class Dialog>
+void whenShown(std::function<void(Dialog&)> step)
+{
+    QTimer::singleShot(0, [step] {
+        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
+        ASSERT_NE(dialog, nullptr);
+        step(*dialog);
+    });
+}
+
+QStringList buttonTexts(QMessageBox& box)
+{
+    QStringList texts;
+    for (QAbstractButton* b : box.buttons())
+        texts << b->text();
+    texts.sort();
+    return texts;
+}
+
+TEST(WidgetPrompts, MessageBoxesHaveTheirKindsCaptionAndRussianButtons)
+{
+    WidgetPrompts prompts;
+    struct Case {
+        MessageKind kind;
+        Buttons buttons;
+        const char* click;
+        Answer expected;
+        QMessageBox::Icon icon;
+        const char* caption;
+        QStringList texts;
+    };
+    const Case cases[] = {
+        {MessageKind::Warning, Buttons::Ok, "OK", Answer::Ok, QMessageBox::Warning, "Предупреждение", {"OK"}},
+        {MessageKind::Error, Buttons::Ok, "OK", Answer::Ok, QMessageBox::Critical, "Ошибка", {"OK"}},
+        {MessageKind::Information, Buttons::Ok, "OK", Answer::Ok, QMessageBox::Information, "Информация", {"OK"}},
+        {MessageKind::Confirmation, Buttons::YesNo, "Нет", Answer::No, QMessageBox::Question, "Подтверждение",
+         {u("Да"), u("Нет")}},
+        {MessageKind::Confirmation, Buttons::YesNo, "Да", Answer::Yes, QMessageBox::Question, "Подтверждение",
+         {u("Да"), u("Нет")}},
+        {MessageKind::Warning, Buttons::YesNoCancel, "Отмена", Answer::Cancel, QMessageBox::Warning, "Предупреждение",
+         {u("Да"), u("Нет"), u("Отмена")}},
+    };
+    for (const Case& c : cases) {
+        QString caption;
+        QStringList texts;
+        QMessageBox::Icon icon = QMessageBox::NoIcon;
+        QString text;
+        whenShown<QMessageBox>([&](QMessageBox& box) {
+            caption = box.windowTitle();
+            texts = buttonTexts(box);
+            icon = box.icon();
+            text = box.text();
+            for (QAbstractButton* b : box.buttons())
+                if (b->text() == u(c.click))
+                    b->click();
+        });
+        EXPECT_EQ(prompts.message(c.kind, u("Версия базы данных ниже.\r\r\nВыполнить обновление?"), c.buttons),
+                  c.expected)
+            << c.click;
+        EXPECT_EQ(caption, u(c.caption));
+        EXPECT_EQ(texts, c.texts);
+        EXPECT_EQ(icon, c.icon);
+        EXPECT_EQ(text, u("Версия базы данных ниже.\nВыполнить обновление?")); // old line breaks shown as one
+    }
+}
+
+TEST(WidgetPrompts, ClosingAQuestionByEscapeGivesTheSafeAnswer)
+{
+    WidgetPrompts prompts;
+    whenShown<QMessageBox>([](QMessageBox& box) { box.reject(); });
+    EXPECT_EQ(prompts.message(MessageKind::Confirmation, "?", Buttons::YesNo), Answer::No);
+    whenShown<QMessageBox>([](QMessageBox& box) { box.reject(); });
+    EXPECT_EQ(prompts.message(MessageKind::Confirmation, "?", Buttons::YesNoCancel), Answer::Cancel);
+}
+
+TEST(WidgetPrompts, InputDialogShowsCaptionPromptAndInitialText)
+{
+    WidgetPrompts prompts;
+    QString title, label, initial;
+    whenShown<QInputDialog>([&](QInputDialog& d) {
+        title = d.windowTitle();
+        label = d.labelText();
+        initial = d.textValue();
+        d.setTextValue(u("15,5"));
+        d.accept();
+    });
+    EXPECT_EQ(prompts.input(u("Ввод значения константы"), u("Значение"), u("12")).value_or("-"), u("15,5"));
+    EXPECT_EQ(title, u("Ввод значения константы"));
+    EXPECT_EQ(label, u("Значение"));
+    EXPECT_EQ(initial, u("12"));
+
+    QStringList buttons;
+    whenShown<QInputDialog>([&](QInputDialog& d) {
+        for (QPushButton* b : d.findChildren<QPushButton*>())
+            buttons << b->text();
+        d.reject();
+    });
+    EXPECT_FALSE(prompts.input("c", "p", "x").has_value());
+    buttons.sort();
+    EXPECT_EQ(buttons, QStringList({"OK", u("Отмена")}));
+}
+
+TEST(WidgetPrompts, ColourDialogCancelledGivesNothing)
+{
+    WidgetPrompts prompts;
+    whenShown<QColorDialog>([](QColorDialog& d) { d.reject(); });
+    EXPECT_FALSE(prompts.chooseColour(Qt::red).has_value());
+    whenShown<QColorDialog>([](QColorDialog& d) {
+        d.setCurrentColor(Qt::blue);
+        d.accept();
+    });
+    EXPECT_EQ(prompts.chooseColour(Qt::red).value_or(QColor()), QColor(Qt::blue));
+}
+
+TEST(Translations, QtsOwnButtonsSpeakRussian)
+{
+    ASSERT_TRUE(installRussianTranslations(*qApp));
+    QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Close);
+    EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), u("Отмена"));
+    EXPECT_EQ(box.button(QDialogButtonBox::Close)->text(), u("Закрыть"));
+}
+
+} // namespace

@@ -1,0 +1,525 @@
+#include "common/DataGrid.h"
+#include "common/TfmRefs.h"
+#include "common/Prompts.h"
+#include "data/Constants.h"
+#include "data/Database.h"
+#include "data/LibSQL.h"
+#include "data/Rows.h"
+#include "data/Startup.h"
+#include "mainwin/About.h"
+#include "mainwin/GridColumns.h"
+#include "mainwin/MainWindow.h"
+#include "mainwin/SelectDatePeriod.h"
+#include "mainwin/SelectGridColumns.h"
+#include "support/TempDir.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QDateEdit>
+#include <QFile>
+#include <QMenu>
+#include <QPushButton>
+#include <QRegularExpression>
+#include <QSettings>
+#include <QStandardPaths>
+#include <QTest>
+#include <QTimer>
+#include <QTreeView>
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+using namespace zarbin;
+
+namespace {
+
+QString u(const char* text)
+{
+    return QString::fromUtf8(text);
+}
+
+// Runs `answer` on the modal dialog of type D as soon as it is open.
+template <typename D>
+void whenModalOpens(std::function<void(D*)> answer)
+{
+    auto* timer = new QTimer;
+    timer->setInterval(10);
+    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
+        if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
+            timer->stop();
+            timer->deleteLater();
+            answer(dialog);
+        }
+    });
+    timer->start();
+}
+
+struct MainWindowFixture : ::testing::Test {
+    test::ScratchDatabase db;
+    ScriptedPrompts prompts;
+    RunValues values;
+    std::unique_ptr<TfmMain> window;
+    qint64 romashka = 0;
+
+    static void SetUpTestSuite() { QStandardPaths::setTestModeEnabled(true); }
+
+    void SetUp() override
+    {
+        QSettings(QSettings::IniFormat, QSettings::UserScope, "Zarbin", "Zarbin").clear();
+        values.StartDate = QDate(2026, 3, 16);
+        values.ProgPath = db.dir.path() + "/";
+        for (const char* t : {"smeta", "akt", "aktrab", "smetrab", "kontr", "shcolumn"})
+            SQLDelete(*db, t, Condition(""));
+        SQLDelete(*db, "\"values\"", Condition("NAME in ('NachPer','KonPer')"));
+        romashka = insertRow(*db, "kontr", {{"NameKONTR", u("Ромашка")}});
+    }
+
+    qint64 estimate(int nomer, QDate date, qint64 kontr, double pay, bool arh = false)
+    {
+        return insertRow(*db, "smeta", {{"Nomer", nomer}, {"Data", date}, {"KodKONTR", kontr}, {"Pay", pay},
+                                        {"NDS", pay / 5}, {"NameStroyki", u("Объект %1").arg(nomer)}, {"Arh", arh}});
+    }
+    qint64 act(qint64 smeta, int nomer, QDate date, double pay)
+    {
+        return insertRow(*db, "akt", {{"KodSMETA", smeta}, {"Nomer", nomer}, {"Data", date}, {"Pay", pay}});
+    }
+
+    TfmMain& open()
+    {
+        window = std::make_unique<TfmMain>(*db, prompts, values);
+        window->activate();
+        return *window;
+    }
+    DataGrid& estimates() { return *window->estimatesGrid(); }
+    QStringList listedKeys(DataGrid& grid)
+    {
+        QStringList keys;
+        for (int i = 0; i < grid.rowCount(); ++i)
+            keys << QString::number(grid.keyOf(i));
+        return keys;
+    }
+};
+
+} // namespace
+
+TEST_F(MainWindowFixture, FirstActivationSetsTheYearPeriodAndListsItsEstimates)
+{
+    estimate(1, QDate(2026, 2, 1), romashka, 1000);
+    estimate(2, QDate(2025, 12, 31), romashka, 1000);
+    TfmMain& w = open();
+
+    EXPECT_EQ(w.windowTitle(), u("Зарбин"));
+    EXPECT_EQ(w.period(), (Period{QDate(2026, 1, 1), QDate(2026, 12, 31)}));
+    EXPECT_EQ(GetConst(*db, "NachPer"), "01.01.2026");
+    EXPECT_EQ(GetConst(*db, "KonPer"), "31.12.2026");
+    EXPECT_EQ(estimates().rowCount(), 1);
+    EXPECT_EQ(w.statusText(1), u("Сметы за период с 01.01.2026 по 31.12.2026"));
+    EXPECT_EQ(w.statusText(2), u("Всего смет: 1"));
+    EXPECT_FALSE(estimates().isColumnVisible("Arh"));
+    // No remembered columns: the contractor shows only in the contractor view.
+    EXPECT_FALSE(estimates().isColumnVisible("NameKontrTabl"));
+    EXPECT_TRUE(estimates().isColumnVisible("VsegoVipPoSmete"));
+    EXPECT_FALSE(w.action("mmnNew")->isEnabled()); // the estimate editor is not there yet
+    EXPECT_TRUE(w.action("mmnCopy")->isEnabled());
+    EXPECT_FALSE(w.action("mmnManual")->isVisible());
+
+    // The user manual is offered when its file lies beside the program.
+    QFile manual(values.ProgPath + u("Руководство пользователя.pdf"));
+    ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
+    manual.close();
+    TfmMain& withManual = open();
+    EXPECT_TRUE(withManual.action("mmnManual")->isVisible());
+}
+
+TEST_F(MainWindowFixture, BadPeriodConstantIsShownAndTriedAgainAtTheNextActivation)
+{
+    SetConst(*db, "NachPer", "32.01.2026", 1);
+    TfmMain& w = open();
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].text, notADateMessage("32.01.2026"));
+    EXPECT_TRUE(w.firstActivationPending());
+
+    SetConst(*db, "NachPer", "01.03.2026", 1);
+    w.activate();
+    EXPECT_FALSE(w.firstActivationPending());
+    EXPECT_EQ(w.period().first, QDate(2026, 3, 1));
+}
+
+TEST_F(MainWindowFixture, PeriodDialogChangesTheListAndStoresTheConstants)
+{
+    estimate(1, QDate(2026, 2, 1), romashka, 1000);
+    const qint64 may = estimate(2, QDate(2026, 5, 10), romashka, 1000);
+    TfmMain& w = open();
+    ASSERT_EQ(estimates().rowCount(), 2);
+
+    whenModalOpens<TfmSelectDatePeriod>([](TfmSelectDatePeriod* d) {
+        EXPECT_EQ(d->windowTitle(), u("Выбрать период"));
+        EXPECT_EQ(d->firstEdit()->date(), QDate(2026, 1, 1));
+        d->firstEdit()->setDate(QDate(2026, 4, 1));
+        d->lastEdit()->setDate(QDate(2026, 6, 30));
+        d->accept();
+    });
+    w.selectPeriodClick();
+
+    EXPECT_EQ(w.period(), (Period{QDate(2026, 4, 1), QDate(2026, 6, 30)}));
+    EXPECT_EQ(listedKeys(estimates()), QStringList{QString::number(may)});
+    EXPECT_EQ(GetConst(*db, "NachPer"), "01.04.2026");
+    EXPECT_EQ(GetConst(*db, "KonPer"), "30.06.2026");
+    EXPECT_EQ(w.statusText(1), u("Сметы за период с 01.04.2026 по 30.06.2026"));
+
+    // Cancelled: nothing changes.
+    whenModalOpens<TfmSelectDatePeriod>([](TfmSelectDatePeriod* d) {
+        d->firstEdit()->setDate(QDate(2020, 1, 1));
+        d->reject();
+    });
+    w.selectPeriodClick();
+    EXPECT_EQ(GetConst(*db, "NachPer"), "01.04.2026");
+    EXPECT_EQ(w.period().first, QDate(2026, 4, 1));
+}
+
+TEST_F(MainWindowFixture, ArchiveViewDeleteAndRestore)
+{
+    const qint64 first = estimate(1, QDate(2026, 2, 1), romashka, 1000);
+    const qint64 second = estimate(2, QDate(2026, 3, 1), romashka, 1000);
+    const qint64 archived = estimate(3, QDate(2026, 4, 1), romashka, 1000, true);
+    TfmMain& w = open();
+    EXPECT_EQ(listedKeys(estimates()), (QStringList{QString::number(first), QString::number(second)}));
+
+    // Deleting a current estimate archives it; the list moves to its neighbour.
+    estimates().locate(first);
+    prompts.answerNext(Answer::Yes);
+    w.deleteClick();
+    EXPECT_EQ(readRow(*db, "smeta", first).value("Arh").toInt(), 1);
+    EXPECT_EQ(listedKeys(estimates()), QStringList{QString::number(second)});
+    EXPECT_EQ(estimates().currentKey(), second);
+
+    // Archiving the last row moves to the one above it; declining changes nothing.
+    const qint64 third = estimate(4, QDate(2026, 3, 5), romashka, 1000);
+    w.RefreshLists(third);
+    prompts.answerNext(Answer::No);
+    w.deleteClick();
+    EXPECT_EQ(estimates().currentKey(), third);
+    prompts.answerNext(Answer::Yes);
+    w.deleteClick();
+    EXPECT_EQ(estimates().currentKey(), second);
+    EXPECT_EQ(estimates().rowCount(), 1);
+
+    // The archive view lists archived and current estimates with the Arh column.
+    w.action("mmnArh")->trigger();
+    EXPECT_TRUE(w.archiveView());
+    EXPECT_EQ(estimates().rowCount(), 4);
+    EXPECT_TRUE(estimates().isColumnVisible("Arh"));
+    EXPECT_EQ(estimates().currentKey(), second);
+
+    // "Восстановить из архива" is offered only on an archived row.
+    w.popupMenuFor(&estimates());
+    EXPECT_FALSE(w.action("ppmRestore")->isVisible());
+    estimates().locate(archived);
+    w.popupMenuFor(&estimates());
+    EXPECT_TRUE(w.action("ppmRestore")->isVisible());
+    w.popupMenuFor(w.actsGrid());
+    EXPECT_FALSE(w.action("ppmRestore")->isVisible());
+
+    w.restoreClick();
+    EXPECT_EQ(readRow(*db, "smeta", archived).value("Arh").toInt(), 0);
+    EXPECT_EQ(estimates().currentKey(), archived);
+    w.popupMenuFor(&estimates());
+    EXPECT_FALSE(w.action("ppmRestore")->isVisible());
+
+    // Deleting an archived estimate removes it for good.
+    estimates().locate(first);
+    prompts.answerNext(Answer::Yes);
+    w.deleteClick();
+    EXPECT_TRUE(readRow(*db, "smeta", first).isEmpty());
+    EXPECT_EQ(estimates().rowCount(), 3);
+    EXPECT_EQ(estimates().currentKey(), second); // the row below the removed one
+
+    w.action("mmnArh")->trigger();
+    EXPECT_FALSE(estimates().isColumnVisible("Arh"));
+}
+
+TEST_F(MainWindowFixture, ContractorViewGroupsWithTheUnnamedGroup)
+{
+    estimate(1, QDate(2026, 2, 1), romashka, 1000);
+    const qint64 nobody = estimate(2, QDate(2026, 3, 1), 0, 0);
+    act(nobody, 1, QDate(2026, 3, 2), 0);
+    TfmMain& w = open();
+    EXPECT_FALSE(estimates().isGrouped());
+
+    w.action("mmnKontrView")->trigger();
+    EXPECT_TRUE(w.contractorView());
+    EXPECT_TRUE(estimates().isGrouped());
+    EXPECT_TRUE(estimates().isColumnVisible("NameKontrTabl"));
+    QStringList groups;
+    const QAbstractItemModel* model = estimates().view()->model();
+    for (int i = 0; i < model->rowCount(); ++i)
+        groups << model->index(i, 0).data().toString();
+    EXPECT_TRUE(groups.contains(u("<КОНТРАГЕНТ НЕ УКАЗАН>"))) << groups.join("; ").toStdString();
+    EXPECT_TRUE(groups.contains(u("Ромашка")));
+    estimates().locate(nobody);
+    EXPECT_EQ(estimates().currentValue("VsegoVipPoSmete").toString(), u("<нет данных>"));
+
+    w.action("mmnListView")->trigger();
+    EXPECT_FALSE(estimates().isGrouped());
+    EXPECT_FALSE(estimates().isColumnVisible("NameKontrTabl"));
+}
+
+TEST_F(MainWindowFixture, ColumnChooserRoundTripThroughTheColumnStore)
+{
+    estimate(1, QDate(2026, 2, 1), romashka, 1000);
+    TfmMain& w = open();
+    ASSERT_TRUE(readStoredColumns(*db).empty());
+
+    whenModalOpens<TfmSelectGridColumns>([](TfmSelectGridColumns* d) {
+        EXPECT_EQ(d->windowTitle(), u("Выбор колонок"));
+        DataGrid* grid = d->grid();
+        for (int i = 0; i < grid->rowCount(); ++i) {
+            const QString title = grid->value(i, "FieldTitleName").toString();
+            if (title == u("Контрагент") || title == u("Наименование работ"))
+                grid->setValue(i, "Visible", true);
+            if (title == u("НДС"))
+                grid->setValue(i, "Visible", false);
+        }
+        d->findChild<QPushButton*>("bbtOk")->click();
+    });
+    w.selectGridColumnsClick();
+
+    const auto stored = readStoredColumns(*db);
+    EXPECT_EQ(stored.size(), estimates().columns().size() - 2); // all but the key and Arh
+    EXPECT_EQ(findStoredColumn(stored, "Arh"), nullptr);
+    EXPECT_EQ(findStoredColumn(stored, "NDS")->visible, 0);
+    EXPECT_EQ(findStoredColumn(stored, "NameRabot")->visible, 1);
+    EXPECT_EQ(findStoredColumn(stored, "DogPodrNomer")->title, u("Договор подряда|Номер"));
+    EXPECT_TRUE(estimates().isColumnVisible("NameKontrTabl"));
+    EXPECT_TRUE(estimates().isColumnVisible("NameRabot"));
+    EXPECT_FALSE(estimates().isColumnVisible("NDS"));
+
+    // Cancelled: the store and the grid stay as they were.
+    whenModalOpens<TfmSelectGridColumns>([](TfmSelectGridColumns* d) {
+        d->grid()->setValue(0, "Visible", false);
+        d->findChild<QPushButton*>("bbtCancel")->click();
+    });
+    w.selectGridColumnsClick();
+    EXPECT_EQ(findStoredColumn(readStoredColumns(*db), "Nomer")->visible, 1);
+    EXPECT_TRUE(estimates().isColumnVisible("Nomer"));
+
+    // Closing stores widths; the next window applies them.
+    estimates().setColumnWidth("NameStroyki", 333);
+    w.close();
+    EXPECT_EQ(findStoredColumn(readStoredColumns(*db), "NameStroyki")->width, 333);
+    EXPECT_EQ(readStoredColumns(*db).size(), stored.size());
+
+    TfmMain& again = open();
+    EXPECT_FALSE(estimates().isColumnVisible("NDS"));
+    EXPECT_TRUE(estimates().isColumnVisible("NameKontrTabl"));
+    EXPECT_EQ(estimates().columnWidth("NameStroyki"), 333);
+    EXPECT_TRUE(again.action("tbtSelectGridColums")->isEnabled());
+}
+
+TEST_F(MainWindowFixture, ActsOfTheEstimateOrOfThePeriod)
+{
+    const qint64 inside = estimate(7, QDate(2026, 3, 1), romashka, 1000);
+    const qint64 before = estimate(8, QDate(2025, 12, 1), romashka, 1000);
+    const qint64 a1 = act(inside, 1, QDate(2026, 3, 10), 200);
+    act(before, 2, QDate(2026, 2, 1), 100);
+    TfmMain& w = open();
+    estimates().locate(inside);
+
+    w.showTab(TfmMain::ActsTab);
+    EXPECT_FALSE(w.action("tbtSelectGridColums")->isEnabled());
+    EXPECT_EQ(listedKeys(*w.actsGrid()), QStringList{QString::number(a1)});
+    EXPECT_TRUE(w.actsCaptionShown());
+    EXPECT_EQ(w.actsCaption(), u(" Акты по смете №7 от 01.03.2026 - Объект 7"));
+    EXPECT_EQ(w.statusText(1), u("Все акты по смете №7 от 01.03.2026"));
+    EXPECT_FALSE(w.actsGrid()->isColumnVisible("Smeta"));
+
+    w.setActsOfCurrentEstimate(false);
+    EXPECT_FALSE(w.actsCaptionShown());
+    EXPECT_TRUE(w.actsGrid()->isColumnVisible("Smeta"));
+    EXPECT_EQ(listedKeys(*w.actsGrid()), QStringList{QString::number(a1)}); // estimate 8 lies before the period
+    EXPECT_EQ(w.statusText(1), u("Акты за период с 01.01.2026 по 31.12.2026"));
+    EXPECT_EQ(w.actsGrid()->footerText(0, "Pay"), w.actsGrid()->displayText(0, "Pay"));
+
+    // The acts tab's delete removes the act after the question.
+    prompts.answerNext(Answer::Yes);
+    w.deleteClick();
+    EXPECT_EQ(w.actsGrid()->rowCount(), 0);
+    EXPECT_EQ(SQLCount(*db, "akt", Condition("KodAKT=?", {a1})), 0);
+}
+
+TEST_F(MainWindowFixture, CopyPositionsOnTheNewEstimate)
+{
+    const qint64 src = estimate(1, QDate(2026, 2, 1), romashka, 1000);
+    TfmMain& w = open();
+    estimates().locate(src);
+    w.action("mmnCopy")->trigger();
+    ASSERT_EQ(estimates().rowCount(), 2);
+    const qint64 copy = estimates().currentKey();
+    EXPECT_NE(copy, src);
+    EXPECT_EQ(readRow(*db, "smeta", copy).value("Nomer").toInt(), 2);
+}
+
+TEST_F(MainWindowFixture, ViewChecksAndTotalsAreKeptForTheNextRun)
+{
+    estimate(1, QDate(2026, 2, 1), romashka, 1000);
+    estimate(2, QDate(2026, 2, 2), romashka, 500.5);
+    TfmMain& w = open();
+    w.action("mmnTotals")->trigger();
+    EXPECT_TRUE(estimates().isFooterVisible());
+    EXPECT_EQ(estimates().footerText(0, "Nomer"), u("Итого:"));
+    QString sum = estimates().footerText(0, "Pay");
+    sum.remove(QRegularExpression("[^0-9]"));
+    EXPECT_EQ(sum, "150050");
+    w.action("mmnKontrView")->trigger();
+    w.close();
+
+    TfmMain& again = open();
+    EXPECT_TRUE(again.totalsShown());
+    EXPECT_TRUE(estimates().isFooterVisible());
+    EXPECT_FALSE(again.contractorView()); // the first activation sets the list view again
+}
+
+TEST_F(MainWindowFixture, ReferenceItemsOpenTheEditableListsOverTheirFilters)
+{
+    TfmMain& w = open();
+    struct Case {
+        const char* action;
+        const char* caption;
+    };
+    for (const Case& c : {Case{"mmnNDS", "НДС"}, Case{"mmnEdIzm", "Единицы измерения"},
+                          Case{"mmnPokazDog", "Характеристики договоров"}}) {
+        ASSERT_TRUE(w.action(c.action)->isEnabled()) << c.action;
+        QString caption;
+        int rows = -1;
+        whenModalOpens<TfmRefs>([&](TfmRefs* refs) {
+            caption = refs->windowTitle();
+            rows = refs->grid()->rowCount();
+            refs->reject();
+        });
+        w.action(c.action)->trigger();
+        EXPECT_EQ(caption, u(c.caption));
+        EXPECT_GE(rows, 0);
+    }
+    EXPECT_FALSE(w.action("mmnKontr")->isEnabled()); // the contractors window comes later
+}
+
+TEST_F(MainWindowFixture, LaunchersFollowTheTabShownAndPositionOnTheirResult)
+{
+    estimate(1, QDate(2026, 2, 1), romashka, 1000);
+    const qint64 second = estimate(2, QDate(2026, 3, 1), romashka, 1000);
+    std::vector<std::pair<int, qint64>> smetaCalls, aktCalls;
+    MainWindowLaunchers launchers;
+    launchers.editSmeta = [&](int mode, qint64 key) -> qint64 {
+        smetaCalls.push_back({mode, key});
+        if (mode == 0)
+            return insertRow(*db, "smeta", {{"Nomer", 3}, {"Data", QDate(2026, 1, 15)}});
+        return key;
+    };
+    launchers.editAkt = [&](int mode, qint64 key) -> qint64 {
+        aktCalls.push_back({mode, key});
+        if (mode == 0)
+            return insertRow(*db, "akt", {{"KodSMETA", key}, {"Nomer", 9}, {"Data", QDate(2026, 3, 5)}});
+        return key;
+    };
+    window = std::make_unique<TfmMain>(*db, prompts, values, launchers);
+    TfmMain& w = *window;
+    w.activate();
+    ASSERT_TRUE(w.action("mmnNew")->isEnabled());
+
+    // A new estimate is listed and current.
+    w.action("mmnNew")->trigger();
+    ASSERT_EQ(smetaCalls.size(), 1u);
+    EXPECT_EQ(smetaCalls[0], (std::pair<int, qint64>{0, 0}));
+    EXPECT_EQ(estimates().rowCount(), 3);
+    EXPECT_EQ(readRow(*db, "smeta", estimates().currentKey()).value("Nomer").toInt(), 3);
+
+    // Enter or a double click opens the current estimate.
+    estimates().locate(second);
+    emit estimates().rowActivated(estimates().currentRow());
+    EXPECT_EQ(smetaCalls.back(), (std::pair<int, qint64>{1, second}));
+    EXPECT_EQ(estimates().currentKey(), second);
+
+    // "Новая" on the tab "Акты" makes an act of the current estimate.
+    w.showTab(TfmMain::ActsTab);
+    w.action("mmnNew")->trigger();
+    ASSERT_EQ(aktCalls.size(), 1u);
+    EXPECT_EQ(aktCalls[0], (std::pair<int, qint64>{0, second}));
+    ASSERT_EQ(w.actsGrid()->rowCount(), 1);
+    const qint64 newAct = w.actsGrid()->currentKey();
+    w.editClick();
+    EXPECT_EQ(aktCalls.back(), (std::pair<int, qint64>{1, newAct}));
+}
+
+TEST_F(MainWindowFixture, InsAndDelInTheGridsRunTheirCommands)
+{
+    const qint64 only = estimate(1, QDate(2026, 2, 1), romashka, 1000);
+    qint64 added = -1;
+    MainWindowLaunchers launchers;
+    launchers.editSmeta = [&](int mode, qint64) -> qint64 {
+        added = mode;
+        return 0;
+    };
+    window = std::make_unique<TfmMain>(*db, prompts, values, launchers);
+    window->show();
+    window->activate();
+    QApplication::setActiveWindow(window.get());
+    QTreeView* view = estimates().view();
+    view->setFocus();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+
+    QTest::keyClick(view, Qt::Key_Insert);
+    EXPECT_EQ(added, 0);
+    QTest::keyClick(view, Qt::Key_Delete); // answered No by the script
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].kind, MessageKind::Confirmation);
+    EXPECT_EQ(readRow(*db, "smeta", only).value("Arh").toInt(), 0);
+    QTest::keyClick(view, Qt::Key_Insert, Qt::ControlModifier);
+    EXPECT_EQ(SQLCount(*db, "smeta", ""), 2);
+}
+
+TEST_F(MainWindowFixture, ReportsMenuShowsOnlyWithGeneralReports)
+{
+    SQLDelete(*db, "reports", Condition(""));
+    TfmMain& w = open();
+    auto* reports = w.findChild<QMenu*>("mnReports");
+    ASSERT_NE(reports, nullptr);
+    EXPECT_FALSE(reports->menuAction()->isVisible());
+
+    insertRow(*db, "reports", {{"NameREP", u("Сводка по сметам")}, {"TipREP", 4}, {"SortREP", 1}, {"HideRep", 0}});
+    insertRow(*db, "reports", {{"NameREP", u("Смета")}, {"TipREP", 1}, {"SortREP", 1}});
+    TfmMain& again = open();
+    reports = again.findChild<QMenu*>("mnReports");
+    EXPECT_TRUE(reports->menuAction()->isVisible());
+    ASSERT_EQ(reports->actions().size(), 1);
+    EXPECT_EQ(reports->actions()[0]->text(), u("Сводка по сметам"));
+}
+
+TEST(ColumnChooser, AClickOnTheBoxTicksTheColumn)
+{
+    std::vector<StoredColumn> rows{{11, "Nomer", u("Номер"), 1, 60, 0}, {12, "NameRabot", u("Наименование работ"), 0, 200, 1}};
+    TfmSelectGridColumns chooser(rows);
+    chooser.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+    QTreeView* view = chooser.grid()->view();
+    const QModelIndex box = view->model()->index(1, chooser.grid()->columnIndex("Visible"));
+    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(box).center());
+    const auto chosen = chooser.chosen();
+    ASSERT_EQ(chosen.size(), 2u);
+    EXPECT_EQ(chosen[0].visible, 1);
+    EXPECT_EQ(chosen[1].visible, 1);
+    EXPECT_EQ(chosen[1].key, 12);
+    EXPECT_EQ(chooser.grid()->displayText(1, "FieldTitleName"), u("Наименование работ"));
+}
+
+TEST(About, VersionsAsTheBoxShowsThem)
+{
+    RunValues values;
+    values.VerBD = 2.3;
+    EXPECT_EQ(programVersionText(values), "1.8.5");
+    EXPECT_EQ(versionText(2.3), "2.3");
+    EXPECT_EQ(versionText(0), "?");
+    TfmAbout box(values);
+    EXPECT_EQ(box.windowTitle(), u("О программе"));
+}

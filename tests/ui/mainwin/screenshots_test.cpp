@@ -1,0 +1,95 @@
+// Pictures of the main window and its dialogs over the demo firm, for looking at them by eye.
+// Runs only when ZARBIN_SCREENSHOT_DIR names a folder (under Xvfb or a desktop session).
+#include "common/DataGrid.h"
+#include "common/Prompts.h"
+#include "data/Database.h"
+#include "data/Startup.h"
+#include "mainwin/About.h"
+#include "mainwin/EstimateGrids.h"
+#include "mainwin/GridColumns.h"
+#include "mainwin/MainWindow.h"
+#include "mainwin/SelectDatePeriod.h"
+#include "mainwin/SelectGridColumns.h"
+#include "support/TempDir.h"
+
+#include <QApplication>
+#include <QMenu>
+#include <QDir>
+#include <QIcon>
+#include <QSettings>
+#include <QStandardPaths>
+
+#include <gtest/gtest.h>
+
+using namespace zarbin;
+
+namespace {
+
+void snap(QWidget& w, const QString& dir, const char* name)
+{
+    w.show();
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    w.grab().save(QDir(dir).filePath(QString::fromLatin1(name) + ".png"));
+}
+
+} // namespace
+
+TEST(Screenshots, MainWindowAndDialogsOverTheDemoFirm)
+{
+    const QString dir = qEnvironmentVariable("ZARBIN_SCREENSHOT_DIR");
+    if (dir.isEmpty())
+        GTEST_SKIP() << "ZARBIN_SCREENSHOT_DIR not set";
+    QStandardPaths::setTestModeEnabled(true);
+    QSettings(QSettings::IniFormat, QSettings::UserScope, "Zarbin", "Zarbin").clear();
+    QIcon::setThemeName("Adwaita");
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+
+    test::ScratchDatabase db(true);
+    ScriptedPrompts prompts;
+    RunValues values;
+    values.StartDate = QDate(2026, 3, 16);
+    values.ProgPath = db.dir.path() + "/";
+    values.VerBD = 2.3;
+
+    TfmMain window(*db, prompts, values);
+    window.resize(1100, 640);
+    window.show();
+    window.activate();
+    window.action("mmnTotals")->trigger();
+    snap(window, dir, "main-estimates");
+    window.action("mmnKontrView")->trigger();
+    snap(window, dir, "main-estimates-by-contractor");
+    window.action("mmnListView")->trigger();
+    window.showTab(TfmMain::ActsTab);
+    snap(window, dir, "main-acts");
+    window.resize(760, 420);
+    snap(window, dir, "main-acts-narrow");
+    window.resize(1100, 640);
+    window.setActsOfCurrentEstimate(false);
+    snap(window, dir, "main-acts-period");
+    window.showTab(TfmMain::EstimatesTab);
+    window.estimatesGrid()->setCurrentRow(0);
+    prompts.answerNext(Answer::Yes);
+    window.deleteClick(); // archive the first estimate
+    window.action("mmnArh")->trigger();
+    window.estimatesGrid()->locate(window.estimatesGrid()->keyOf(0));
+    snap(window, dir, "main-archive-view");
+    window.popupMenuFor(window.estimatesGrid())->popup(window.mapToGlobal(QPoint(200, 150)));
+    for (int i = 0; i < 5; ++i)
+        QApplication::processEvents();
+    window.popupMenuFor(window.estimatesGrid())->grab().save(QDir(dir).filePath("popup-archived.png"));
+    window.popupMenuFor(window.estimatesGrid())->hide();
+    window.action("mmnArh")->trigger();
+
+    TfmSelectDatePeriod period(window.period(), &window);
+    snap(period, dir, "period-dialog");
+
+    TfmSelectGridColumns chooser(
+        prepareColumnChoice(*db, gridColumnStates(*window.estimatesGrid(), EstimateKeyField)), &window);
+    snap(chooser, dir, "column-chooser");
+
+    TfmAbout about(values, &window);
+    snap(about, dir, "about");
+    window.close();
+}
