@@ -75,15 +75,6 @@ QString dateText(const QDate& date)
 
 } // namespace
 
-int nextEstimateNumber(Database& db, int year)
-{
-    const QVariant max = SQLMax(db, "Nomer", "smeta",
-                                Condition("coalesce(Arh,0)=0 and Data>=? and Data<=?",
-                                          {QDate(year, 1, 1).toString(Qt::ISODate),
-                                           QDate(year, 12, 31).toString(Qt::ISODate)}));
-    return int(max.toLongLong()) + 1;
-}
-
 qint64 CopySmeta(Database& db, qint64 key, const QDate& startDate, const QDate& today)
 {
     QVariantMap estimate = readRow(db, "smeta", key);

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "estimates/EstimateSession.h" // nextEstimateNumber
+
 #include <QDate>
 #include <QString>
 
@@ -12,9 +14,6 @@ class Prompts;
 inline constexpr int DeleteMode = 1;
 inline constexpr int RestoreMode = 2;
 
-// The number of a new estimate: 1 + the largest number among the estimates of `year` that are not
-// archived (none: 1).
-int nextEstimateNumber(Database& db, int year);
 
 // Makes a new estimate as a copy of estimate `key`: numbered in the year of `startDate` and dated
 // `today` like a new estimate, not archived, with copies of its lines, sections, additional
