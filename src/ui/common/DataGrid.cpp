@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMetaMethod>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -32,6 +33,9 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void mousePressEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
@@ -323,6 +327,7 @@ struct DataGrid::Private {
     QFrame* frozenEdge = nullptr;
     bool syncingFrozen = false;
     int lastRow = -1;
+    std::function<bool(const std::vector<qint64>&, int)> dropHandler;
     QString search;
     qint64 searchTime = 0;
     // Footer texts, recomputed when the rows change.
@@ -665,6 +670,7 @@ void DataGrid::setColumns(std::vector<GridColumn> columns)
     d->footer->rows.clear();
     d->footerDirty = true;
     d->keyColumn = columnIndex(d->keyField);
+    d->model->keyColumn = d->keyColumn;
     d->model->rebuild();
     d->view->setRootIsDecorated(false);
     d->baseWidths.clear();
@@ -779,6 +785,7 @@ void DataGrid::setKeyField(const QString& field)
 {
     d->keyField = field;
     d->keyColumn = columnIndex(field);
+    d->model->keyColumn = d->keyColumn;
 }
 
 namespace {
@@ -1152,6 +1159,66 @@ void DataGrid::typeAhead(const QString& typed)
         d->search = attempt;
     else
         QApplication::beep();
+}
+
+// ---- drag and drop --------------------------------------------------------------------------------
+
+QString DataGrid::rowKeysMimeType()
+{
+    return QStringLiteral("application/x-zarbin-row-keys");
+}
+
+void DataGrid::setDragRows(bool on)
+{
+    d->model->dragRows = on;
+    d->view->setDragEnabled(on);
+    d->frozenView->setDragEnabled(on);
+    d->view->setDragDropMode(d->dropHandler ? QAbstractItemView::DragDrop
+                                            : (on ? QAbstractItemView::DragOnly : QAbstractItemView::NoDragDrop));
+}
+
+void DataGrid::setDropHandler(std::function<bool(const std::vector<qint64>&, int)> accept)
+{
+    d->dropHandler = std::move(accept);
+    d->view->setAcceptDrops(bool(d->dropHandler));
+    d->view->viewport()->setAcceptDrops(bool(d->dropHandler));
+    setDragRows(d->model->dragRows);
+}
+
+void GridView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (m_grid->d->dropHandler && event->mimeData()->hasFormat(DataGrid::rowKeysMimeType()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void GridView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (m_grid->d->dropHandler && event->mimeData()->hasFormat(DataGrid::rowKeysMimeType()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void GridView::dropEvent(QDropEvent* event)
+{
+    if (!m_grid->d->dropHandler || !event->mimeData()->hasFormat(DataGrid::rowKeysMimeType())) {
+        event->ignore();
+        return;
+    }
+    std::vector<qint64> keys;
+    for (const QByteArray& part : event->mimeData()->data(DataGrid::rowKeysMimeType()).split(',')) {
+        bool ok = false;
+        const qint64 key = part.toLongLong(&ok);
+        if (ok)
+            keys.push_back(key);
+    }
+    const int row = static_cast<GridModel*>(model())->dataRow(indexAt(event->position().toPoint()));
+    if (!keys.empty() && m_grid->d->dropHandler(keys, row))
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 // ---- the view's keys ------------------------------------------------------------------------------

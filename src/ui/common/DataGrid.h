@@ -209,6 +209,14 @@ public:
     // Text of a cell as shown.
     QString displayText(int row, const QString& field) const;
 
+    // --- drag and drop -------------------------------------------------------------------------
+    // Rows dragged out of a grid carry their keys (the selected rows', or the one under the mouse).
+    void setDragRows(bool on);
+    // Keys dropped onto this grid from a grid that drags rows go to `accept`, with the row they were
+    // dropped on (-1: below the rows); it returns false to refuse them. No handler: no drops.
+    void setDropHandler(std::function<bool(const std::vector<qint64>& keys, int atRow)> accept);
+    static QString rowKeysMimeType();
+
     QTreeView* view() const; // for menus, focus and tests
 
 signals:
