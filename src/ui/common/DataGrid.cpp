@@ -30,6 +30,7 @@ public:
     GridView(DataGrid* grid, QWidget* parent) : QTreeView(parent), m_grid(grid) {}
 
     void refreshGeometries() { updateGeometries(); }
+    void remeasureRows() { scheduleDelayedItemsLayout(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -213,8 +214,26 @@ public:
     {
         QSize s = QStyledItemDelegate::sizeHint(option, index);
         s.setHeight(std::max(s.height(), option.fontMetrics.height() + 6));
+        // Wrapped text: the row is as tall as its tallest cell needs at the column widths of the
+        // whole grid, so that a frozen part and the rest keep their rows level.
+        const auto* view = qobject_cast<const QTreeView*>(option.widget);
+        const int row = m_model->dataRow(index);
+        if (view && view->wordWrap() && row >= 0 && sizingHeader) {
+            for (int c = 0; c < sizingHeader->count(); ++c) {
+                if (sizingHeader->isSectionHidden(c))
+                    continue;
+                const int width = sizingHeader->sectionSize(c) - 8;
+                const QString text = m_model->displayText(row, c);
+                if (width <= 0 || text.isEmpty())
+                    continue;
+                const QRect needed = option.fontMetrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text);
+                s.setHeight(std::max(s.height(), needed.height() + 6));
+            }
+        }
         return s;
     }
+
+    QHeaderView* sizingHeader = nullptr;
 
 private:
     GridModel* m_model;
@@ -498,7 +517,9 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), d(std::make_unique<Privat
     d->header = new GridHeader(d->view);
     d->view->setHeader(d->header);
     d->view->setModel(d->model);
-    d->view->setItemDelegate(new GridDelegate(d->model, d->view));
+    auto* delegate = new GridDelegate(d->model, d->view);
+    delegate->sizingHeader = d->header;
+    d->view->setItemDelegate(delegate);
     d->view->setUniformRowHeights(true);
     d->view->setRootIsDecorated(false);
     d->view->setItemsExpandable(true);
@@ -552,7 +573,9 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), d(std::make_unique<Privat
     d->frozenView->setHeader(d->frozenHeader);
     d->frozenView->setModel(d->model);
     d->frozenView->setSelectionModel(d->view->selectionModel());
-    d->frozenView->setItemDelegate(new GridDelegate(d->model, d->frozenView));
+    auto* frozenDelegate = new GridDelegate(d->model, d->frozenView);
+    frozenDelegate->sizingHeader = d->header;
+    d->frozenView->setItemDelegate(frozenDelegate);
     d->frozenView->setUniformRowHeights(true);
     d->frozenView->setRootIsDecorated(false);
     d->frozenView->setIndentation(d->view->indentation());
@@ -589,6 +612,10 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), d(std::make_unique<Privat
         d->footer->update();
         if (!d->syncingFrozen)
             d->updateFrozen();
+        if (d->view->wordWrap()) {
+            d->view->remeasureRows();
+            d->frozenView->remeasureRows();
+        }
         // Hiding a column "resizes" it to nothing: that is no width of the user's.
         if (d->adjusting || size_t(logical) >= d->baseWidths.size() || newSize <= 0
             || d->header->isSectionHidden(logical))
@@ -777,6 +804,15 @@ void DataGrid::setFitToWidth(bool fit)
 {
     d->fitToWidth = fit;
     d->applyWidths();
+}
+
+void DataGrid::setWrapText(bool wrap)
+{
+    for (GridView* view : {d->view, d->frozenView}) {
+        view->setWordWrap(wrap);
+        view->setUniformRowHeights(!wrap);
+        view->remeasureRows();
+    }
 }
 
 // ---- rows ---------------------------------------------------------------------------------------

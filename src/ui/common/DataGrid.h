@@ -150,6 +150,9 @@ public:
     void setFrozenColumns(int count);
     // Stretch the shown columns to fill the grid when together they are narrower than it.
     void setFitToWidth(bool fit);
+    // Long texts wrap onto further lines and every row grows to fit its texts (rows are then
+    // measured one by one: for short lists).
+    void setWrapText(bool wrap);
 
     // --- rows ----------------------------------------------------------------------------------
     // The field whose value identifies a row (an integer key); used by locate and reread.

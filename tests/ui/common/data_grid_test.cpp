@@ -428,3 +428,37 @@ TEST_F(GridFixture, RowsDraggedToAnotherGridArriveAsTheirKeys)
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(GridFixture, WrappedTextMakesItsRowTaller)
+{
+    grid.show();
+    QTreeView* view = grid.view();
+    QAbstractItemModel* m = view->model();
+    const int plain = view->visualRect(m->index(0, 3)).height();
+    auto rows = sampleRows();
+    rows[1].values[3] = QString::fromUtf8("Баня из бруса с парной, моечной и комнатой отдыха на втором этаже");
+    grid.reread(rows);
+    grid.setWrapText(true);
+    QApplication::processEvents();
+    EXPECT_EQ(view->visualRect(m->index(0, 3)).height(), plain);
+    const int tall = view->visualRect(m->index(1, 3)).height();
+    EXPECT_GT(tall, 2 * plain);
+    // A frozen part measures its rows by the whole grid, so both halves stay level.
+    grid.setFrozenColumns(1);
+    QApplication::processEvents();
+    auto* frozen = view->findChild<QTreeView*>();
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_EQ(frozen->visualRect(m->index(1, 1)).height(), tall);
+    grid.setFrozenColumns(0);
+
+    grid.setColumnWidth("NameStroyki", 600); // wider: fewer lines
+    QApplication::processEvents();
+    EXPECT_LT(view->visualRect(m->index(1, 3)).height(), tall);
+    grid.setWrapText(false);
+    QApplication::processEvents();
+    EXPECT_EQ(view->visualRect(m->index(1, 3)).height(), plain);
+}
+
+} // namespace
