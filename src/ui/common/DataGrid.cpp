@@ -459,7 +459,7 @@ void DataGrid::Private::applyWidths()
             w = logical == lastShown ? avail - used : int(std::floor(double(w) * avail / total));
             used += w;
         }
-        header->resizeSection(logical, std::max(w, 4));
+        header->resizeSection(logical, std::max({w, 4, cols[size_t(logical)].minWidth}));
     }
     adjusting = false;
 }
@@ -632,9 +632,10 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), d(std::make_unique<Privat
         const double scale = d->fitToWidth && baseOthers > 0 && shownOthers > baseOthers
                                  ? double(shownOthers) / double(baseOthers)
                                  : 1.0;
-        d->baseWidths[size_t(logical)] = std::max(1, int(std::lround(newSize / scale)));
+        d->baseWidths[size_t(logical)] =
+            std::max({1, int(std::lround(newSize / scale)), d->model->columns[size_t(logical)].minWidth});
         d->model->columns[size_t(logical)].width = d->baseWidths[size_t(logical)];
-        if (d->fitToWidth)
+        if (d->fitToWidth || newSize < d->model->columns[size_t(logical)].minWidth)
             d->applyWidths();
         emit columnsChanged();
     });

@@ -92,6 +92,7 @@ struct GridColumn {
     // cells shown this way are not edited in place.
     std::function<QString(const QVariant&)> display{};
     QColor background{}; // cells of the column on a colour of their own (read-only columns on the button face)
+    int minWidth = 0;    // pixels the column never gets narrower than, by fitting or by hand
 };
 
 struct GridRow {

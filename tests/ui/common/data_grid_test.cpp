@@ -181,6 +181,14 @@ TEST_F(GridFixture, FitsColumnsToTheWidthOnlyWhenTheyAreNarrower)
     EXPECT_EQ(total, avail);
     EXPECT_EQ(grid.columnWidth("Pay"), 90); // the width as set stays what is stored
 
+    // A column with a least width keeps it when dragged narrower.
+    std::vector<GridColumn> cols = grid.columns();
+    cols[size_t(grid.columnIndex("NameStroyki"))].minWidth = 120;
+    grid.setColumns(cols);
+    grid.view()->header()->resizeSection(grid.columnIndex("NameStroyki"), 30);
+    EXPECT_GE(grid.view()->header()->sectionSize(grid.columnIndex("NameStroyki")), 120);
+    EXPECT_EQ(grid.columnWidth("NameStroyki"), 120);
+
     grid.setColumnWidth("NameStroyki", 2000);
     EXPECT_EQ(header->sectionSize(grid.columnIndex("NameStroyki")), 2000);
     EXPECT_EQ(header->sectionSize(grid.columnIndex("Pay")), 90);
