@@ -9,6 +9,7 @@
 #include <QKeyEvent>
 #include <QLocale>
 #include <QMetaMethod>
+#include <QMimeData>
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
@@ -29,9 +30,13 @@ public:
     GridView(DataGrid* grid, QWidget* parent) : QTreeView(parent), m_grid(grid) {}
 
     void refreshGeometries() { updateGeometries(); }
+    void remeasureRows() { scheduleDelayedItemsLayout(); }
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
+    void dragEnterEvent(QDragEnterEvent* event) override;
+    void dragMoveEvent(QDragMoveEvent* event) override;
+    void dropEvent(QDropEvent* event) override;
     void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
     void mousePressEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
@@ -209,8 +214,26 @@ public:
     {
         QSize s = QStyledItemDelegate::sizeHint(option, index);
         s.setHeight(std::max(s.height(), option.fontMetrics.height() + 6));
+        // Wrapped text: the row is as tall as its tallest cell needs at the column widths of the
+        // whole grid, so that a frozen part and the rest keep their rows level.
+        const auto* view = qobject_cast<const QTreeView*>(option.widget);
+        const int row = m_model->dataRow(index);
+        if (view && view->wordWrap() && row >= 0 && sizingHeader) {
+            for (int c = 0; c < sizingHeader->count(); ++c) {
+                if (sizingHeader->isSectionHidden(c))
+                    continue;
+                const int width = sizingHeader->sectionSize(c) - 8;
+                const QString text = m_model->displayText(row, c);
+                if (width <= 0 || text.isEmpty())
+                    continue;
+                const QRect needed = option.fontMetrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text);
+                s.setHeight(std::max(s.height(), needed.height() + 6));
+            }
+        }
         return s;
     }
+
+    QHeaderView* sizingHeader = nullptr;
 
 private:
     GridModel* m_model;
@@ -323,6 +346,7 @@ struct DataGrid::Private {
     QFrame* frozenEdge = nullptr;
     bool syncingFrozen = false;
     int lastRow = -1;
+    std::function<bool(const std::vector<qint64>&, int)> dropHandler;
     QString search;
     qint64 searchTime = 0;
     // Footer texts, recomputed when the rows change.
@@ -435,7 +459,7 @@ void DataGrid::Private::applyWidths()
             w = logical == lastShown ? avail - used : int(std::floor(double(w) * avail / total));
             used += w;
         }
-        header->resizeSection(logical, std::max(w, 4));
+        header->resizeSection(logical, std::max({w, 4, cols[size_t(logical)].minWidth}));
     }
     adjusting = false;
 }
@@ -493,7 +517,9 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), d(std::make_unique<Privat
     d->header = new GridHeader(d->view);
     d->view->setHeader(d->header);
     d->view->setModel(d->model);
-    d->view->setItemDelegate(new GridDelegate(d->model, d->view));
+    auto* delegate = new GridDelegate(d->model, d->view);
+    delegate->sizingHeader = d->header;
+    d->view->setItemDelegate(delegate);
     d->view->setUniformRowHeights(true);
     d->view->setRootIsDecorated(false);
     d->view->setItemsExpandable(true);
@@ -547,7 +573,9 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), d(std::make_unique<Privat
     d->frozenView->setHeader(d->frozenHeader);
     d->frozenView->setModel(d->model);
     d->frozenView->setSelectionModel(d->view->selectionModel());
-    d->frozenView->setItemDelegate(new GridDelegate(d->model, d->frozenView));
+    auto* frozenDelegate = new GridDelegate(d->model, d->frozenView);
+    frozenDelegate->sizingHeader = d->header;
+    d->frozenView->setItemDelegate(frozenDelegate);
     d->frozenView->setUniformRowHeights(true);
     d->frozenView->setRootIsDecorated(false);
     d->frozenView->setIndentation(d->view->indentation());
@@ -584,6 +612,10 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), d(std::make_unique<Privat
         d->footer->update();
         if (!d->syncingFrozen)
             d->updateFrozen();
+        if (d->view->wordWrap()) {
+            d->view->remeasureRows();
+            d->frozenView->remeasureRows();
+        }
         // Hiding a column "resizes" it to nothing: that is no width of the user's.
         if (d->adjusting || size_t(logical) >= d->baseWidths.size() || newSize <= 0
             || d->header->isSectionHidden(logical))
@@ -600,9 +632,10 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), d(std::make_unique<Privat
         const double scale = d->fitToWidth && baseOthers > 0 && shownOthers > baseOthers
                                  ? double(shownOthers) / double(baseOthers)
                                  : 1.0;
-        d->baseWidths[size_t(logical)] = std::max(1, int(std::lround(newSize / scale)));
+        d->baseWidths[size_t(logical)] =
+            std::max({1, int(std::lround(newSize / scale)), d->model->columns[size_t(logical)].minWidth});
         d->model->columns[size_t(logical)].width = d->baseWidths[size_t(logical)];
-        if (d->fitToWidth)
+        if (d->fitToWidth || newSize < d->model->columns[size_t(logical)].minWidth)
             d->applyWidths();
         emit columnsChanged();
     });
@@ -665,6 +698,7 @@ void DataGrid::setColumns(std::vector<GridColumn> columns)
     d->footer->rows.clear();
     d->footerDirty = true;
     d->keyColumn = columnIndex(d->keyField);
+    d->model->keyColumn = d->keyColumn;
     d->model->rebuild();
     d->view->setRootIsDecorated(false);
     d->baseWidths.clear();
@@ -773,12 +807,22 @@ void DataGrid::setFitToWidth(bool fit)
     d->applyWidths();
 }
 
+void DataGrid::setWrapText(bool wrap)
+{
+    for (GridView* view : {d->view, d->frozenView}) {
+        view->setWordWrap(wrap);
+        view->setUniformRowHeights(!wrap);
+        view->remeasureRows();
+    }
+}
+
 // ---- rows ---------------------------------------------------------------------------------------
 
 void DataGrid::setKeyField(const QString& field)
 {
     d->keyField = field;
     d->keyColumn = columnIndex(field);
+    d->model->keyColumn = d->keyColumn;
 }
 
 namespace {
@@ -1152,6 +1196,66 @@ void DataGrid::typeAhead(const QString& typed)
         d->search = attempt;
     else
         QApplication::beep();
+}
+
+// ---- drag and drop --------------------------------------------------------------------------------
+
+QString DataGrid::rowKeysMimeType()
+{
+    return QStringLiteral("application/x-zarbin-row-keys");
+}
+
+void DataGrid::setDragRows(bool on)
+{
+    d->model->dragRows = on;
+    d->view->setDragEnabled(on);
+    d->frozenView->setDragEnabled(on);
+    d->view->setDragDropMode(d->dropHandler ? QAbstractItemView::DragDrop
+                                            : (on ? QAbstractItemView::DragOnly : QAbstractItemView::NoDragDrop));
+}
+
+void DataGrid::setDropHandler(std::function<bool(const std::vector<qint64>&, int)> accept)
+{
+    d->dropHandler = std::move(accept);
+    d->view->setAcceptDrops(bool(d->dropHandler));
+    d->view->viewport()->setAcceptDrops(bool(d->dropHandler));
+    setDragRows(d->model->dragRows);
+}
+
+void GridView::dragEnterEvent(QDragEnterEvent* event)
+{
+    if (m_grid->d->dropHandler && event->mimeData()->hasFormat(DataGrid::rowKeysMimeType()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void GridView::dragMoveEvent(QDragMoveEvent* event)
+{
+    if (m_grid->d->dropHandler && event->mimeData()->hasFormat(DataGrid::rowKeysMimeType()))
+        event->acceptProposedAction();
+    else
+        event->ignore();
+}
+
+void GridView::dropEvent(QDropEvent* event)
+{
+    if (!m_grid->d->dropHandler || !event->mimeData()->hasFormat(DataGrid::rowKeysMimeType())) {
+        event->ignore();
+        return;
+    }
+    std::vector<qint64> keys;
+    for (const QByteArray& part : event->mimeData()->data(DataGrid::rowKeysMimeType()).split(',')) {
+        bool ok = false;
+        const qint64 key = part.toLongLong(&ok);
+        if (ok)
+            keys.push_back(key);
+    }
+    const int row = static_cast<GridModel*>(model())->dataRow(indexAt(event->position().toPoint()));
+    if (!keys.empty() && m_grid->d->dropHandler(keys, row))
+        event->acceptProposedAction();
+    else
+        event->ignore();
 }
 
 // ---- the view's keys ------------------------------------------------------------------------------

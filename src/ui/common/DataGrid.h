@@ -92,6 +92,7 @@ struct GridColumn {
     // cells shown this way are not edited in place.
     std::function<QString(const QVariant&)> display{};
     QColor background{}; // cells of the column on a colour of their own (read-only columns on the button face)
+    int minWidth = 0;    // pixels the column never gets narrower than, by fitting or by hand
 };
 
 struct GridRow {
@@ -150,6 +151,9 @@ public:
     void setFrozenColumns(int count);
     // Stretch the shown columns to fill the grid when together they are narrower than it.
     void setFitToWidth(bool fit);
+    // Long texts wrap onto further lines and every row grows to fit its texts (rows are then
+    // measured one by one: for short lists).
+    void setWrapText(bool wrap);
 
     // --- rows ----------------------------------------------------------------------------------
     // The field whose value identifies a row (an integer key); used by locate and reread.
@@ -208,6 +212,14 @@ public:
 
     // Text of a cell as shown.
     QString displayText(int row, const QString& field) const;
+
+    // --- drag and drop -------------------------------------------------------------------------
+    // Rows dragged out of a grid carry their keys (the selected rows', or the one under the mouse).
+    void setDragRows(bool on);
+    // Keys dropped onto this grid from a grid that drags rows go to `accept`, with the row they were
+    // dropped on (-1: below the rows); it returns false to refuse them. No handler: no drops.
+    void setDropHandler(std::function<bool(const std::vector<qint64>& keys, int atRow)> accept);
+    static QString rowKeysMimeType();
 
     QTreeView* view() const; // for menus, focus and tests
 

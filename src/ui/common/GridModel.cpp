@@ -6,6 +6,7 @@
 #include <QFont>
 #include <QHash>
 #include <QLocale>
+#include <QMimeData>
 
 #include <algorithm>
 
@@ -464,6 +465,8 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (m_nodes[index.internalId()].row < 0)
         return f;
+    if (dragRows)
+        f |= Qt::ItemIsDragEnabled;
     const GridColumn& col = columns[size_t(index.column())];
     if (editable && !col.readOnly && !col.display) {
         if (col.kind == GridColumnKind::CheckBox)
@@ -489,6 +492,29 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     default:
         return {};
     }
+}
+
+QStringList GridModel::mimeTypes() const
+{
+    return {DataGrid::rowKeysMimeType()};
+}
+
+// The keys of the dragged rows, in the order shown, as "12,7,30".
+QMimeData* GridModel::mimeData(const QModelIndexList& indexes) const
+{
+    std::vector<int> dragged;
+    for (const QModelIndex& i : indexes)
+        if (const int r = dataRow(i); r >= 0)
+            dragged.push_back(r);
+    std::sort(dragged.begin(), dragged.end(), [this](int a, int b) { return displayPosition(a) < displayPosition(b); });
+    dragged.erase(std::unique(dragged.begin(), dragged.end()), dragged.end());
+    QStringList keys;
+    for (int r : dragged)
+        if (keyColumn >= 0)
+            keys << QString::number(rows[size_t(r)].values[size_t(keyColumn)].toLongLong());
+    auto* data = new QMimeData;
+    data->setData(DataGrid::rowKeysMimeType(), keys.join(',').toUtf8());
+    return data;
 }
 
 void GridModel::valueChanged(int row, int column)

@@ -27,6 +27,8 @@ public:
     std::vector<GridRow> rows;
     std::vector<GroupLevel> grouping;
     bool editable = false;
+    bool dragRows = false;
+    int keyColumn = -1;
     std::function<void(int row, int column)> onEdited;
 
     // Rebuilds the group tree after rows, columns or grouping changed (a model reset).
@@ -54,6 +56,9 @@ public:
     bool setData(const QModelIndex& index, const QVariant& value, int role) override;
     Qt::ItemFlags flags(const QModelIndex& index) const override;
     QVariant headerData(int section, Qt::Orientation orientation, int role) const override;
+    QStringList mimeTypes() const override;
+    QMimeData* mimeData(const QModelIndexList& indexes) const override;
+    Qt::DropActions supportedDragActions() const override { return Qt::CopyAction; }
 
     QModelIndex indexOfNode(int node, int column) const;
     Qt::Alignment alignmentOf(int column) const;

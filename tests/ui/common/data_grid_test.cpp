@@ -3,6 +3,7 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QKeyEvent>
+#include <QMimeData>
 #include <QScrollBar>
 #include <QTest>
 #include <QTreeView>
@@ -179,6 +180,14 @@ TEST_F(GridFixture, FitsColumnsToTheWidthOnlyWhenTheyAreNarrower)
             total += header->sectionSize(i);
     EXPECT_EQ(total, avail);
     EXPECT_EQ(grid.columnWidth("Pay"), 90); // the width as set stays what is stored
+
+    // A column with a least width keeps it when dragged narrower.
+    std::vector<GridColumn> cols = grid.columns();
+    cols[size_t(grid.columnIndex("NameStroyki"))].minWidth = 120;
+    grid.setColumns(cols);
+    grid.view()->header()->resizeSection(grid.columnIndex("NameStroyki"), 30);
+    EXPECT_GE(grid.view()->header()->sectionSize(grid.columnIndex("NameStroyki")), 120);
+    EXPECT_EQ(grid.columnWidth("NameStroyki"), 120);
 
     grid.setColumnWidth("NameStroyki", 2000);
     EXPECT_EQ(header->sectionSize(grid.columnIndex("NameStroyki")), 2000);
@@ -363,6 +372,101 @@ TEST_F(GridFixture, FrozenColumnsStayInPlaceWhenTheGridScrolls)
 
     grid.setFrozenColumns(0);
     EXPECT_FALSE(frozen->isVisible());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GridFixture, RowsDraggedToAnotherGridArriveAsTheirKeys)
+{
+    grid.setMultiSelect(true);
+    grid.setDragRows(true);
+    auto* sel = grid.view()->selectionModel();
+    QAbstractItemModel* m = grid.view()->model();
+    sel->select(m->index(3, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    sel->select(m->index(1, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    EXPECT_TRUE(m->index(1, 1).flags() & Qt::ItemIsDragEnabled);
+    std::unique_ptr<QMimeData> data(m->mimeData(sel->selectedIndexes()));
+    ASSERT_TRUE(data->hasFormat(DataGrid::rowKeysMimeType()));
+
+    DataGrid target;
+    target.setColumns({{.field = "KodSR", .visible = false}, {.field = "NameRAB", .width = 200}});
+    target.setKeyField("KodSR");
+    target.setRows({{.values = {100, "Штукатурка"}}});
+    target.resize(300, 200);
+    target.show();
+    std::vector<qint64> got;
+    int at = -2;
+    bool acceptDrop = true;
+    target.setDropHandler([&](const std::vector<qint64>& keys, int row) {
+        got = keys;
+        at = row;
+        return acceptDrop;
+    });
+    QWidget* viewport = target.view()->viewport();
+    const QPoint onRow = target.view()->visualRect(target.view()->model()->index(0, 1)).center();
+    QDragEnterEvent enter(onRow, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &enter);
+    EXPECT_TRUE(enter.isAccepted());
+    QDropEvent drop(onRow, Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &drop);
+    EXPECT_EQ(got, std::vector<qint64>({10, 11, 13})); // in the order shown, each row once
+    EXPECT_EQ(at, 0);
+    EXPECT_TRUE(drop.isAccepted());
+
+    acceptDrop = false;
+    QDragEnterEvent again(QPoint(10, 180), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &again);
+    QDropEvent below(QPoint(10, 180), Qt::CopyAction, data.get(), Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &below);
+    EXPECT_EQ(at, -1);
+    EXPECT_FALSE(below.isAccepted());
+
+    // Anything else is not taken.
+    QMimeData text;
+    text.setText("10");
+    got.clear();
+    QDragEnterEvent refused(onRow, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &refused);
+    EXPECT_FALSE(refused.isAccepted());
+    QDropEvent other(onRow, Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(viewport, &other);
+    EXPECT_TRUE(got.empty());
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(GridFixture, WrappedTextMakesItsRowTaller)
+{
+    grid.show();
+    QTreeView* view = grid.view();
+    QAbstractItemModel* m = view->model();
+    const int plain = view->visualRect(m->index(0, 3)).height();
+    auto rows = sampleRows();
+    rows[1].values[3] = QString::fromUtf8("Баня из бруса с парной, моечной и комнатой отдыха на втором этаже");
+    grid.reread(rows);
+    grid.setWrapText(true);
+    QApplication::processEvents();
+    EXPECT_EQ(view->visualRect(m->index(0, 3)).height(), plain);
+    const int tall = view->visualRect(m->index(1, 3)).height();
+    EXPECT_GT(tall, 2 * plain);
+    // A frozen part measures its rows by the whole grid, so both halves stay level.
+    grid.setFrozenColumns(1);
+    QApplication::processEvents();
+    auto* frozen = view->findChild<QTreeView*>();
+    ASSERT_NE(frozen, nullptr);
+    EXPECT_EQ(frozen->visualRect(m->index(1, 1)).height(), tall);
+    grid.setFrozenColumns(0);
+
+    grid.setColumnWidth("NameStroyki", 600); // wider: fewer lines
+    QApplication::processEvents();
+    EXPECT_LT(view->visualRect(m->index(1, 3)).height(), tall);
+    grid.setWrapText(false);
+    QApplication::processEvents();
+    EXPECT_EQ(view->visualRect(m->index(1, 3)).height(), plain);
 }
 
 } // namespace
