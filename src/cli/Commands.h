@@ -10,6 +10,7 @@ namespace zarbin::cli {
 int runInit(const QStringList& args);
 int runWords(const QStringList& args);
 int runCheck(const QStringList& args);
+int runPrint(const QStringList& args);
 
 // Helpers shared by the commands.
 void printError(const QString& text);

@@ -1,11 +1,13 @@
 #include "Commands.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace zarbin::cli {
 
@@ -29,19 +31,29 @@ const char* const usage =
     "Использование: zarbin-tool КОМАНДА [параметры]\n"
     "  init КАТАЛОГ [--demo]                      создать базу данных (с примером фирмы)\n"
     "  check КАТАЛОГ                              проверить базу данных, как при запуске программы\n"
-    "  words [--kop-words] [--dollars] СУММА      сумма прописью";
+    "  words [--kop-words] [--dollars] СУММА      сумма прописью\n"
+    "  print КАТАЛОГ --list                       список печатных форм\n"
+    "  print КАТАЛОГ --report КОД [--estimate КОД] [--act КОД] --out ФАЙЛ\n"
+    "                                             напечатать отчет в файл (.pdf .png .html .csv .txt .xlsx)";
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Printing lays out text with fonts, which needs the GUI application, run without a screen.
+    const bool printing = argc > 1 && qstrcmp(argv[1], "print") == 0;
+    if (printing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application =
+        printing ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication& app = *application;
     QCoreApplication::setApplicationName("zarbin-tool");
 
     const std::map<QString, std::function<int(const QStringList&)>> commands = {
         {"init", zarbin::cli::runInit},
         {"check", zarbin::cli::runCheck},
         {"words", zarbin::cli::runWords},
+        {"print", zarbin::cli::runPrint},
     };
 
     QStringList args = app.arguments().mid(1);

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <deque>
 #include <map>
 
 namespace zarbin::printing {
@@ -76,6 +77,12 @@ struct Block {
     const Band* detailFooter = nullptr;
 };
 
+// The report body in template order: a title or summary band, or a block of data bands.
+struct BodyItem {
+    const Band* freeBand = nullptr;
+    size_t block = 0;
+};
+
 struct ParsedText {
     std::vector<TextPiece> pieces;
     std::vector<Expression> expressions; // one per piece (unused for literal pieces)
@@ -93,12 +100,12 @@ public:
         classify();
         registerAggregates();
         newPage();
-        if (m_title)
-            placeBand(*m_title);
-        for (const Block& block : m_blocks)
-            runBlock(block);
-        if (m_summary)
-            placeBand(*m_summary);
+        for (const BodyItem& item : m_body) {
+            if (item.freeBand)
+                placeBand(*item.freeBand);
+            else
+                runBlock(m_blocks[item.block]);
+        }
         finishPage(true);
         return std::move(m_out);
     }
@@ -179,14 +186,19 @@ private:
     void classify()
     {
         Block* block = nullptr;
+        // Blocks live in a deque so that the pointer to the one being filled stays valid.
         auto startBlock = [&] {
             m_blocks.emplace_back();
             block = &m_blocks.back();
+            m_body.push_back({nullptr, m_blocks.size() - 1});
         };
         for (const Band& b : m_t.bands) {
             switch (b.type) {
-            case BandType::Title: m_title = &b; break;
-            case BandType::Summary: m_summary = &b; break;
+            case BandType::Title:
+            case BandType::Summary:
+                m_body.push_back({&b, 0});
+                block = nullptr; // a title or summary between blocks closes the block before it
+                break;
             case BandType::PageHeader: m_pageHeader = &b; break;
             case BandType::PageFooter: m_pageFooter = &b; break;
             case BandType::MasterHeader:
@@ -218,9 +230,10 @@ private:
                 break;
             }
         }
-        std::erase_if(m_blocks, [this](const Block& bl) {
-            if (bl.data)
+        std::erase_if(m_body, [this](const BodyItem& item) {
+            if (item.freeBand || m_blocks[item.block].data)
                 return false;
+            const Block& bl = m_blocks[item.block];
             m_out.faults.push_back({bl.header ? bl.header->name : QString(),
                                     QString::fromUtf8("заголовок или группа без бэнда данных")});
             return true;
@@ -258,7 +271,12 @@ private:
 
     void registerAggregates()
     {
-        for (const Band& band : m_t.bands)
+        for (const Band& band : m_t.bands) {
+            ReportObject holder;
+            holder.name = band.name;
+            for (const QString* text : {&band.filter, &band.condition})
+                if (!text->trimmed().isEmpty() && expression(*text).root())
+                    collectAggregates(*expression(*text).root(), band, holder);
             for (const ReportObject& o : band.objects) {
                 if (o.kind != ObjectKind::Text)
                     continue;
@@ -267,6 +285,7 @@ private:
                     if (e.root())
                         collectAggregates(*e.root(), band, o);
             }
+        }
     }
 
     void collectAggregates(const ExprNode& node, const Band& holder, const ReportObject& o)
@@ -304,8 +323,12 @@ private:
             const bool detail = holder.type == BandType::DetailHeader || holder.type == BandType::DetailData
                 || holder.type == BandType::DetailFooter;
             acc.dataBand = detail ? block->detailData : block->data;
-        } else if (!m_blocks.empty()) {
-            acc.dataBand = m_blocks.front().data;
+        } else {
+            for (const Block& bl : m_blocks)
+                if (bl.data) {
+                    acc.dataBand = bl.data;
+                    break;
+                }
         }
         if (!acc.dataBand) {
             m_out.faults.push_back({o.name, QString::fromUtf8("функции %1 не найден бэнд данных").arg(node.name)});
@@ -524,6 +547,25 @@ private:
         m_activeSets.pop_back();
     }
 
+    static bool isDataBand(const Band& band)
+    {
+        return band.type == BandType::MasterData || band.type == BandType::DetailData;
+    }
+
+    // Any other band prints only when its condition holds ("print the VAT line when there is VAT").
+    bool passesFilter(const Band& band)
+    {
+        if (band.filter.trimmed().isEmpty())
+            return true;
+        m_object = band.name;
+        try {
+            return expression(band.filter).evaluate(*this).toBool();
+        } catch (const EvalError& err) {
+            addFault(QString::fromUtf8("условие печати: ") + err.message);
+            return true;
+        }
+    }
+
     Value evaluateCondition(const Band& groupHeader)
     {
         m_object = groupHeader.name;
@@ -629,6 +671,9 @@ private:
                 out += faultMarker();
             }
         }
+        // Optional lines of a cell end in a line break; a cell does not grow for a line left empty.
+        while (out.endsWith('\n') || out.endsWith(' '))
+            out.chop(1);
         return out;
     }
 
@@ -835,6 +880,8 @@ private:
     // boundary (when the band allows it or could never fit a page) or moved to the next page.
     void placeBand(const Band& band, bool record = true, double keepWithNext = 0)
     {
+        if (!isDataBand(band) && !passesFilter(band))
+            return;
         LaidBand lb = layBand(band);
         if (record && !m_reprinting)
             recordBand(lb);
@@ -922,11 +969,10 @@ private:
     TextMeasure m_measure;
     PreparedReport m_out;
 
-    const Band* m_title = nullptr;
-    const Band* m_summary = nullptr;
     const Band* m_pageHeader = nullptr;
     const Band* m_pageFooter = nullptr;
-    std::vector<Block> m_blocks;
+    std::deque<Block> m_blocks;
+    std::vector<BodyItem> m_body;
 
     std::vector<Accumulator> m_accs;
     std::map<const ExprNode*, size_t> m_accByNode;
