@@ -422,10 +422,9 @@ private:
                     continue;
                 }
             }
-            if (acc.scope == Scope::Page)
-                pageValues->push_back({i, v});
-            else
-                acc.add(v);
+            // Added once the row is placed, so that a row moved to the next page counts there and
+            // the footer of the page it left does not carry it.
+            pageValues->push_back({i, v});
         }
     }
 

@@ -362,6 +362,8 @@ void writeObject(QXmlStreamWriter& w, const ReportObject& o)
 
 Template readTemplate(const QByteArray& xml)
 {
+    if (xml.trimmed().isEmpty())
+        throw Error(QString::fromUtf8("Шаблон отчета пуст: в печатную форму не загружен шаблон."));
     return Reader(xml).read();
 }
 
