@@ -165,7 +165,7 @@ def smeta():
             text(0, 65, W, 5, "Составлена в текущих ценах по состоянию на [ДатаСметы]", size=10),
         ], name="Title", stretch=True),
         band("masterHeader", 14, table_header(cols, 10) + [
-            dict(o, y=10) for o in column_numbers(cols)], name="LinesHeader", reprint=True, keepTogether=True),
+            dict(o, y=10) for o in column_numbers(cols)], name="LinesHeader", reprint=True, keepTogether=True, stretch=True),
         band("groupHeader", 5.5, [
             text(0, 0, W, 5.5, "[IIF([dsSmetRab.\"NomerRAZD\"] > 0, 'Раздел ' + STR([dsSmetRab.\"NomerRAZD\"]) + "
                  "'. ' + [dsSmetRab.\"NameRAZD\"], 'Работы и материалы')]",
@@ -273,7 +273,7 @@ def akt():
                  "НачалоРабот), ДатаСметы)] по [ДатаАкта]", size=10, align="center"),
         ], name="Title", stretch=True),
         band("masterHeader", 16, hdr_objs + [dict(o, y=12) for o in column_numbers(cols)],
-             name="LinesHeader", reprint=True, keepTogether=True),
+             name="LinesHeader", reprint=True, keepTogether=True, stretch=True),
         band("masterData", 5, table_row(cols), name="Lines", source="dbAktRab", stretch=True),
         band("masterFooter", 5.5, [dict(o, h=5.5) for o in total_row(LW, VW, "Итого", "[ИтогоЗатратыПоАкту]",
                                                                       bold=True)], name="Itogo"),
@@ -340,7 +340,7 @@ def price():
             text(0, 21, W, 5, "на работы и материалы по состоянию на [FORMATDATETIME('dd.mm.yyyy', DATE)]",
                  size=10, align="center"),
         ], name="Title", stretch=True),
-        band("masterHeader", 10, table_header(cols, 10), name="Header", reprint=True, keepTogether=True),
+        band("masterHeader", 10, table_header(cols, 10), name="Header", reprint=True, keepTogether=True, stretch=True),
         band("groupHeader", 5.5, [
             text(0, 0, W, 5.5, '[IIF(TRIM(STR([DM.qrRab."ParentNameVR"])) <> \'\', [DM.qrRab."ParentNameVR"] + '
                  '\'. \', \'\')][IIF(TRIM(STR([DM.qrRab."NameVR"])) <> \'\', [DM.qrRab."NameVR"], \'Прочее\')]',
@@ -378,7 +378,7 @@ def obshchiy():
             text(0, 8, W, 8, "РЕЕСТР СМЕТ", size=14, bold=True, align="center"),
             text(0, 16, W, 5, "по состоянию на [FORMATDATETIME('dd.mm.yyyy', DATE)]", size=10, align="center"),
         ], name="Title", stretch=True),
-        band("masterHeader", 10, table_header(cols, 10), name="Header", reprint=True, keepTogether=True),
+        band("masterHeader", 10, table_header(cols, 10), name="Header", reprint=True, keepTogether=True, stretch=True),
         band("masterData", 5, table_row(cols), name="Estimates", source="DM.qrSmetaTabl", stretch=True),
         band("masterFooter", 5.5, [
             text(0, 0, 134, 5.5, "Итого по [COUNT()] [IIF((COUNT() mod 10 = 1) and (COUNT() mod 100 <> 11), 'смете', "
@@ -421,7 +421,7 @@ def kontragenty():
             text(0, 8, W, 8, "СПИСОК КОНТРАГЕНТОВ", size=14, bold=True, align="center"),
             text(0, 16, W, 5, "по состоянию на [FORMATDATETIME('dd.mm.yyyy', DATE)]", size=10, align="center"),
         ], name="Title"),
-        band("masterHeader", 10, table_header(cols, 10), name="Header", reprint=True, keepTogether=True),
+        band("masterHeader", 10, table_header(cols, 10), name="Header", reprint=True, keepTogether=True, stretch=True),
         band("masterData", 5, table_row(cols, size=8.5), name="Contractors", source="DM.qrKontrTabl",
              filter='not [DM.qrKontrTabl."Arh"]', stretch=True),
         page_footer(W),
@@ -631,7 +631,7 @@ def grafik():
                  + '. Заказчик: [DM.qrSmetaTabl."NameKontrTabl"]', size=10, align="center"),
         ], name="Title", stretch=True),
         band("masterHeader", 14, table_header(cols, 10) + [dict(o, y=10) for o in column_numbers(cols)],
-             name="Header", reprint=True, keepTogether=True),
+             name="Header", reprint=True, keepTogether=True, stretch=True),
         band("masterData", 5, table_row(cols), name="Stages", source="dbGrafRab", stretch=True),
         band("masterFooter", 5.5, [
             text(0, 0, 244, 5.5, "Итого", size=9, bold=True, align="right", frame="ltrb"),

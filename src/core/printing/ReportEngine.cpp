@@ -748,14 +748,22 @@ private:
                 it.h += grow[i];
                 height = std::max(height, it.y + std::max(0.0, it.h));
             }
-            // Cells that reach the band's bottom keep reaching it: the rows of a table stay even.
+            // Cells that ended on one line still end on one line (the band's bottom among them): the
+            // rows of a table stay even when one cell of a row grows.
+            std::map<long, double> bottoms;
+            auto key = [](double bottom) { return std::lround(bottom * 20); };
+            bottoms[key(band.height)] = height;
+            for (size_t i = 0; i < n; ++i) {
+                const ReportObject& o = band.objects[i];
+                double& b = bottoms[key(o.y + o.h)];
+                b = std::max(b, lb.items[i].y + lb.items[i].h);
+            }
             for (size_t i = 0; i < n; ++i) {
                 const ReportObject& o = band.objects[i];
                 LaidItem& it = lb.items[i];
-                const bool reachesBottom = std::fabs(o.y + o.h - band.height) < Eps + 0.05;
-                if (reachesBottom && (o.kind == ObjectKind::Text || o.kind == ObjectKind::Rect
-                                      || (o.kind == ObjectKind::Line && o.w == 0)))
-                    it.h = height - it.y;
+                if (o.kind == ObjectKind::Text || o.kind == ObjectKind::Rect || (o.kind == ObjectKind::Line && o.w == 0))
+                    it.h = std::max(it.h, bottoms[key(o.y + o.h)] - it.y);
+                height = std::max(height, it.y + it.h);
             }
             lb.height = height;
         }

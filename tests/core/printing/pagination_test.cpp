@@ -202,6 +202,7 @@ TEST(Pagination, GrownObjectsPushWhatLiesBelowAndRowCellsStayEven)
     const auto& items = r.pages[0].items;
     ASSERT_EQ(items.size(), 3u);
     EXPECT_GT(items[0].rect.height(), 10);
+    EXPECT_DOUBLE_EQ(items[1].rect.height(), items[0].rect.height()) << "the row's cells stay even";
     EXPECT_GE(items[2].rect.top(), items[0].rect.bottom() - 0.01);
     expectNoOverlaps(r);
 }
