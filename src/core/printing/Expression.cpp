@@ -119,9 +119,22 @@ private:
     int m_i = 0;
 };
 
+// Deeper nesting or longer chains than any template needs are refused before evaluating them
+// could exhaust the stack.
+constexpr int MaxNesting = 200;
+constexpr int MaxNodes = 5000;
+thread_local int t_nodes = 0;
+
+NodePtr newNode()
+{
+    if (++t_nodes > MaxNodes)
+        throw SyntaxError{QString::fromUtf8("выражение слишком длинное")};
+    return std::make_unique<Node>();
+}
+
 class Parser {
 public:
-    explicit Parser(const QString& s) : m_lex(s) { advance(); }
+    explicit Parser(const QString& s, int depth = 0) : m_lex(s), m_depth(depth) { advance(); }
 
     NodePtr parseAll()
     {
@@ -141,7 +154,7 @@ private:
 
     static NodePtr binary(const QString& op, NodePtr a, NodePtr b)
     {
-        auto n = std::make_unique<Node>();
+        auto n = newNode();
         n->kind = Node::Kind::Binary;
         n->op = op;
         n->args.push_back(std::move(a));
@@ -151,11 +164,14 @@ private:
 
     NodePtr parseOr()
     {
+        if (++m_depth > MaxNesting)
+            throw SyntaxError{QString::fromUtf8("выражение слишком глубоко вложено")};
         NodePtr n = parseAnd();
         while (isKeyword("or")) {
             advance();
             n = binary("or", std::move(n), parseAnd());
         }
+        --m_depth;
         return n;
     }
 
@@ -172,11 +188,14 @@ private:
     NodePtr parseNot()
     {
         if (isKeyword("not")) {
+            if (++m_depth > MaxNesting)
+                throw SyntaxError{QString::fromUtf8("выражение слишком глубоко вложено")};
             advance();
-            auto n = std::make_unique<Node>();
+            auto n = newNode();
             n->kind = Node::Kind::Unary;
             n->op = "not";
             n->args.push_back(parseNot());
+            --m_depth;
             return n;
         }
         return parseComparison();
@@ -227,12 +246,15 @@ private:
     NodePtr parseUnary()
     {
         if (m_tok.type == Token::Type::Op && (m_tok.text == "-" || m_tok.text == "+")) {
+            if (++m_depth > MaxNesting)
+                throw SyntaxError{QString::fromUtf8("выражение слишком глубоко вложено")};
             const QString op = m_tok.text;
             advance();
-            auto n = std::make_unique<Node>();
+            auto n = newNode();
             n->kind = Node::Kind::Unary;
             n->op = op;
             n->args.push_back(parseUnary());
+            --m_depth;
             return n;
         }
         return parsePrimary();
@@ -240,7 +262,7 @@ private:
 
     NodePtr parsePrimary()
     {
-        auto n = std::make_unique<Node>();
+        auto n = newNode();
         switch (m_tok.type) {
         case Token::Type::Number:
             n->literal = Value::number(m_tok.number);
@@ -278,12 +300,12 @@ private:
         const QString inner = m_lex.source().mid(start, end - start);
         NodePtr n;
         try {
-            n = Parser(inner).parseAll();
+            n = Parser(inner, m_depth).parseAll();
         } catch (const SyntaxError&) {
             const QString name = inner.trimmed();
             if (name.isEmpty() || name.contains('[') || name.contains('\''))
                 throw;
-            n = std::make_unique<Node>();
+            n = newNode();
             n->kind = Node::Kind::Name;
             n->name = name;
         }
@@ -298,7 +320,7 @@ private:
         QString field;
         advance();
         if (m_tok.type == Token::Type::LParen) {
-            auto n = std::make_unique<Node>();
+            auto n = newNode();
             n->kind = Node::Kind::Call;
             n->name = parts.first().toUpper();
             advance();
@@ -328,7 +350,7 @@ private:
                 throw SyntaxError{QString::fromUtf8("после точки ожидается имя поля (позиция %1)").arg(m_tok.pos + 1)};
             }
         }
-        auto n = std::make_unique<Node>();
+        auto n = newNode();
         if (field.isEmpty() && parts.size() == 1) {
             n->kind = Node::Kind::Name;
             n->name = parts.first();
@@ -384,6 +406,7 @@ public:
 private:
     Lexer m_lex;
     Token m_tok;
+    int m_depth = 0;
 };
 
 [[noreturn]] void fail(const QString& message)
@@ -588,6 +611,7 @@ Expression Expression::parse(const QString& text)
 {
     Expression e;
     e.m_text = text;
+    t_nodes = 0;
     try {
         e.m_root = Parser(text).parseAll();
     } catch (const SyntaxError& err) {
@@ -607,10 +631,13 @@ std::vector<TextPiece> splitPlaceholders(const QString& text)
 {
     std::vector<TextPiece> pieces;
     QString literal;
+    bool unmatched = false;
     int i = 0;
     while (i < text.size()) {
-        if (text[i] == '[') {
+        if (text[i] == '[' && !unmatched) {
             const int end = Parser::matchingBracket(text, i);
+            // An unclosed bracket leaves the rest as it stands (and keeps the scan linear).
+            unmatched = end < 0;
             if (end > i) {
                 if (!literal.isEmpty()) {
                     pieces.push_back({literal, {}, false});

@@ -617,6 +617,8 @@ private:
         const QString key = v.name.toLower();
         if (m_evaluating.contains(key))
             throw EvalError{QString::fromUtf8("переменная \"%1\" ссылается сама на себя").arg(v.name)};
+        if (m_evaluating.size() >= 100)
+            throw EvalError{QString::fromUtf8("слишком длинная цепочка переменных у \"%1\"").arg(v.name)};
         m_evaluating.insert(key);
         try {
             *out = expression(v.value).evaluate(*this);
@@ -650,10 +652,10 @@ private:
         return v.toText();
     }
 
-    QString evaluateText(const ReportObject& o, QVariant* single)
+    QString evaluateText(const ReportObject& o, const QString& label, QVariant* single)
     {
         const ParsedText& p = parsed(o.text);
-        m_object = o.name;
+        m_object = label;
         QString out;
         for (size_t i = 0; i < p.pieces.size(); ++i) {
             if (!p.pieces[i].isExpression) {
@@ -710,7 +712,11 @@ private:
             it.h = o.h;
             if (o.kind != ObjectKind::Text)
                 continue;
-            it.text = evaluateText(o, &it.value);
+            // A fault names the object, or its band and place when the object has no name.
+            const QString label = !o.name.isEmpty() ? o.name
+                : QString::fromUtf8("%1, объект %2").arg(band.name.isEmpty() ? bandTypeName(band.type) : band.name)
+                      .arg(i + 1);
+            it.text = evaluateText(o, label, &it.value);
             const FontSpec font = fontOf(o);
             it.lines = m_measure.breakLines(it.text, font, std::max(1.0, o.w - 2 * PadX), o.wordWrap,
                                             o.align == HAlign::Justify, &it.textHeight);

@@ -121,6 +121,18 @@ TEST(Expression, SyntaxErrorsLeaveAnInvalidExpressionWithAReason)
     }
 }
 
+TEST(Expression, RefusesExpressionsTooDeepOrTooLongToEvaluateSafely)
+{
+    const QString deep = QString("(").repeated(100000) + "1" + QString(")").repeated(100000);
+    EXPECT_FALSE(Expression::parse(deep).isValid());
+    EXPECT_FALSE(Expression::parse(QString("-").repeated(100000) + "1").isValid());
+    EXPECT_FALSE(Expression::parse(QString("[").repeated(50000) + "1" + QString("]").repeated(50000)).isValid());
+    QStringList terms(100000, "1");
+    EXPECT_FALSE(Expression::parse(terms.join('+')).isValid());
+    QStringList fine(500, "1");
+    EXPECT_TRUE(Expression::parse(fine.join('+')).isValid());
+}
+
 TEST(Expression, SplitsPlaceholdersOutOfText)
 {
     const auto pieces = splitPlaceholders(QString::fromUtf8("Смета № [НомерСметы] от [FORMATDATETIME('dd]', x)] [не закрыта"));
@@ -129,6 +141,7 @@ TEST(Expression, SplitsPlaceholdersOutOfText)
     EXPECT_EQ(pieces[1].expression, QString::fromUtf8("НомерСметы"));
     EXPECT_EQ(pieces[3].expression, QString::fromUtf8("FORMATDATETIME('dd]', x)"));
     EXPECT_EQ(pieces[4].literal, QString::fromUtf8(" [не закрыта"));
+    EXPECT_EQ(splitPlaceholders(QString("[").repeated(200000)).size(), 1u);
 }
 
 TEST(ValueFormat, NumbersAndDatesTheRussianWay)
