@@ -106,30 +106,72 @@ QByteArray exportCsv(const PreparedReport& report)
     return QByteArray("\xEF\xBB\xBF") + csv.toUtf8();
 }
 
+// A cell's text broken into lines of at most `width` characters, at blanks where it can.
+QStringList wrapText(const QString& text, int width)
+{
+    QStringList lines;
+    for (const QString& paragraph : text.split('\n')) {
+        QString line;
+        for (QString word : paragraph.split(' ', Qt::SkipEmptyParts)) {
+            while (word.size() > width) {
+                if (!line.isEmpty()) {
+                    lines << line;
+                    line.clear();
+                }
+                lines << word.left(width);
+                word = word.mid(width);
+            }
+            if (line.isEmpty())
+                line = word;
+            else if (line.size() + 1 + word.size() <= width)
+                line += ' ' + word;
+            else {
+                lines << line;
+                line = word;
+            }
+        }
+        lines << line;
+    }
+    while (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
 QByteArray exportText(const PreparedReport& report)
 {
+    // Cells stand at their x positions; a text wider than its cell continues on the next lines of the row.
     constexpr double mmPerChar = 2.2;
     QString out;
     for (const Row& row : rowsOf(report)) {
-        QString line;
+        std::vector<QStringList> cells;
+        size_t height = 1;
         for (const BandCell* cell : row.cells) {
-            const QString text = cellText(report, *cell).replace('\n', ' ').replace(QChar(0x00A0), ' ').trimmed();
-            const int column = int(std::lround(cell->x / mmPerChar));
             const int width = std::max(1, int(std::lround(cell->w / mmPerChar)) - 1);
-            if (line.size() < column)
-                line += QString(column - line.size(), ' ');
-            else if (!line.isEmpty() && !line.endsWith(' '))
-                line += ' ';
-            if (cell->align == HAlign::Right && text.size() < width)
-                line += QString(width - text.size(), ' ') + text;
-            else if (cell->align == HAlign::Center && text.size() < width)
-                line += QString((width - text.size()) / 2, ' ') + text;
-            else
-                line += text;
+            cells.push_back(wrapText(cellText(report, *cell).replace(QChar(0x00A0), ' ').trimmed(), width));
+            height = std::max<size_t>(height, cells.back().size());
         }
-        while (line.endsWith(' '))
-            line.chop(1);
-        out += line + '\n';
+        for (size_t l = 0; l < height; ++l) {
+            QString line;
+            for (size_t c = 0; c < row.cells.size(); ++c) {
+                const BandCell* cell = row.cells[c];
+                const QString text = l < size_t(cells[c].size()) ? cells[c][l] : QString();
+                const int column = int(std::lround(cell->x / mmPerChar));
+                const int width = std::max(1, int(std::lround(cell->w / mmPerChar)) - 1);
+                if (line.size() < column)
+                    line += QString(column - line.size(), ' ');
+                else if (!line.isEmpty() && !line.endsWith(' '))
+                    line += ' ';
+                if (cell->align == HAlign::Right && text.size() < width)
+                    line += QString(width - text.size(), ' ') + text;
+                else if (cell->align == HAlign::Center && text.size() < width)
+                    line += QString((width - text.size()) / 2, ' ') + text;
+                else
+                    line += text;
+            }
+            while (line.endsWith(' '))
+                line.chop(1);
+            out += line + '\n';
+        }
     }
     return out.toUtf8();
 }

@@ -18,6 +18,9 @@ namespace {
 constexpr double PadX = 1.0; // mm between a cell's frame and its text
 constexpr double PadY = 0.6;
 constexpr double Eps = 0.01;
+constexpr size_t MaxPages = 20000;
+
+struct TooManyPages {};
 
 enum class Scope { Page, Report, Group, Band };
 
@@ -99,14 +102,17 @@ public:
     {
         classify();
         registerAggregates();
-        newPage();
-        for (const BodyItem& item : m_body) {
-            if (item.freeBand)
-                placeBand(*item.freeBand);
-            else
-                runBlock(m_blocks[item.block]);
+        try {
+            newPage();
+            for (const BodyItem& item : m_body) {
+                if (item.freeBand)
+                    placeBand(*item.freeBand);
+                else
+                    runBlock(m_blocks[item.block]);
+            }
+            finishPage(true);
+        } catch (const TooManyPages&) {
         }
-        finishPage(true);
         return std::move(m_out);
     }
 
@@ -448,7 +454,7 @@ private:
         const int saved = set->current();
         set->setCurrent(rows.front());
         if (block.header)
-            placeBand(*block.header, false, firstHeight(block));
+            placeBand(*block.header, true, firstHeight(block));
         const size_t levels = block.groupHeaders.size();
         std::vector<Value> groupValues(levels);
         m_openGroups = 0;
@@ -474,7 +480,7 @@ private:
                     groupValues[g] = values[g];
                     resetAccs(Scope::Group, block.data, int(g));
                     m_openGroups = g + 1;
-                    placeBand(*block.groupHeaders[g], false, block.data->height);
+                    placeBand(*block.groupHeaders[g], true, block.data->height);
                 }
             }
             m_lineNo = ++lineNo;
@@ -528,7 +534,7 @@ private:
         set->setCurrent(rows.front());
         m_inDetail = true;
         if (block.detailHeader)
-            placeBand(*block.detailHeader, false, block.detailData->height);
+            placeBand(*block.detailHeader, true, block.detailData->height);
         int lineNo = 0;
         for (int row : rows) {
             set->setCurrent(row);
@@ -853,6 +859,11 @@ private:
 
     void newPage()
     {
+        if (m_out.pages.size() >= MaxPages) {
+            m_object.clear();
+            addFault(QString::fromUtf8("отчет длиннее %1 страниц; остальное не выведено").arg(MaxPages));
+            throw TooManyPages{};
+        }
         if (!m_out.pages.empty())
             finishPage(false);
         Page page;

@@ -5,11 +5,15 @@
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>
 
+#include <cmath>
+
 namespace zarbin::printing {
 
 namespace {
 
 const QString rootName = QStringLiteral("zarbin-report");
+// Sizes beyond a few metres are not a document but a damaged file.
+constexpr double MaxSize = 5000;
 
 QString number(double v)
 {
@@ -236,7 +240,8 @@ private:
         p.marginTop = a.real("top", p.marginTop);
         p.marginRight = a.real("right", p.marginRight);
         p.marginBottom = a.real("bottom", p.marginBottom);
-        if (p.width <= 0 || p.height <= 0 || p.contentWidth() <= 0 || p.contentHeight() <= 0)
+        if (p.width <= 0 || p.height <= 0 || p.width > MaxSize || p.height > MaxSize || p.contentWidth() <= 0
+            || p.contentHeight() <= 0)
             failStructure(QString::fromUtf8("поля страницы больше её размера"));
         m_xml.skipCurrentElement();
     }
@@ -267,7 +272,7 @@ private:
             a.fail("type");
         b.name = a.text("name");
         b.height = a.real("height", b.height);
-        if (b.height < 0)
+        if (b.height < 0 || b.height > MaxSize)
             a.fail("height");
         b.dataSource = a.text("source");
         b.condition = a.text("condition");
@@ -299,6 +304,9 @@ private:
         o.y = a.real("y", 0);
         o.w = a.real("w", 0);
         o.h = a.real("h", 0);
+        for (const auto& [value, name] : {std::pair{o.x, "x"}, {o.y, "y"}, {o.w, "w"}, {o.h, "h"}})
+            if (!(std::fabs(value) <= MaxSize))
+                a.fail(name);
         o.fontFamily = a.text("font", o.fontFamily);
         o.fontSize = a.real("size", o.fontSize);
         if (o.fontSize <= 0 || o.fontSize > 200)
