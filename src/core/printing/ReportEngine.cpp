@@ -104,9 +104,10 @@ public:
         registerAggregates();
         try {
             newPage();
-            for (const BodyItem& item : m_body) {
+            for (size_t i = 0; i < m_body.size(); ++i) {
+                const BodyItem& item = m_body[i];
                 if (item.freeBand)
-                    placeBand(*item.freeBand);
+                    placeBand(*item.freeBand, true, i + 1 < m_body.size() ? firstHeight(m_body[i + 1]) : 0);
                 else
                     runBlock(m_blocks[item.block]);
             }
@@ -500,6 +501,15 @@ private:
         set->setCurrent(saved);
         m_activeSets.pop_back();
         m_block = nullptr;
+    }
+
+    // What must fit below a band that keeps with the next: a heading with the first line of its text.
+    double firstHeight(const BodyItem& item) const
+    {
+        if (item.freeBand)
+            return item.freeBand->height;
+        const Block& block = m_blocks[item.block];
+        return (block.header ? block.header->height : 0) + firstHeight(block);
     }
 
     double firstHeight(const Block& block) const

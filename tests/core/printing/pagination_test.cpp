@@ -246,3 +246,16 @@ TEST(Pagination, ABandThatDoesNotFitMovesWholeAndFiltersSkipBands)
     EXPECT_EQ(pageTexts(r, 1), QStringList{"3"});
     EXPECT_EQ(r.bands.size(), 2u);
 }
+
+TEST(Pagination, AHeadingKeptWithTheNextBandDoesNotStayAloneAtThePageBottom)
+{
+    Fixture f;
+    Band filler = band(BandType::Title, 297 - 20 - 12, {textObject("Filler", 0, 0, 190, 5, "Заполнение")});
+    Band heading = band(BandType::Summary, 10, {textObject("Heading", 0, 0, 190, 10, "6. ГАРАНТИИ")});
+    heading.keepTogether = true;
+    Band text = band(BandType::Summary, 6, {textObject("Text", 0, 0, 190, 6, "6.1. Гарантийный срок 12 месяцев.")});
+    f.t.bands = {filler, heading, text};
+    const PreparedReport r = f.prepare();
+    ASSERT_EQ(r.pages.size(), 2u);
+    EXPECT_EQ(pageTexts(r, 1), (QStringList{u8"6. ГАРАНТИИ", u8"6.1. Гарантийный срок 12 месяцев."}));
+}
