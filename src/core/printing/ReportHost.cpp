@@ -85,9 +85,9 @@ const char* const actVariables[][2] = {
 };
 
 // "Field" of the estimate list or "qrDataSet.Field" -> [DM.qrDataSet."Field"].
-QString fieldExpression(const char* spec)
+QString fieldExpression(const char* where)
 {
-    QString s = u(spec);
+    QString s = u(where);
     QString set = QStringLiteral("qrSmetaTabl");
     const int dot = s.indexOf('.');
     if (dot > 0) {

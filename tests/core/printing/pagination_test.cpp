@@ -259,3 +259,42 @@ TEST(Pagination, AHeadingKeptWithTheNextBandDoesNotStayAloneAtThePageBottom)
     ASSERT_EQ(r.pages.size(), 2u);
     EXPECT_EQ(pageTexts(r, 1), (QStringList{u8"6. ГАРАНТИИ", u8"6.1. Гарантийный срок 12 месяцев."}));
 }
+
+TEST(Pagination, DetailBandsPrintTheRowsOfEachMasterRowWithTheirOwnTotals)
+{
+    Fixture f;
+    auto sections = std::make_shared<DataSet>("qrRazd", QStringList{"KodRAZD", "NameRAZD"});
+    sections->appendRow({1, QString(u8"Стены")});
+    sections->appendRow({2, QString(u8"Пол")});
+    sections->appendRow({3, QString(u8"Пустой")});
+    auto lines = std::make_shared<DataSet>("qrSmetRab", QStringList{"KodRAZD", "Pay"});
+    for (int i = 0; i < 60; ++i)
+        lines->appendRow({i < 50 ? 1 : 2, 10});
+    f.data.add(sections);
+    f.data.add(lines);
+    f.data.alias("dsSmetRab", "qrSmetRab");
+
+    Band master = band(BandType::MasterData, 8, {textObject("Sec", 0, 0, 190, 8, "[DM.qrRazd.\"NameRAZD\"]")}, "Sections");
+    master.dataSource = "DM.qrRazd";
+    Band detailHeader = band(BandType::DetailHeader, 6, {textObject("DH", 0, 0, 190, 6, "Шапка")});
+    detailHeader.reprintOnNewPage = true;
+    Band detail = band(BandType::DetailData, 6, {textObject("Line", 0, 0, 190, 6, "[LINE#]: [dsSmetRab.\"Pay\"]")}, "Lines");
+    detail.dataSource = "dsSmetRab";
+    detail.filter = "[dsSmetRab.\"KodRAZD\"] = [DM.qrRazd.\"KodRAZD\"]";
+    Band detailFooter = band(BandType::DetailFooter, 6, {textObject("DF", 0, 0, 190, 6, "Итого [SUM(dsSmetRab.\"Pay\")]")});
+    Band next = band(BandType::Summary, 6, {textObject("End", 0, 0, 190, 6, "Конец")});
+    next.startNewPage = true;
+    f.t.bands = {master, detailHeader, detail, detailFooter, next};
+
+    const PreparedReport r = f.prepare();
+    ASSERT_TRUE(r.faults.empty()) << r.faults.front().message.toStdString();
+    QStringList all;
+    for (size_t p = 0; p < r.pages.size(); ++p)
+        all << pageTexts(r, int(p));
+    EXPECT_EQ(all.filter(u8"Итого"), (QStringList{u8"Итого 500", u8"Итого 100"}));
+    EXPECT_TRUE(all.contains("50: 10"));
+    EXPECT_TRUE(all.contains("10: 10")) << "line numbers restart for each master row";
+    EXPECT_TRUE(all.contains(u8"Пустой"));
+    EXPECT_EQ(all.count(u8"Шапка"), 2 + int(r.pages.size()) - 2) << "reprinted on the page the detail continues on";
+    EXPECT_EQ(pageTexts(r, int(r.pages.size()) - 1), QStringList{u8"Конец"});
+}
