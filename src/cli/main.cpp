@@ -42,6 +42,16 @@ int main(int argc, char* argv[])
 {
     // Printing lays out text with fonts, which needs the GUI application, run without a screen.
     const bool printing = argc > 1 && qstrcmp(argv[1], "print") == 0;
+    // Without a desktop session Qt complains about XDG_RUNTIME_DIR on every run; that is not the user's concern.
+    static QtMessageHandler defaultHandler = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            if (message.startsWith(QLatin1String("QStandardPaths:")))
+                return;
+            if (defaultHandler)
+                defaultHandler(type, context, message);
+            else
+                std::fprintf(stderr, "%s\n", qPrintable(message));
+        });
     if (printing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
         qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> application =

@@ -205,6 +205,8 @@ void ReportHost::openData(const PrintContext& context)
     addSet(m_data, m_db, "qrReports",
            "select KodREP, NameREP, TipREP, SortREP, FileNameREP, CopiesREP, HideRep, PrintNow, Test, KodRegiona "
            "from reports order by TipREP, SortREP");
+    addSet(m_data, m_db, "qrSmetPok", "select SP.* from smetpok SP where SP.KodSMETA=? order by SP.SortNom", {kodSmeta});
+    addSet(m_data, m_db, "qrSRinDR", "select * from srindr where KodSMETA=?", {kodSmeta});
     addSet(m_data, m_db, "qrSmetPokTabl",
            "select SP.*, P.NamePOK, P.VidPOK from smetpok SP left join pokaz P on P.KodPOK=SP.KodPOK "
            "where SP.KodSMETA=? order by SP.SortNom",
