@@ -121,6 +121,11 @@ TEST_F(DemoReports, ExportsReadBack)
     const QString row = txt.filter(u("Демонтаж штукатурки стен")).value(0);
     EXPECT_TRUE(row.contains(QRegularExpression(u("^ 1 +Демонтаж штукатурки стен +м² +86,5 +180,00 ")))) << row.toStdString();
     EXPECT_TRUE(row.endsWith(u("15 570,00")));
+    // A name wider than its column goes on in the same column on the next line.
+    const int wrapped = txt.indexOf(txt.filter(u("Штукатурка стен по маякам")).value(0));
+    ASSERT_GT(wrapped, 0);
+    EXPECT_EQ(txt[wrapped + 1].trimmed(), u("смесью"));
+    EXPECT_EQ(txt[wrapped + 1].indexOf(u("смесью")), txt[wrapped].indexOf(u("Штукатурка")));
 
     const QString xlsx = out.file("smeta.xlsx");
     exportXlsx(r, xlsx, name);
