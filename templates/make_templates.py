@@ -611,17 +611,49 @@ def grafik():
     W = 272
     g = 'dbGrafRab."%s"'
     cols = [
-        ("№\nп/п", 12, "[" + g % "Nomer" + "]", "center", None),
-        ("Наименование работ", 98, "[" + g % "NameGRAFRAB" + "]" + opt("\n", "[" + g % "Primech" + "]", ""),
+        ("№\nп/п", 10, "[" + g % "Nomer" + "]", "center", None),
+        ("Наименование работ", 70, "[" + g % "NameGRAFRAB" + "]" + opt("\n", "[" + g % "Primech" + "]", ""),
          "left", None),
-        ("Объем", 28, "[" + g % "Obiem" + "]", "center", None),
-        ("Начало", 22, "[" + g % "DtNachRab" + "]", "center", None),
-        ("Окончание", 22, "[" + g % "DtOkonchRab" + "]", "center", None),
-        ("Продолж., дн.", 18, "[IIF((LENGTH(STR(" + g % "DtNachRab" + ")) > 0) and (LENGTH(STR(" + g % "DtOkonchRab"
+        ("Объем", 22, "[" + g % "Obiem" + "]", "center", None),
+        ("Начало", 20, "[" + g % "DtNachRab" + "]", "center", None),
+        ("Окончание", 20, "[" + g % "DtOkonchRab" + "]", "center", None),
+        ("Дней", 12, "[IIF((LENGTH(STR(" + g % "DtNachRab" + ")) > 0) and (LENGTH(STR(" + g % "DtOkonchRab"
          + ")) > 0), " + g % "DtOkonchRab" + " - " + g % "DtNachRab" + " + 1, '')]", "center", None),
-        ("Исполнитель", 44, "[" + g % "IspolnitRabot" + "]", "left", None),
-        ("Стоимость, руб.", 28, "[" + g % "Pay" + "]", "right", MONEY),
+        ("Исполнитель", 36, "[" + g % "IspolnitRabot" + "]", "left", None),
+        ("Стоимость, руб.", 26, "[" + g % "Pay" + "]", "right", MONEY),
     ]
+    CX = sum(c[1] for c in cols)  # the chart column: the stages as bars over the period of the works
+    CW = W - CX
+    s_ = 'DM.qrSmetaTabl."%s"'
+    variables = [
+        (" График", ""),
+        ("ГрафикНачало", "[%s]" % (s_ % "NachVipRabot")),
+        ("ГрафикДней", "IIF((LENGTH(STR([%s])) > 0) and (LENGTH(STR([%s])) > 0) and ([%s] >= [%s]), [%s] - [%s] + 1, 0)"
+         % (s_ % "NachVipRabot", s_ % "OkonchVipRabot", s_ % "OkonchVipRabot", s_ % "NachVipRabot",
+            s_ % "OkonchVipRabot", s_ % "NachVipRabot")),
+        ("ЭтапЕсть", "(ГрафикДней > 0) and (LENGTH(STR([%s])) > 0) and (LENGTH(STR([%s])) > 0)"
+         % (g % "DtNachRab", g % "DtOkonchRab")),
+        ("ЭтапС", "IIF([%s] < ГрафикНачало, 0, IIF([%s] - ГрафикНачало > ГрафикДней, ГрафикДней, [%s] - ГрафикНачало))"
+         % (g % "DtNachRab", g % "DtNachRab", g % "DtNachRab")),
+        ("ЭтапПо", "IIF([%s] - ГрафикНачало + 1 > ГрафикДней, ГрафикДней, IIF([%s] < ГрафикНачало, 0, "
+                   "[%s] - ГрафикНачало + 1))" % (g % "DtOkonchRab", g % "DtOkonchRab", g % "DtOkonchRab")),
+    ]
+    scale = CW - 2
+    bar = obj("rect", CX + 1, 1.2, 0, 2.6, fill="#ff5b7fa8", color="#ff3d5f87", lineWidth=0.1,
+              xExpr="%s + IIF(ЭтапЕсть, %s * ЭтапС / ГрафикДней, 0)" % (CX + 1, scale),
+              wExpr="IIF(ЭтапЕсть and (ЭтапПо > ЭтапС), %s * (ЭтапПо - ЭтапС) / ГрафикДней, 0)" % scale)
+    weeks = [line(CX, 0, 0, 5, color="#ffc8c8c8", lineWidth=0.1,
+                  xExpr="IIF(ГрафикДней > %d, %s + %s * %d / ГрафикДней, %s)" % (7 * k, CX + 1, scale, 7 * k, CX))
+             for k in range(1, 16)]
+    header = table_header(cols, 10) + [
+        text(CX, 0, CW, 5, "График выполнения", size=9, bold=True, align="center", valign="center", frame="ltrb",
+             fill="#ffeeeeee"),
+        text(CX, 5, CW / 2, 5, "[IIF(ГрафикДней > 0, FORMATDATETIME('dd.mm.yy', ГрафикНачало), '')]", size=7,
+             align="left", valign="center", frame="lb", fill="#ffeeeeee"),
+        text(CX + CW / 2, 5, CW / 2, 5, "[IIF(ГрафикДней > 0, FORMATDATETIME('dd.mm.yy', [%s]), 'сроки не заданы')]"
+             % (s_ % "OkonchVipRabot"), size=7, align="right", valign="center", frame="rb", fill="#ffeeeeee"),
+    ]
+    numbers = column_numbers(cols + [("", CW, "", "", None)])
     bands = [
         band("title", 40, [
             text(182, 0, 90, 5, "УТВЕРЖДАЮ", size=10, bold=True),
@@ -633,12 +665,13 @@ def grafik():
             text(0, 31, W, 5, 'Объект: [DM.qrSmetaTabl."NameStroyki"]' + opt(", ", '[DM.qrSmetaTabl."AdresStroyki"]', "")
                  + '. Заказчик: [DM.qrSmetaTabl."NameKontrTabl"]', size=10, align="center"),
         ], name="Title", stretch=True),
-        band("masterHeader", 14, table_header(cols, 10) + [dict(o, y=10) for o in column_numbers(cols)],
+        band("masterHeader", 14, header + [dict(o, y=10) for o in numbers],
              name="Header", reprint=True, keepTogether=True, stretch=True),
-        band("masterData", 5, table_row(cols), name="Stages", source="dbGrafRab", stretch=True),
+        band("masterData", 5, table_row(cols) + [text(CX, 0, CW, 5, "", frame="ltrb")] + weeks + [bar],
+             name="Stages", source="dbGrafRab", stretch=True),
         band("masterFooter", 5.5, [
-            text(0, 0, 244, 5.5, "Итого", size=9, bold=True, align="right", frame="ltrb"),
-            text(244, 0, 28, 5.5, "[SUM(" + g % "Pay" + ")]", size=9, bold=True, align="right", frame="ltrb",
+            text(0, 0, CX - 26, 5.5, "Итого", size=9, bold=True, align="right", frame="ltrb"),
+            text(CX - 26, 0, 26, 5.5, "[SUM(" + g % "Pay" + ")]", size=9, bold=True, align="right", frame="ltrb",
                  format=MONEY),
         ], name="Total"),
         band("summary", 8, [text(0, 2, W, 6, "Этапы работ по смете не заданы.", size=10, italic=True)],
@@ -651,7 +684,7 @@ def grafik():
         ], name="Signatures", keepTogether=True),
         page_footer(W),
     ]
-    write("grafik.frf", A4L, [], bands)
+    write("grafik.frf", A4L, variables, bands)
 
 
 if __name__ == "__main__":

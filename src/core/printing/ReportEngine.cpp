@@ -726,6 +726,8 @@ private:
             it.y = o.y;
             it.w = o.w;
             it.h = o.h;
+            if (!o.xExpression.isEmpty() || !o.wExpression.isEmpty())
+                placeByExpressions(band, i, &it);
             if (o.kind != ObjectKind::Text)
                 continue;
             // A fault names the object, or its band and place when the object has no name.
@@ -801,6 +803,28 @@ private:
                 line.y += offset;
         }
         return lb;
+    }
+
+    // x and width from the object's expressions, kept within the page's content width.
+    void placeByExpressions(const Band& band, size_t index, LaidItem* it)
+    {
+        const ReportObject& o = *it->obj;
+        m_object = o.name.isEmpty() ? QString::fromUtf8("%1, объект %2").arg(band.name).arg(index + 1) : o.name;
+        auto number = [&](const QString& text, double fallback) {
+            if (text.trimmed().isEmpty())
+                return fallback;
+            try {
+                bool ok = false;
+                const double v = double(expression(text).evaluate(*this).toNumber(&ok));
+                return ok && std::isfinite(v) ? v : fallback;
+            } catch (const EvalError& err) {
+                addFault(err.message);
+                return fallback;
+            }
+        };
+        const double limit = m_t.page.contentWidth();
+        it->x = std::clamp(number(o.xExpression, o.x), 0.0, limit);
+        it->w = std::clamp(number(o.wExpression, o.w), 0.0, limit - it->x);
     }
 
     // Cuts a laid band at `cut` mm, moving the cut up to a line boundary of every text it crosses.

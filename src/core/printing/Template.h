@@ -87,6 +87,11 @@ struct ReportObject {
 
     QByteArray image; // PNG bytes of an image object
 
+    // Optional expressions that place the object in its band (mm from the band's left edge), for
+    // shapes that depend on the data: the bar of a stage in a schedule. Empty: x and w as given.
+    QString xExpression;
+    QString wExpression;
+
     bool operator==(const ReportObject&) const = default;
 };
 

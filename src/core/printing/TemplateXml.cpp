@@ -324,6 +324,8 @@ private:
         o.color = a.color("color", o.color);
         o.format = a.text("format");
         o.hideZero = a.flag("hideZero", o.hideZero);
+        o.xExpression = a.text("xExpr");
+        o.wExpression = a.text("wExpr");
         const QString body = elementText();
         if (o.kind == ObjectKind::Image)
             o.image = QByteArray::fromBase64(body.toLatin1());
@@ -359,6 +361,8 @@ void writeObject(QXmlStreamWriter& w, const ReportObject& o)
     if (o.color != d.color) w.writeAttribute("color", o.color.name(QColor::HexArgb));
     if (!o.format.isEmpty()) w.writeAttribute("format", o.format);
     if (o.hideZero) w.writeAttribute("hideZero", "1");
+    if (!o.xExpression.isEmpty()) w.writeAttribute("xExpr", o.xExpression);
+    if (!o.wExpression.isEmpty()) w.writeAttribute("wExpr", o.wExpression);
     if (o.kind == ObjectKind::Image)
         w.writeCharacters(QString::fromLatin1(o.image.toBase64()));
     else if (!o.text.isEmpty())

@@ -298,3 +298,24 @@ TEST(Pagination, DetailBandsPrintTheRowsOfEachMasterRowWithTheirOwnTotals)
     EXPECT_EQ(all.count(u8"Шапка"), 2 + int(r.pages.size()) - 2) << "reprinted on the page the detail continues on";
     EXPECT_EQ(pageTexts(r, int(r.pages.size()) - 1), QStringList{u8"Конец"});
 }
+
+TEST(Pagination, ShapesPlacedByExpressionsStayOnThePage)
+{
+    Fixture f;
+    f.data.add(numbers(3));
+    ReportObject bar;
+    bar.kind = ObjectKind::Rect;
+    bar.name = "Bar";
+    bar.y = 1; bar.h = 3;
+    bar.xExpression = "50 * [qrLines.\"N\"]";
+    bar.wExpression = "100";
+    Band data = band(BandType::MasterData, 5, {bar}, "Data");
+    data.dataSource = "qrLines";
+    f.t.bands = {data};
+    const PreparedReport r = f.prepare();
+    ASSERT_EQ(r.pages[0].items.size(), 3u);
+    EXPECT_DOUBLE_EQ(r.pages[0].items[0].rect.left(), 10 + 50);
+    EXPECT_DOUBLE_EQ(r.pages[0].items[0].rect.width(), 100);
+    EXPECT_DOUBLE_EQ(r.pages[0].items[2].rect.left(), 10 + 150);
+    EXPECT_DOUBLE_EQ(r.pages[0].items[2].rect.width(), 40) << "cut at the right margin";
+}

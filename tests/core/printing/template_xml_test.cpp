@@ -36,6 +36,7 @@ Template everyAttribute()
     text.frame = FrameLeft | FrameBottom; text.lineWidth = 0.5;
     text.fill = QColor("#80ff0000"); text.color = QColor("#0000ff");
     text.format = "#,##0.00"; text.hideZero = true;
+    text.xExpression = "10 + [a]"; text.wExpression = "IIF(1, 2, 3)";
     ReportObject line;
     line.kind = ObjectKind::Line;
     line.x = 0; line.y = 5; line.w = 100; line.h = 0;
