@@ -1,5 +1,6 @@
 #include "printing/ReportEngine.h"
 
+#include "printing/BandLayout.h"
 #include "printing/Expression.h"
 #include "printing/TextMeasure.h"
 
@@ -15,9 +16,9 @@ namespace zarbin::printing {
 
 namespace {
 
-constexpr double PadX = 1.0; // mm between a cell's frame and its text
-constexpr double PadY = 0.6;
-constexpr double Eps = 0.01;
+constexpr double PadX = CellPaddingX;
+constexpr double PadY = CellPaddingY;
+constexpr double Eps = LayoutEpsilon;
 constexpr size_t MaxPages = 20000;
 
 struct TooManyPages {};
@@ -51,22 +52,6 @@ struct Accumulator {
         if (f == "MAX") return Value::number(max);
         return Value::number(count ? sum / count : 0);
     }
-};
-
-struct LaidItem {
-    const ReportObject* obj = nullptr;
-    double x = 0, y = 0, w = 0, h = 0;
-    std::vector<TextLine> lines;
-    double textHeight = 0;
-    double lineHeight = 0;
-    QString text;
-    QVariant value;
-};
-
-struct LaidBand {
-    const Band* band = nullptr;
-    double height = 0;
-    std::vector<LaidItem> items;
 };
 
 struct Block {
@@ -742,66 +727,9 @@ private:
             if (band.stretch && o.stretch)
                 grow[i] = std::max(0.0, it.textHeight + 2 * PadY - o.h);
         }
-        if (band.stretch) {
-            // Whatever lies below a grown object moves down by its growth, so nothing overlaps.
-            std::vector<size_t> order(n);
-            for (size_t i = 0; i < n; ++i)
-                order[i] = i;
-            std::stable_sort(order.begin(), order.end(),
-                             [&](size_t a, size_t b) { return band.objects[a].y < band.objects[b].y; });
-            std::vector<double> shift(n, 0);
-            for (size_t oi = 0; oi < n; ++oi) {
-                const size_t i = order[oi];
-                const ReportObject& b = band.objects[i];
-                for (size_t oj = 0; oj < oi; ++oj) {
-                    const size_t j = order[oj];
-                    const ReportObject& a = band.objects[j];
-                    const double aBottom = a.y + std::max(0.0, a.kind == ObjectKind::Line ? a.h : a.h);
-                    const bool below = aBottom <= b.y + Eps && !(a.kind == ObjectKind::Line && a.h == 0 && a.y == b.y);
-                    const double aLeft = std::min(a.x, a.x + a.w), aRight = std::max(a.x, a.x + a.w);
-                    const double bLeft = std::min(b.x, b.x + b.w), bRight = std::max(b.x, b.x + b.w);
-                    const bool overlapX = aLeft < bRight - Eps && bLeft < aRight - Eps;
-                    if (below && (overlapX || grow[j] > 0))
-                        shift[i] = std::max(shift[i], shift[j] + grow[j]);
-                }
-            }
-            double height = band.height;
-            for (size_t i = 0; i < n; ++i) {
-                LaidItem& it = lb.items[i];
-                it.y += shift[i];
-                it.h += grow[i];
-                height = std::max(height, it.y + std::max(0.0, it.h));
-            }
-            // Cells that ended on one line still end on one line (the band's bottom among them): the
-            // rows of a table stay even when one cell of a row grows.
-            std::map<long, double> bottoms;
-            auto key = [](double bottom) { return std::lround(bottom * 20); };
-            bottoms[key(band.height)] = height;
-            for (size_t i = 0; i < n; ++i) {
-                const ReportObject& o = band.objects[i];
-                double& b = bottoms[key(o.y + o.h)];
-                b = std::max(b, lb.items[i].y + lb.items[i].h);
-            }
-            for (size_t i = 0; i < n; ++i) {
-                const ReportObject& o = band.objects[i];
-                LaidItem& it = lb.items[i];
-                if (o.kind == ObjectKind::Text || o.kind == ObjectKind::Rect || (o.kind == ObjectKind::Line && o.w == 0))
-                    it.h = std::max(it.h, bottoms[key(o.y + o.h)] - it.y);
-                height = std::max(height, it.y + it.h);
-            }
-            lb.height = height;
-        }
-        for (LaidItem& it : lb.items) {
-            if (it.obj->kind != ObjectKind::Text)
-                continue;
-            double offset = PadY;
-            if (it.obj->valign == VAlign::Center)
-                offset = std::max(0.0, (it.h - it.textHeight) / 2);
-            else if (it.obj->valign == VAlign::Bottom)
-                offset = std::max(0.0, it.h - PadY - it.textHeight);
-            for (TextLine& line : it.lines)
-                line.y += offset;
-        }
+        if (band.stretch)
+            stretchBand(band, lb, grow);
+        alignTextLines(lb);
         return lb;
     }
 
@@ -825,63 +753,6 @@ private:
         const double limit = m_t.page.contentWidth();
         it->x = std::clamp(number(o.xExpression, o.x), 0.0, limit);
         it->w = std::clamp(number(o.wExpression, o.w), 0.0, limit - it->x);
-    }
-
-    // Cuts a laid band at `cut` mm, moving the cut up to a line boundary of every text it crosses.
-    // False when not even one line fits.
-    bool split(const LaidBand& lb, double cut, LaidBand* first, LaidBand* rest) const
-    {
-        for (int pass = 0; pass < 20; ++pass) {
-            bool changed = false;
-            for (const LaidItem& it : lb.items) {
-                if (it.obj->kind != ObjectKind::Text || it.y >= cut - Eps || it.y + it.h <= cut + Eps)
-                    continue;
-                for (const TextLine& line : it.lines) {
-                    const double top = it.y + line.y, bottom = top + it.lineHeight;
-                    if (top < cut - Eps && bottom > cut + Eps) {
-                        cut = top;
-                        changed = true;
-                        break;
-                    }
-                }
-            }
-            if (!changed)
-                break;
-        }
-        if (cut <= Eps)
-            return false;
-        *first = LaidBand{lb.band, cut, {}};
-        *rest = LaidBand{lb.band, lb.height - cut, {}};
-        for (const LaidItem& it : lb.items) {
-            const bool isLine = it.obj->kind == ObjectKind::Line;
-            const double top = std::min(it.y, it.y + it.h), bottom = std::max(it.y, it.y + it.h);
-            if (bottom <= cut + Eps && !(isLine && it.h == 0 && it.y >= cut - Eps && it.y > 0)) {
-                first->items.push_back(it);
-                continue;
-            }
-            if (top >= cut - Eps) {
-                LaidItem moved = it;
-                moved.y -= cut;
-                rest->items.push_back(moved);
-                continue;
-            }
-            // Crosses the cut: the part above stays, the part below continues on the next page.
-            LaidItem upper = it, lower = it;
-            upper.h = cut - it.y;
-            lower.y = 0;
-            lower.h = it.y + it.h - cut;
-            upper.lines.clear();
-            lower.lines.clear();
-            for (const TextLine& line : it.lines) {
-                if (it.y + line.y < cut - Eps)
-                    upper.lines.push_back(line);
-                else
-                    lower.lines.push_back({line.text, line.y - (cut - it.y), line.justify});
-            }
-            first->items.push_back(upper);
-            rest->items.push_back(lower);
-        }
-        return true;
     }
 
     double bodyBottom() const
@@ -956,7 +827,7 @@ private:
             }
             const bool tooTallForAnyPage = lb.height > bodyBottom() - m_bodyStart + Eps;
             LaidBand first, rest;
-            if ((band.allowSplit || tooTallForAnyPage) && split(lb, available, &first, &rest)) {
+            if ((band.allowSplit || tooTallForAnyPage) && splitBand(lb, available, &first, &rest)) {
                 emitBand(first);
                 newPage();
                 lb = std::move(rest);
