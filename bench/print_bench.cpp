@@ -63,6 +63,13 @@ std::optional<PrintJob> job()
     return ItemClick(*estimate().db, prompts, 1, {PrintContext::Place::Estimates, estimate().kodSmeta, 0});
 }
 
+void BM_LoadEstimate2000(benchmark::State& state)
+{
+    for (auto _ : state)
+        benchmark::DoNotOptimize(job());
+}
+BENCHMARK(BM_LoadEstimate2000)->Unit(benchmark::kMillisecond);
+
 void BM_PrepareEstimate2000(benchmark::State& state)
 {
     auto j = job();

@@ -8,16 +8,45 @@
 #include <QPainter>
 #include <QPdfWriter>
 
+#include <map>
+
 namespace zarbin::printing {
 
 namespace {
 
-void drawTextLines(QPainter& painter, const PreparedReport& report, const Primitive& p, double scale)
+// Fonts and their metrics on the device being painted, made once per page for each text style.
+class FontCache {
+public:
+    explicit FontCache(QPaintDevice* device) : m_device(device) {}
+    struct Entry {
+        QFont font;
+        QFontMetricsF metrics;
+    };
+    const Entry& get(const FontSpec& spec)
+    {
+        const QString key = spec.family + '|' + QString::number(spec.size) + QChar('0' + spec.bold)
+            + QChar('0' + spec.italic) + QChar('0' + spec.underline);
+        auto it = m_entries.find(key);
+        if (it == m_entries.end()) {
+            const QFont font = TextMeasure::font(spec);
+            it = m_entries.emplace(key, Entry{font, QFontMetricsF(font, m_device)}).first;
+        }
+        return it->second;
+    }
+
+private:
+    QPaintDevice* m_device;
+    std::map<QString, Entry> m_entries;
+};
+
+void drawTextLines(QPainter& painter, FontCache& fonts, const PreparedReport& report, const Primitive& p, double scale)
 {
-    const QFont font = TextMeasure::font(p.font);
-    painter.setFont(font);
-    painter.setPen(p.color);
-    const QFontMetricsF fm(font, painter.device());
+    const FontCache::Entry& f = fonts.get(p.font);
+    if (painter.font() != f.font)
+        painter.setFont(f.font);
+    if (painter.pen().color() != p.color || painter.pen().style() != Qt::SolidLine)
+        painter.setPen(p.color);
+    const QFontMetricsF& fm = f.metrics;
     const double ascent = fm.ascent();
     const double left = (p.rect.left() + p.padding) * scale;
     const double right = (p.rect.right() - p.padding) * scale;
@@ -68,6 +97,7 @@ void paintPage(QPainter& painter, const PreparedReport& report, int pageIndex, d
         return;
     const double scale = dpi / 25.4;
     painter.save();
+    FontCache fonts(painter.device());
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     for (const Primitive& p : report.pages[pageIndex].items) {
@@ -76,7 +106,7 @@ void paintPage(QPainter& painter, const PreparedReport& report, int pageIndex, d
         case ObjectKind::Text:
             if (p.fill.isValid())
                 painter.fillRect(r, p.fill);
-            drawTextLines(painter, report, p, scale);
+            drawTextLines(painter, fonts, report, p, scale);
             if (p.frame) {
                 painter.setPen(penOf(p, scale));
                 if (p.frame & FrameLeft) painter.drawLine(r.topLeft(), r.bottomLeft());

@@ -9,6 +9,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QBuffer>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -210,4 +211,50 @@ TEST(PrintCopies, ThePrinterMakesTheCopiesOrTheyAreSentRepeatedly)
     RecordingOutput plain(false);
     printReport(plain, r, 2, false);
     EXPECT_EQ(plain.paintedPages, 6);
+}
+
+TEST(Painter, DrawsTextLinesRectanglesAndImages)
+{
+    QImage red(20, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+
+    Template t;
+    t.page = {100, 100, false, 0, 0, 0, 0};
+    ReportObject image;
+    image.kind = ObjectKind::Image;
+    image.x = 10; image.y = 10; image.w = 20; image.h = 20;
+    image.image = png;
+    ReportObject rect;
+    rect.kind = ObjectKind::Rect;
+    rect.x = 50; rect.y = 10; rect.w = 20; rect.h = 20;
+    rect.fill = Qt::blue;
+    ReportObject line;
+    line.kind = ObjectKind::Line;
+    line.x = 10; line.y = 60; line.w = 80; line.h = 0;
+    line.lineWidth = 1;
+    ReportObject text;
+    text.x = 10; text.y = 70; text.w = 80; text.h = 20;
+    text.text = QString::fromUtf8("ЖЖЖЖЖЖ");
+    text.fontSize = 30;
+    text.bold = true;
+    Band title;
+    title.type = BandType::Title;
+    title.height = 100;
+    title.objects = {image, rect, line, text};
+    t.bands = {title};
+    DataSets none;
+    const QImage page = renderPageImage(prepareReport(t, none, nullptr), 0, 100);
+    auto mm = [](double v) { return int(v * 100 / 25.4); };
+    EXPECT_EQ(page.pixelColor(mm(20), mm(20)), QColor(Qt::red));
+    EXPECT_EQ(page.pixelColor(mm(60), mm(20)), QColor(Qt::blue));
+    EXPECT_LT(page.pixelColor(mm(50), mm(60)).lightness(), 100);
+    int dark = 0;
+    for (int y = mm(70); y < mm(90); ++y)
+        for (int x = mm(10); x < mm(90); ++x)
+            dark += page.pixelColor(x, y).lightness() < 100;
+    EXPECT_GT(dark, 500) << "the Cyrillic letters are drawn";
 }
