@@ -7,9 +7,13 @@
 #include "data/Constants.h"
 #include "data/Database.h"
 #include "data/Rows.h"
+#include "printing/DefaultReports.h"
 #include "printing/Expression.h"
 #include "printing/MoneyToStr.h"
 #include "printing/TemplateXml.h"
+
+#include <QFile>
+#include <QFileInfo>
 
 namespace zarbin::printing {
 
@@ -386,6 +390,26 @@ bool ReportHost::userFunction(const QString& upperName, const std::vector<Value>
     return true;
 }
 
+QByteArray templateOf(const QVariantMap& entry)
+{
+    const QByteArray rep = entry.value("Rep").toByteArray();
+    if (!rep.trimmed().isEmpty())
+        return rep;
+    // An entry without a stored template prints from its template file: a file of that name on
+    // disk, or one of the templates built into the program.
+    const QString fileName = entry.value("FileNameREP").toString().trimmed();
+    if (fileName.isEmpty())
+        return rep;
+    QFile file(fileName);
+    if (QFileInfo(fileName).isAbsolute() && file.open(QIODevice::ReadOnly))
+        return file.readAll();
+    try {
+        return defaultTemplate(QFileInfo(fileName).fileName());
+    } catch (const Error&) {
+        return rep;
+    }
+}
+
 std::optional<PrintJob> ItemClick(Database& db, Prompts& prompts, qint64 key, const PrintContext& context)
 {
     if (key == -1) {
@@ -408,7 +432,7 @@ std::optional<PrintJob> ItemClick(Database& db, Prompts& prompts, qint64 key, co
     job.name = entry.value("NameREP").toString();
     job.copies = std::max(1, entry.value("CopiesREP").toInt());
     try {
-        job.host->loadTemplate(entry.value("Rep").toByteArray());
+        job.host->loadTemplate(templateOf(entry));
     } catch (const Error& e) {
         prompts.error(e.text());
         return std::nullopt;

@@ -97,6 +97,10 @@ struct PrintJob {
     QString name;
 };
 
+// The template of a registry entry (a row of `reports`): its `Rep`, or when that is empty the
+// template file named by `FileNameREP` (an absolute path, or a template built into the program).
+QByteArray templateOf(const QVariantMap& entry);
+
 // The menu item's click: finds the entry (the estimate's contract template for key -1), loads its
 // template and sets the variables. Shows the failure through the prompts and returns nothing.
 std::optional<PrintJob> ItemClick(Database& db, Prompts& prompts, qint64 key, const PrintContext& context);

@@ -99,6 +99,20 @@ TEST_F(HostFixture, ItemClickReportsAMissingContractTemplateOrEntry)
     EXPECT_EQ(job->action, PrintAction::PrintNow);
 }
 
+TEST_F(HostFixture, AnEntryWithoutAStoredTemplateUsesItsTemplateFile)
+{
+    ScriptedPrompts prompts;
+    insertRow(*db, "reports", {{"NameREP", u("Копия сметы")}, {"TipREP", 1}, {"FileNameREP", u("smeta.frf")}});
+    insertRow(*db, "reports", {{"NameREP", u("Пустая")}, {"TipREP", 1}, {"FileNameREP", u(".frf")}});
+    auto job = ItemClick(*db, prompts, 8, estimate(1));
+    ASSERT_TRUE(job);
+    EXPECT_FALSE(job->host->report().bands.empty());
+    EXPECT_FALSE(ItemClick(*db, prompts, 9, estimate(1)));
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].kind, MessageKind::Error);
+    EXPECT_TRUE(prompts.asked()[0].text.contains(u("пуст")));
+}
+
 TEST_F(HostFixture, EachKindGetsItsCategoriesOfVariables)
 {
     const QString k = u(" Константы"), s = u(" Смета"), d = u(" ДопРасчеты"), a = u(" Акт"), c = u(" Договор");
