@@ -20,21 +20,6 @@ const DefaultReport reports[] = {
     {7, "График производства работ", "grafik.frf"},
 };
 
-// The organisation's requisites the contract and the act print; empty until the user fills them.
-const char* const firmConstants[][2] = {
-    {"ИННОрганизации", "ИНН организации"},
-    {"КППОрганизации", "КПП организации"},
-    {"АдресОрганизации", "Юридический адрес организации"},
-    {"ТелефонОрганизации", "Телефон организации"},
-    {"РасчетныйСчет", "Расчетный счет организации"},
-    {"Банк", "Банк организации"},
-    {"БИК", "БИК банка"},
-    {"КоррСчет", "Корреспондентский счет банка"},
-    {"РуководительОрганизации", "Руководитель организации (Ф.И.О.)"},
-    {"ДолжностьРуководителя", "Должность руководителя организации"},
-    {"ГородДоговора", "Город, в котором заключаются договоры"},
-};
-
 } // namespace
 
 const DefaultReport* defaultReports(int* count)
@@ -66,10 +51,6 @@ void installDefaultReports(Database& db)
                    {"PrintNow", 0},
                    {"Test", 0},
                    {"KodRegiona", 0}});
-    for (const auto& c : firmConstants)
-        insertRow(db, "values",
-                  {{"NAME", QString::fromUtf8(c[0])}, {"VALUE", QString()}, {"DISKR", QString::fromUtf8(c[1])},
-                   {"TIP", 1}, {"HIDE", false}});
 }
 
 } // namespace zarbin::printing

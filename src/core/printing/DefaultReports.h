@@ -20,8 +20,9 @@ const DefaultReport* defaultReports(int* count);
 // The template built into the program (":/templates/<file>"); throws Error when it is missing.
 QByteArray defaultTemplate(const QString& fileName);
 
-// Registers the default print forms with their templates, and the firm's own requisites that
-// the contract prints ("!"-constants that the user fills in the constants window).
+// Registers the default print forms with their templates. The firm's own requisites that the
+// contract and the act print ("[!ИННОрганизации]" and the like) become constants the first time
+// they are printed, and the user fills them in the constants window.
 void installDefaultReports(Database& db);
 
 } // namespace zarbin::printing
