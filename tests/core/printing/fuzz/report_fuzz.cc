@@ -1,15 +1,15 @@
 // libFuzzer harness for the template reader, the expression parser and the layout of whatever
 // the reader accepts. Not part of the CI build (the file is .cc, outside the test globs).
 //
-// Build with clang against the project's static core library:
-//   cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
-//         -DCMAKE_CXX_FLAGS="-fsanitize=address,fuzzer-no-link" -DZARBIN_BENCH=OFF
-//   cmake --build build-fuzz --target zarbin_core
-//   clang++ -std=c++20 -fsanitize=address,fuzzer -fPIC -Isrc/core tests/core/printing/fuzz/report_fuzz.cc \
-//         build-fuzz/src/core/libzarbin_core.a $(pkg-config --cflags --libs Qt6Gui xlsxwriter sqlite3) \
-//         -o build-fuzz/report_fuzz
-// Run for a bounded time:
-//   QT_QPA_PLATFORM=offscreen build-fuzz/report_fuzz -max_total_time=300 -max_len=20000 corpus/
+// Build with clang from the sources it exercises (instrumented, so the fuzzer sees their branches):
+//   clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address -fPIC -Isrc/core \
+//       tests/core/printing/fuzz/report_fuzz.cc \
+//       src/core/printing/{Template,TemplateXml,Expression,Value,ReportEngine,BandLayout,TextMeasure,PreparedReport,DataSets}.cpp \
+//       src/core/common/Money.cpp src/core/data/Database.cpp \
+//       $(pkg-config --cflags --libs Qt6Gui sqlite3) -o build/report_fuzz
+// Run for a bounded time, seeded with the default templates (each prefixed with a 0 byte):
+//   mkdir -p corpus && for f in templates/*.frf; do (printf '\x00'; cat $f) > corpus/$(basename $f); done
+//   QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 build/report_fuzz -max_total_time=300 -max_len=20000 corpus/
 // The first input byte chooses the target: even bytes fuzz the template (read, write back, lay out),
 // odd ones an expression.
 
