@@ -77,9 +77,15 @@ QByteArray exportHtml(const PreparedReport& report, const QString& title)
             if (cell->align == HAlign::Right) classes << "r";
             if (cell->align == HAlign::Center) classes << "c";
             if (cell->bold) classes << "b";
-            html += QString("<td%1 style=\"width:%2mm\">")
+            QString borders;
+            if (cell->frame & FrameLeft) borders += ";border-left:1px solid #000";
+            if (cell->frame & FrameTop) borders += ";border-top:1px solid #000";
+            if (cell->frame & FrameRight) borders += ";border-right:1px solid #000";
+            if (cell->frame & FrameBottom) borders += ";border-bottom:1px solid #000";
+            html += QString("<td%1 style=\"width:%2mm%3\">")
                         .arg(classes.isEmpty() ? QString() : " class=\"" + classes.join(' ') + "\"")
-                        .arg(cell->w, 0, 'f', 1);
+                        .arg(cell->w, 0, 'f', 1)
+                        .arg(borders);
             html += cellText(report, *cell).toHtmlEscaped().replace('\n', "<br>");
             html += "</td>";
             x = cell->x + cell->w;
@@ -200,21 +206,25 @@ void exportXlsx(const PreparedReport& report, const QString& path, const QString
     const QByteArray sheetUtf8 = (name.trimmed().isEmpty() ? QString::fromUtf8("Отчёт") : name).toUtf8();
     lxw_worksheet* sheet = workbook_add_worksheet(book, sheetUtf8.constData());
 
-    lxw_format* formats[2][3][2]; // bold, align, number
+    // One format per combination a cell can need: bold, alignment, number, framed.
+    lxw_format* formats[2][3][2][2];
     for (int b = 0; b < 2; ++b)
         for (int a = 0; a < 3; ++a)
-            for (int n = 0; n < 2; ++n) {
-                lxw_format* f = workbook_add_format(book);
-                if (b)
-                    format_set_bold(f);
-                format_set_align(f, a == 0 ? LXW_ALIGN_LEFT : a == 1 ? LXW_ALIGN_CENTER : LXW_ALIGN_RIGHT);
-                format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
-                if (n)
-                    format_set_num_format(f, "#,##0.00");
-                else
-                    format_set_text_wrap(f);
-                formats[b][a][n] = f;
-            }
+            for (int n = 0; n < 2; ++n)
+                for (int framed = 0; framed < 2; ++framed) {
+                    lxw_format* f = workbook_add_format(book);
+                    if (framed)
+                        format_set_border(f, LXW_BORDER_THIN);
+                    if (b)
+                        format_set_bold(f);
+                    format_set_align(f, a == 0 ? LXW_ALIGN_LEFT : a == 1 ? LXW_ALIGN_CENTER : LXW_ALIGN_RIGHT);
+                    format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+                    if (n)
+                        format_set_num_format(f, "#,##0.00");
+                    else
+                        format_set_text_wrap(f);
+                    formats[b][a][n][framed] = f;
+                }
 
     // Column widths: the distance to the next edge (a character is about 2 mm of 10 pt text).
     std::map<int, double> widths;
@@ -239,7 +249,7 @@ void exportXlsx(const PreparedReport& report, const QString& path, const QString
             const int a = cell->align == HAlign::Right ? 2 : cell->align == HAlign::Center ? 1 : 0;
             const QString text = plainCellText(report, *cell);
             const bool numeric = cell->value.isValid() && !text.trimmed().isEmpty();
-            lxw_format* f = formats[cell->bold ? 1 : 0][a][numeric ? 1 : 0];
+            lxw_format* f = formats[cell->bold ? 1 : 0][a][numeric ? 1 : 0][cell->frame ? 1 : 0];
             // A wide cell (a title) spans the columns up to the next cell of its row.
             int lastColumn = columnOf(cell->x + cell->w - 0.25);
             if (lastColumn > 0 && (lastColumn >= int(edges.size()) || edges[lastColumn] / 2.0 > cell->x + cell->w - 0.25))

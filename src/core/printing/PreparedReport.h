@@ -54,6 +54,7 @@ struct BandCell {
     QVariant value; // the number behind a cell that shows one number, for spreadsheets
     HAlign align = HAlign::Left;
     bool bold = false;
+    int frame = 0; // FrameSide bits
 };
 
 struct RenderedBand {

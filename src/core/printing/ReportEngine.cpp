@@ -879,7 +879,7 @@ private:
         rb.height = lb.height;
         for (const LaidItem& it : lb.items)
             if (it.obj->kind == ObjectKind::Text)
-                rb.cells.push_back({it.x, it.y, it.w, it.text, it.value, it.obj->align, it.obj->bold});
+                rb.cells.push_back({it.x, it.y, it.w, it.text, it.value, it.obj->align, it.obj->bold, it.obj->frame});
         m_out.bands.push_back(std::move(rb));
     }
 
