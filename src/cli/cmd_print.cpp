@@ -44,8 +44,11 @@ PrintContext contextFor(Database& db, int tipRep, qint64 kodSmeta, qint64 kodAkt
     switch (tipRep) {
     case KindAkt:
         context.place = PrintContext::Place::Acts;
+        // Without an act: the first act of the given estimate, or the first act of all.
         if (kodAkt <= 0)
-            kodAkt = db.scalar("select min(KodAKT) from akt").toLongLong();
+            kodAkt = (kodSmeta > 0 ? db.scalar("select min(KodAKT) from akt where KodSMETA=?", {kodSmeta})
+                                   : db.scalar("select min(KodAKT) from akt"))
+                         .toLongLong();
         if (db.scalar("select count(*) from akt where KodAKT=?", {kodAkt}).toLongLong() == 0)
             *missing = QString::fromUtf8("Акт с кодом %1 не найден.").arg(kodAkt);
         context.kodAkt = kodAkt;

@@ -40,6 +40,7 @@ head -c 2 "$dir/kontr.xlsx" | grep -q 'PK' || fail "xlsx is not a zip"
 out=$("$tool" print "$dir/DATA" --report 1 --out "$dir/pages.png") || fail "png"
 [ -s "$dir/pages-1.png" ] && [ -s "$dir/pages-2.png" ] || fail "png pages: $out"
 
+"$tool" print "$dir/DATA" --report 2 --estimate 2 --out "$dir/x.pdf" 2>/dev/null; [ $? -eq 1 ] || fail "an estimate without acts has no act to print"
 "$tool" print "$dir/DATA" --report 99 --out "$dir/x.pdf" 2>/dev/null; [ $? -eq 1 ] || fail "a missing report must exit 1"
 "$tool" print "$dir/DATA" --report 1 --estimate 99 --out "$dir/x.pdf" 2>/dev/null; [ $? -eq 1 ] || fail "a missing estimate must exit 1"
 "$tool" print "$dir/DATA" --report 2 --act 99 --out "$dir/x.pdf" 2>/dev/null; [ $? -eq 1 ] || fail "a missing act must exit 1"
