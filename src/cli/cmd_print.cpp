@@ -49,7 +49,9 @@ PrintContext contextFor(Database& db, int tipRep, qint64 kodSmeta, qint64 kodAkt
             kodAkt = (kodSmeta > 0 ? db.scalar("select min(KodAKT) from akt where KodSMETA=?", {kodSmeta})
                                    : db.scalar("select min(KodAKT) from akt"))
                          .toLongLong();
-        if (db.scalar("select count(*) from akt where KodAKT=?", {kodAkt}).toLongLong() == 0)
+        if (kodAkt <= 0)
+            *missing = QString::fromUtf8("Нет ни одного акта для печати.");
+        else if (db.scalar("select count(*) from akt where KodAKT=?", {kodAkt}).toLongLong() == 0)
             *missing = QString::fromUtf8("Акт с кодом %1 не найден.").arg(kodAkt);
         context.kodAkt = kodAkt;
         context.kodSmeta = db.scalar("select KodSMETA from akt where KodAKT=?", {kodAkt}).toLongLong();
@@ -60,7 +62,9 @@ PrintContext contextFor(Database& db, int tipRep, qint64 kodSmeta, qint64 kodAkt
         context.place = tipRep == KindGrafik ? PrintContext::Place::Schedule : PrintContext::Place::Estimates;
         if (kodSmeta <= 0)
             kodSmeta = db.scalar("select min(KodSMETA) from smeta").toLongLong();
-        if (db.scalar("select count(*) from smeta where KodSMETA=?", {kodSmeta}).toLongLong() == 0)
+        if (kodSmeta <= 0)
+            *missing = QString::fromUtf8("Нет ни одной сметы для печати.");
+        else if (db.scalar("select count(*) from smeta where KodSMETA=?", {kodSmeta}).toLongLong() == 0)
             *missing = QString::fromUtf8("Смета с кодом %1 не найдена.").arg(kodSmeta);
         context.kodSmeta = kodSmeta;
         return context;
