@@ -21,6 +21,7 @@ struct LaidItem {
     std::vector<TextLine> lines;
     double textHeight = 0;
     double lineHeight = 0;
+    FontSpec font; // the object's font, set smaller for a number that would not fit
     QString text;
     QVariant value;
 };

@@ -720,9 +720,17 @@ private:
                 : QString::fromUtf8("%1, объект %2").arg(band.name.isEmpty() ? bandTypeName(band.type) : band.name)
                       .arg(i + 1);
             it.text = evaluateText(o, label, &it.value);
-            const FontSpec font = fontOf(o);
-            it.lines = m_measure.breakLines(it.text, font, std::max(1.0, o.w - 2 * PadX), o.wordWrap,
-                                            o.align == HAlign::Justify, &it.textHeight);
+            FontSpec font = fontOf(o);
+            const double width = std::max(1.0, o.w - 2 * PadX);
+            // A number too wide for its cell is set a little smaller rather than broken between digits.
+            if (it.value.isValid() && !it.text.contains('\n')) {
+                const double smallest = font.size * 0.7;
+                while (font.size > smallest && m_measure.textWidth(it.text, font) > width)
+                    font.size = std::max(smallest, font.size - 0.5);
+            }
+            it.font = font;
+            it.lines = m_measure.breakLines(it.text, font, width, o.wordWrap, o.align == HAlign::Justify,
+                                            &it.textHeight);
             it.lineHeight = m_measure.lineHeight(font);
             if (band.stretch && o.stretch)
                 grow[i] = std::max(0.0, it.textHeight + 2 * PadY - o.h);
@@ -857,7 +865,7 @@ private:
             p.frame = o.frame;
             if (o.kind == ObjectKind::Text) {
                 p.lines = it.lines;
-                p.font = fontOf(o);
+                p.font = it.font;
                 p.align = o.align;
                 p.padding = PadX;
             } else if (o.kind == ObjectKind::Image) {

@@ -319,3 +319,22 @@ TEST(Pagination, ShapesPlacedByExpressionsStayOnThePage)
     EXPECT_DOUBLE_EQ(r.pages[0].items[2].rect.left(), 10 + 150);
     EXPECT_DOUBLE_EQ(r.pages[0].items[2].rect.width(), 40) << "cut at the right margin";
 }
+
+TEST(Pagination, ANumberTooWideForItsCellIsSetSmallerNotBroken)
+{
+    Fixture f;
+    ReportObject narrow = textObject("Sum", 0, 0, 22, 5, "[123456789.5]");
+    narrow.format = "#,##0.00";
+    narrow.fontSize = 10;
+    ReportObject words = textObject("Words", 30, 0, 22, 5, u8"Слишком длинный текст для ячейки");
+    f.t.bands = {band(BandType::Title, 5, {narrow, words})};
+    f.t.bands[0].stretch = true;
+    const PreparedReport r = f.prepare();
+    const Primitive& number = r.pages[0].items[0];
+    ASSERT_EQ(number.lines.size(), 1u);
+    EXPECT_EQ(number.lines[0].text, QString::fromUtf8("123\u00A0456\u00A0789,50"));
+    EXPECT_LT(number.font.size, 10);
+    EXPECT_GE(number.font.size, 7);
+    EXPECT_GT(r.pages[0].items[1].lines.size(), 1u) << "texts still wrap";
+    EXPECT_EQ(r.pages[0].items[1].font.size, 10);
+}
