@@ -165,6 +165,8 @@ TEST_F(DemoReports, PdfEmbedsItsFontsAndPngsComeOnePerPage)
     EXPECT_GT(inked, 1000) << "the page has text and lines on it";
 
     EXPECT_THROW(exportByExtension(r, out.file("x.doc"), {}), Error);
+    for (const char* name : {"x.pdf", "x.csv", "x.html", "x.txt", "x.xlsx", "x.png"})
+        EXPECT_THROW(exportByExtension(r, out.file(QString("no-such-folder/") + name), {}), Error) << name;
 }
 
 namespace {
