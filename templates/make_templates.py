@@ -229,7 +229,7 @@ def akt():
     W = 272
     cols = [
         ("№\nп/п", 12, "[LINE#]", "center", None),
-        ("№ позиции по смете", 18, '[dbAktRab."SortNom"]', "center", None),
+        ("№ позиции по смете", 18, '[dbAktRab."NomerPoSmete"]', "center", None),
         ("Наименование работ", 116, '[dbAktRab."NameRAB"]', "left", None),
         ("Номер единичной расценки", 26, '[dbAktRab."NomerRAB"]', "center", None),
         ("Единица измерения", 20, '[dbAktRab."NameEI"]', "center", None),

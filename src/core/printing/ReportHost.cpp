@@ -198,7 +198,13 @@ void ReportHost::openData(const PrintContext& context)
            "order by A.Data, A.Nomer");
     addSet(m_data, m_db, "qrAktRab",
            "select A.*, S.KodRAB, R.NameRAB, R.Nomer as NomerRAB, E.NameEI, S.SortNom, S.ParentKodSR, S.KodRAZD, "
-           "D.NomerRAZD, D.NameRAZD, N.ValueNDS from aktrab A "
+           "D.NomerRAZD, D.NameRAZD, N.ValueNDS, "
+           // The line's number as the printed estimate numbers it: by section, then by order.
+           "(select count(*) from smetrab S2 left join razd D2 on D2.KodRAZD=S2.KodRAZD "
+           " where S2.KodSMETA=S.KodSMETA and (coalesce(D2.NomerRAZD,0) < coalesce(D.NomerRAZD,0) "
+           "  or (coalesce(D2.NomerRAZD,0) = coalesce(D.NomerRAZD,0) and (S2.SortNom < S.SortNom "
+           "  or (S2.SortNom = S.SortNom and S2.KodSR <= S.KodSR))))) as NomerPoSmete "
+           "from aktrab A "
            "left join smetrab S on S.KodSR=A.KodSR left join rab R on R.KodRAB=S.KodRAB "
            "left join edizm E on E.KodEI=S.KodEI left join nds N on N.KodNDS=R.KodNDS "
            "left join razd D on D.KodRAZD=S.KodRAZD where A.KodAKT=? "

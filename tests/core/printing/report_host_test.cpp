@@ -206,3 +206,16 @@ TEST_F(HostFixture, UserFunctions)
     evaluateExpression(h->report(), h->data(), h.get(), "DAYOFWEEK('не дата')", &faults);
     EXPECT_EQ(faults.size(), 1u);
 }
+
+TEST_F(HostFixture, ActLinesCarryTheirNumberInTheEstimate)
+{
+    db->exec("update smetrab set SortNom = SortNom * 10 where KodSMETA=1");
+    const qint64 kodSR = db->scalar("select S.KodSR from smetrab S join razd D on D.KodRAZD=S.KodRAZD "
+                                    "where S.KodSMETA=1 and D.NomerRAZD=3 order by S.SortNom limit 1").toLongLong();
+    const qint64 kodAkt = insertRow(*db, "akt", {{"KodSMETA", 1}, {"Nomer", 2}, {"Data", QDate(2026, 3, 20)}});
+    insertRow(*db, "aktrab", {{"KodAKT", kodAkt}, {"KodSMETA", 1}, {"KodSR", kodSR}, {"Count", 1}});
+    auto h = host(2, act(kodAkt));
+    DataSet* lines = h->data().find("dbAktRab");
+    ASSERT_EQ(lines->rowCount(), 1);
+    EXPECT_EQ(lines->raw(0, "NomerPoSmete").toInt(), 14) << "4 demolition lines and 9 of the walls come before";
+}
