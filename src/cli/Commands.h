@@ -11,6 +11,7 @@ int runInit(const QStringList& args);
 int runWords(const QStringList& args);
 int runCheck(const QStringList& args);
 int runRecalc(const QStringList& args);
+int runPrint(const QStringList& args);
 
 // Helpers shared by the commands.
 void printError(const QString& text);

@@ -1,11 +1,13 @@
 #include "Commands.h"
 
 #include <QCoreApplication>
+#include <QGuiApplication>
 #include <QTextStream>
 
 #include <cstdio>
 #include <functional>
 #include <map>
+#include <memory>
 
 namespace zarbin::cli {
 
@@ -30,13 +32,32 @@ const char* const usage =
     "  init КАТАЛОГ [--demo]                      создать базу данных (с примером фирмы)\n"
     "  check КАТАЛОГ                              проверить базу данных, как при запуске программы\n"
     "  words [--kop-words] [--dollars] СУММА      сумма прописью\n"
-    "  recalc КАТАЛОГ КОД_СМЕТЫ                   пересчитать смету и записать её итоги";
+    "  recalc КАТАЛОГ КОД_СМЕТЫ                   пересчитать смету и записать её итоги\n"
+    "  print КАТАЛОГ --list                       список печатных форм\n"
+    "  print КАТАЛОГ --report КОД [--estimate КОД] [--act КОД] --out ФАЙЛ\n"
+    "                                             напечатать отчет в файл (.pdf .png .html .csv .txt .xlsx)";
 
 } // namespace
 
 int main(int argc, char* argv[])
 {
-    QCoreApplication app(argc, argv);
+    // Printing lays out text with fonts, which needs the GUI application, run without a screen.
+    const bool printing = argc > 1 && qstrcmp(argv[1], "print") == 0;
+    // Without a desktop session Qt complains about XDG_RUNTIME_DIR on every run; that is not the user's concern.
+    static QtMessageHandler defaultHandler = qInstallMessageHandler(
+        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            if (message.startsWith(QLatin1String("QStandardPaths:")))
+                return;
+            if (defaultHandler)
+                defaultHandler(type, context, message);
+            else
+                std::fprintf(stderr, "%s\n", qPrintable(message));
+        });
+    if (printing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application =
+        printing ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    QCoreApplication& app = *application;
     QCoreApplication::setApplicationName("zarbin-tool");
 
     const std::map<QString, std::function<int(const QStringList&)>> commands = {
@@ -44,6 +65,7 @@ int main(int argc, char* argv[])
         {"check", zarbin::cli::runCheck},
         {"words", zarbin::cli::runWords},
         {"recalc", zarbin::cli::runRecalc},
+        {"print", zarbin::cli::runPrint},
     };
 
     QStringList args = app.arguments().mid(1);

@@ -1,11 +1,14 @@
-#include <QCoreApplication>
+#include <QGuiApplication>
 #include <QLocale>
 
 #include <gtest/gtest.h>
 
 int main(int argc, char** argv)
 {
-    QCoreApplication app(argc, argv);
+    // Reports lay out text with real fonts, which needs the GUI application; it runs without a screen.
+    if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
+        qputenv("QT_QPA_PLATFORM", "offscreen");
+    QGuiApplication app(argc, argv);
     // Tests that care about the locale set their own; the rest run under a fixed one.
     QLocale::setDefault(QLocale::c());
     ::testing::InitGoogleTest(&argc, argv);

@@ -8,6 +8,7 @@
 #include "data/Rows.h"
 #include "data/Schema.h"
 #include "data/Startup.h"
+#include "printing/DefaultReports.h"
 
 #include <QDir>
 #include <QFile>
@@ -111,6 +112,7 @@ void createFirstDatabase(const QString& dir, bool demo, const QDate& today)
         Transaction tx(db);
         createAllTables(db);
         fillStarterRows(db);
+        printing::installDefaultReports(db);
         if (demo)
             fillDemoFirm(db, today);
         tx.commit();

@@ -81,6 +81,7 @@ TEST_F(OrderedListTest, FirstLineOfASectionMovesAcrossTheSectionBoundary)
 
 TEST_F(OrderedListTest, ScopesOfTheOtherLists)
 {
+    db->exec("delete from reports"); // an empty registry, whatever the first database brings
     insertRow(*db, "reports", {{"TipREP", 1}, {"SortREP", 4}});
     insertRow(*db, "reports", {{"TipREP", 2}, {"SortREP", 9}});
     EXPECT_EQ(nextPosition(*db, OrderedList::reports(1)), 5);

@@ -264,7 +264,9 @@ TEST(RefsLists, EveryListOpensOnAFreshDatabaseWithItsShownFields)
     }
     RefsDataset templates(*db, refs::reportsOfKind(6));
     templates.open();
-    EXPECT_EQ(templates.rowCount(), 1);
+    // Only the contracts: the first database's own one and the one added above.
+    EXPECT_EQ(templates.rowCount(), db->scalar("select count(*) from reports where TipREP=6").toInt());
+    EXPECT_EQ(templates.rowCount(), 2);
     RefsDataset units(*db, refs::units());
     units.open();
     EXPECT_EQ(units.displayWidthChars("NameEI"), 15);

@@ -1,0 +1,56 @@
+#include "printing/DefaultReports.h"
+
+#include "common/Error.h"
+#include "data/Database.h"
+#include "data/Rows.h"
+
+#include <QFile>
+
+namespace zarbin::printing {
+
+namespace {
+
+const DefaultReport reports[] = {
+    {1, "Смета", "smeta.frf"},
+    {2, "Акт о приемке выполненных работ", "akt.frf"},
+    {3, "Прайс-лист", "price.frf"},
+    {4, "Реестр смет", "obshchiy.frf"},
+    {5, "Список контрагентов", "kontragenty.frf"},
+    {6, "Договор подряда", "dogovor.frf"},
+    {7, "График производства работ", "grafik.frf"},
+};
+
+} // namespace
+
+const DefaultReport* defaultReports(int* count)
+{
+    *count = int(std::size(reports));
+    return reports;
+}
+
+QByteArray defaultTemplate(const QString& fileName)
+{
+    QFile file(":/templates/" + fileName);
+    if (!file.open(QIODevice::ReadOnly))
+        throw Error(QString::fromUtf8("Не найден встроенный шаблон отчета \"%1\".").arg(fileName));
+    return file.readAll();
+}
+
+void installDefaultReports(Database& db)
+{
+    int sort[8] = {};
+    for (const DefaultReport& r : reports)
+        insertRow(db, "reports",
+                  {{"NameREP", QString::fromUtf8(r.name)},
+                   {"TipREP", r.tipRep},
+                   {"SortREP", ++sort[r.tipRep]},
+                   {"FileNameREP", QString::fromUtf8(r.fileName)},
+                   {"Rep", defaultTemplate(QString::fromUtf8(r.fileName))},
+                   {"CopiesREP", 1},
+                   {"HideRep", 0},
+                   {"PrintNow", 0},
+                   {"Test", 0},
+                   {"KodRegiona", 0}});
+}
+
+} // namespace zarbin::printing

@@ -1,0 +1,298 @@
+#include "printing/Exporters.h"
+
+#include "common/Error.h"
+#include "printing/PageRenderer.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+#include <xlsxwriter.h>
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace zarbin::printing {
+
+namespace {
+
+struct Row {
+    std::vector<const BandCell*> cells; // by x
+};
+
+// The rows of the report: each band's cells grouped by their y position.
+std::vector<Row> rowsOf(const PreparedReport& report)
+{
+    std::vector<Row> rows;
+    for (const RenderedBand& band : report.bands) {
+        std::map<long, Row> byY;
+        for (const BandCell& cell : band.cells)
+            byY[std::lround(cell.y * 10)].cells.push_back(&cell);
+        for (auto& [y, row] : byY) {
+            std::stable_sort(row.cells.begin(), row.cells.end(),
+                             [](const BandCell* a, const BandCell* b) { return a->x < b->x; });
+            rows.push_back(std::move(row));
+        }
+    }
+    return rows;
+}
+
+QString cellText(const PreparedReport& report, const BandCell& cell)
+{
+    return report.resolve(cell.text);
+}
+
+// Spreadsheets and CSV take "1234,56", not the no-break spaces that group thousands on paper.
+QString plainCellText(const PreparedReport& report, const BandCell& cell)
+{
+    QString s = cellText(report, cell);
+    if (cell.value.isValid())
+        s.remove(QChar(0x00A0));
+    return s;
+}
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
+        throw Error(QString::fromUtf8("Не удалось записать файл \"%1\".").arg(path));
+}
+
+} // namespace
+
+QByteArray exportHtml(const PreparedReport& report, const QString& title)
+{
+    QString html;
+    html += "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + title.toHtmlEscaped()
+        + "</title>\n<style>\nbody{font-family:'Liberation Serif','Times New Roman',serif;font-size:10pt}\n"
+          "table{border-collapse:collapse;table-layout:fixed}\ntd{padding:1px 4px;vertical-align:top}\n"
+          "td.r{text-align:right}\ntd.c{text-align:center}\ntd.b{font-weight:bold}\n</style>\n</head>\n<body>\n";
+    for (const Row& row : rowsOf(report)) {
+        html += "<table><tr>";
+        double x = 0;
+        for (const BandCell* cell : row.cells) {
+            if (cell->x > x + 0.5)
+                html += QString("<td style=\"width:%1mm\"></td>").arg(cell->x - x, 0, 'f', 1);
+            QStringList classes;
+            if (cell->align == HAlign::Right) classes << "r";
+            if (cell->align == HAlign::Center) classes << "c";
+            if (cell->bold) classes << "b";
+            QString borders;
+            if (cell->frame & FrameLeft) borders += ";border-left:1px solid #000";
+            if (cell->frame & FrameTop) borders += ";border-top:1px solid #000";
+            if (cell->frame & FrameRight) borders += ";border-right:1px solid #000";
+            if (cell->frame & FrameBottom) borders += ";border-bottom:1px solid #000";
+            html += QString("<td%1 style=\"width:%2mm%3\">")
+                        .arg(classes.isEmpty() ? QString() : " class=\"" + classes.join(' ') + "\"")
+                        .arg(cell->w, 0, 'f', 1)
+                        .arg(borders);
+            html += cellText(report, *cell).toHtmlEscaped().replace('\n', "<br>");
+            html += "</td>";
+            x = cell->x + cell->w;
+        }
+        html += "</tr></table>\n";
+    }
+    html += "</body>\n</html>\n";
+    return html.toUtf8();
+}
+
+QByteArray exportCsv(const PreparedReport& report)
+{
+    QString csv;
+    for (const Row& row : rowsOf(report)) {
+        QStringList fields;
+        for (const BandCell* cell : row.cells) {
+            QString s = plainCellText(report, *cell);
+            if (s.contains(';') || s.contains('"') || s.contains('\n') || s.contains('\r'))
+                s = '"' + s.replace('"', "\"\"") + '"';
+            fields << s;
+        }
+        csv += fields.join(';') + "\r\n";
+    }
+    return QByteArray("\xEF\xBB\xBF") + csv.toUtf8();
+}
+
+// A cell's text broken into lines of at most `width` characters, at blanks where it can.
+QStringList wrapText(const QString& text, int width)
+{
+    QStringList lines;
+    for (const QString& paragraph : text.split('\n')) {
+        QString line;
+        for (QString word : paragraph.split(' ', Qt::SkipEmptyParts)) {
+            while (word.size() > width) {
+                if (!line.isEmpty()) {
+                    lines << line;
+                    line.clear();
+                }
+                lines << word.left(width);
+                word = word.mid(width);
+            }
+            if (line.isEmpty())
+                line = word;
+            else if (line.size() + 1 + word.size() <= width)
+                line += ' ' + word;
+            else {
+                lines << line;
+                line = word;
+            }
+        }
+        lines << line;
+    }
+    while (lines.size() > 1 && lines.last().isEmpty())
+        lines.removeLast();
+    return lines;
+}
+
+QByteArray exportText(const PreparedReport& report)
+{
+    // Cells stand at their x positions; a text wider than its cell continues on the next lines of the row.
+    constexpr double mmPerChar = 2.2;
+    QString out;
+    for (const Row& row : rowsOf(report)) {
+        std::vector<QStringList> cells;
+        size_t height = 1;
+        for (const BandCell* cell : row.cells) {
+            const int width = std::max(1, int(std::lround(cell->w / mmPerChar)) - 1);
+            cells.push_back(wrapText(cellText(report, *cell).replace(QChar(0x00A0), ' ').trimmed(), width));
+            height = std::max<size_t>(height, cells.back().size());
+        }
+        for (size_t l = 0; l < height; ++l) {
+            QString line;
+            for (size_t c = 0; c < row.cells.size(); ++c) {
+                const BandCell* cell = row.cells[c];
+                const QString text = l < size_t(cells[c].size()) ? cells[c][l] : QString();
+                const int column = int(std::lround(cell->x / mmPerChar));
+                const int width = std::max(1, int(std::lround(cell->w / mmPerChar)) - 1);
+                if (line.size() < column)
+                    line += QString(column - line.size(), ' ');
+                else if (!line.isEmpty() && !line.endsWith(' '))
+                    line += ' ';
+                if (cell->align == HAlign::Right && text.size() < width)
+                    line += QString(width - text.size(), ' ') + text;
+                else if (cell->align == HAlign::Center && text.size() < width)
+                    line += QString((width - text.size()) / 2, ' ') + text;
+                else
+                    line += text;
+            }
+            while (line.endsWith(' '))
+                line.chop(1);
+            out += line + '\n';
+        }
+    }
+    return out.toUtf8();
+}
+
+void exportXlsx(const PreparedReport& report, const QString& path, const QString& sheetName)
+{
+    const std::vector<Row> rows = rowsOf(report);
+    // Columns: every distinct left edge, to the half millimetre.
+    std::vector<long> edges;
+    for (const Row& row : rows)
+        for (const BandCell* cell : row.cells)
+            edges.push_back(std::lround(cell->x * 2));
+    std::sort(edges.begin(), edges.end());
+    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
+    auto columnOf = [&](double x) {
+        return int(std::lower_bound(edges.begin(), edges.end(), std::lround(x * 2)) - edges.begin());
+    };
+
+    const QByteArray file = path.toUtf8();
+    lxw_workbook* book = workbook_new(file.constData());
+    if (!book)
+        throw Error(QString::fromUtf8("Не удалось записать файл \"%1\".").arg(path));
+    QString name = sheetName.left(31);
+    for (const char* bad : {"[", "]", ":", "*", "?", "/", "\\"})
+        name.remove(QLatin1String(bad));
+    const QByteArray sheetUtf8 = (name.trimmed().isEmpty() ? QString::fromUtf8("Отчёт") : name).toUtf8();
+    lxw_worksheet* sheet = workbook_add_worksheet(book, sheetUtf8.constData());
+
+    // One format per combination a cell can need: bold, alignment, number, framed.
+    lxw_format* formats[2][3][2][2];
+    for (int b = 0; b < 2; ++b)
+        for (int a = 0; a < 3; ++a)
+            for (int n = 0; n < 2; ++n)
+                for (int framed = 0; framed < 2; ++framed) {
+                    lxw_format* f = workbook_add_format(book);
+                    if (framed)
+                        format_set_border(f, LXW_BORDER_THIN);
+                    if (b)
+                        format_set_bold(f);
+                    format_set_align(f, a == 0 ? LXW_ALIGN_LEFT : a == 1 ? LXW_ALIGN_CENTER : LXW_ALIGN_RIGHT);
+                    format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+                    if (n)
+                        format_set_num_format(f, "#,##0.00");
+                    else
+                        format_set_text_wrap(f);
+                    formats[b][a][n][framed] = f;
+                }
+
+    // Column widths: the distance to the next edge (a character is about 2 mm of 10 pt text).
+    std::map<int, double> widths;
+    for (const Row& row : rows)
+        for (const BandCell* cell : row.cells) {
+            const int c = columnOf(cell->x);
+            const int last = columnOf(cell->x + cell->w - 0.25);
+            if (last <= c + 1 && (c + 1 >= int(edges.size()) || cell->x + cell->w <= edges[c + 1] / 2.0 + 0.5))
+                widths[c] = std::max(widths[c], cell->w);
+        }
+    for (int c = 0; c < int(edges.size()); ++c) {
+        const double next = c + 1 < int(edges.size()) ? (edges[c + 1] - edges[c]) / 2.0 : widths[c];
+        const double mm = widths.count(c) ? std::min(widths[c], next > 0 ? next : widths[c]) : next;
+        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), std::max(2.0, mm / 2.0), nullptr);
+    }
+
+    lxw_row_t r = 0;
+    for (const Row& row : rows) {
+        for (size_t i = 0; i < row.cells.size(); ++i) {
+            const BandCell* cell = row.cells[i];
+            const lxw_col_t c = lxw_col_t(columnOf(cell->x));
+            const int a = cell->align == HAlign::Right ? 2 : cell->align == HAlign::Center ? 1 : 0;
+            const QString text = plainCellText(report, *cell);
+            const bool numeric = cell->value.isValid() && !text.trimmed().isEmpty();
+            lxw_format* f = formats[cell->bold ? 1 : 0][a][numeric ? 1 : 0][cell->frame ? 1 : 0];
+            // A wide cell (a title) spans the columns up to the next cell of its row.
+            int lastColumn = columnOf(cell->x + cell->w - 0.25);
+            if (lastColumn > 0 && (lastColumn >= int(edges.size()) || edges[lastColumn] / 2.0 > cell->x + cell->w - 0.25))
+                --lastColumn;
+            if (i + 1 < row.cells.size())
+                lastColumn = std::min(lastColumn, columnOf(row.cells[i + 1]->x) - 1);
+            if (!numeric && lastColumn > int(c)) {
+                const QByteArray utf8 = text.toUtf8();
+                worksheet_merge_range(sheet, r, c, r, lxw_col_t(lastColumn), utf8.constData(), f);
+            } else if (numeric) {
+                worksheet_write_number(sheet, r, c, cell->value.toDouble(), f);
+            } else if (!text.isEmpty()) {
+                const QByteArray utf8 = text.toUtf8();
+                worksheet_write_string(sheet, r, c, utf8.constData(), f);
+            }
+        }
+        ++r;
+    }
+    if (workbook_close(book) != LXW_NO_ERROR)
+        throw Error(QString::fromUtf8("Не удалось записать файл \"%1\".").arg(path));
+}
+
+QStringList exportByExtension(const PreparedReport& report, const QString& path, const QString& title)
+{
+    const QString ext = QFileInfo(path).suffix().toLower();
+    if (ext == "pdf") {
+        writePdf(report, path, title);
+        return {path};
+    }
+    if (ext == "png")
+        return writePngs(report, path);
+    if (ext == "html" || ext == "htm")
+        writeFile(path, exportHtml(report, title));
+    else if (ext == "csv")
+        writeFile(path, exportCsv(report));
+    else if (ext == "txt")
+        writeFile(path, exportText(report));
+    else if (ext == "xlsx")
+        exportXlsx(report, path, title);
+    else
+        throw Error(QString::fromUtf8("Неизвестный формат файла \"%1\": укажите .pdf, .png, .html, .csv, .txt или .xlsx.")
+                        .arg(path));
+    return {path};
+}
+
+} // namespace zarbin::printing

@@ -1,0 +1,22 @@
+#pragma once
+
+#include "printing/PreparedReport.h"
+
+#include <QByteArray>
+#include <QString>
+
+namespace zarbin::printing {
+
+// Exports made from the rendered bands: each band row becomes a row, its objects the cells in the
+// order of their x positions.
+QByteArray exportHtml(const PreparedReport& report, const QString& title);
+QByteArray exportCsv(const PreparedReport& report);  // ";" between cells, UTF-8 with BOM
+QByteArray exportText(const PreparedReport& report); // plain text, cells at their x positions
+// XLSX through libxlsxwriter; columns from the x positions of the band objects. Throws Error.
+void exportXlsx(const PreparedReport& report, const QString& path, const QString& sheetName);
+
+// Writes `path` by its extension (.pdf .png .html .htm .csv .txt .xlsx); returns the files written.
+// Throws Error for an unknown extension or a file that cannot be written.
+QStringList exportByExtension(const PreparedReport& report, const QString& path, const QString& title);
+
+} // namespace zarbin::printing

@@ -1,0 +1,87 @@
+#pragma once
+
+#include "printing/Template.h"
+
+#include <QImage>
+#include <QRectF>
+#include <QString>
+#include <QVariant>
+
+#include <vector>
+
+namespace zarbin::printing {
+
+// One laid-out line of a text primitive, its top relative to the primitive's top (mm).
+struct TextLine {
+    QString text;
+    double y = 0;
+    bool justify = false; // stretched to the full width (a justified line that is not a paragraph's last)
+};
+
+struct FontSpec {
+    QString family;
+    double size = 10;
+    bool bold = false;
+    bool italic = false;
+    bool underline = false;
+};
+
+// A positioned piece of a page, in millimetres from the page's top left corner.
+struct Primitive {
+    ObjectKind kind = ObjectKind::Text;
+    QRectF rect;               // text, rectangle, image; a line runs from rect.topLeft() to rect.bottomRight()
+    std::vector<TextLine> lines;
+    FontSpec font;
+    HAlign align = HAlign::Left;
+    double padding = 0;        // horizontal padding inside the rectangle
+    int frame = 0;
+    double lineWidth = 0.2;
+    QColor fill;
+    QColor color = Qt::black;
+    QImage image;
+};
+
+struct Page {
+    double width = 210;
+    double height = 297;
+    std::vector<Primitive> items;
+};
+
+// A text cell of a rendered band, for the exports that work by rows and columns.
+struct BandCell {
+    double x = 0, y = 0, w = 0;
+    QString text;
+    QVariant value; // the number behind a cell that shows one number, for spreadsheets
+    HAlign align = HAlign::Left;
+    bool bold = false;
+    int frame = 0; // FrameSide bits
+};
+
+struct RenderedBand {
+    BandType type = BandType::MasterData;
+    QString name;
+    double height = 0;
+    std::vector<BandCell> cells;
+};
+
+struct Fault {
+    QString object; // the template object (or band, or variable) that holds the faulty expression
+    QString message;
+    bool operator==(const Fault&) const = default;
+};
+
+// The result of preparing a report: the pages to paint and, from the same run, the bands in order.
+struct PreparedReport {
+    std::vector<Page> pages;
+    std::vector<RenderedBand> bands;
+    std::vector<Fault> faults;
+
+    // Texts carry this marker where the total number of pages goes; it is filled in when painting.
+    static QString totalPagesMarker();
+    QString resolve(const QString& text) const;
+};
+
+// What a template expression shows in place of a value it cannot compute.
+QString faultMarker();
+
+} // namespace zarbin::printing

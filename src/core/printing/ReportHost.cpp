@@ -1,0 +1,452 @@
+#include "printing/ReportHost.h"
+
+#include "common/Error.h"
+#include "common/Money.h"
+#include "common/Prompts.h"
+#include "common/StringUtils.h"
+#include "data/Constants.h"
+#include "data/Database.h"
+#include "data/Rows.h"
+#include "printing/DefaultReports.h"
+#include "printing/Expression.h"
+#include "printing/MoneyToStr.h"
+#include "printing/TemplateXml.h"
+
+#include <QFile>
+#include <QFileInfo>
+
+namespace zarbin::printing {
+
+namespace {
+
+QString u(const char* text) { return QString::fromUtf8(text); }
+
+// The data sources of the report host and the datasets they are bound to.
+const char* const dataSources[][2] = {
+    {"dsSmeta", "qrSmeta"},     {"dsSmetRab", "qrSmetRab"}, {"dbDopRash", "qrDopRash"},
+    {"dbAktRab", "qrAktRab"},   {"dbGrafRab", "qrGrafRabTabl"},
+};
+
+// The estimate variables: name and the field of the estimate list it shows.
+const char* const estimateVariables[][2] = {
+    {"НомерСметы", "Nomer"},
+    {"ДатаСметы", "Data"},
+    {"НачалоРабот", "NachVipRabot"},
+    {"ОкончаниеРабот", "OkonchVipRabot"},
+    {"НаименованиеСтройки", "NameStroyki"},
+    {"АдресСтройки", "AdresStroyki"},
+    {"НаименованиеРаботЗатрат", "NameRabot"},
+    {"Основание", "Osnovanie"},
+    {"ОтветственныйПоДоговоруФИО", "OtvetctvenPoDogFIO"},
+    {"ОтветственныйПоДоговоруДолжность", "OtvetctvenPoDogDoljn"},
+    {"СметуСоставилФИО", "SmetuSostavilFIO"},
+    {"СметуСоставилДолжность", "SmetuSostavilDolj"},
+    {"Контрагент", nullptr},
+    {"ИтогоЗатратыПоСмете", "Itogo"},
+    {"РассчитыватьНДС", "RaschNDS"},
+    {"СуммаНДС", "NDS"},
+    {"ВключитьНДС", "VklNDS"},
+    {"СпособПолученияСтавкиНДС", "TipStavkiNDS"},
+    {"РассчитыватьРайонныйКоэф", "RaschRK"},
+    {"СуммаРайонногоКоэф", "RK"},
+    {"СуммаВсегоПрочихРасходов", "ProchRash"},
+    {"СметнаяСтоимость", "Pay"},
+    {"БазиснаяСметнаяСтоимость", "BPay"},
+    {"ТипПересчета", nullptr},
+    {"ПроцентПересчета", "ProcentPerescheta"},
+    {"ВидРаботМатериалов", nullptr},
+    {"НаименованиеРаботМатериалов", "qrSmetRab.NameRAB"},
+    {"Количество", "qrSmetRab.Count"},
+    {"ЕдиницаИзмерения", "qrSmetRab.NameEI"},
+    {"СтоимостьЗаЕдиницу", "qrSmetRab.PayInPrice"},
+    {"Стоимость", "qrSmetRab.Pay"},
+    {"Пересчитать", "qrSmetRab.ReCalc"},
+    {"ПрочиеРасходыНаименование", "qrDopRash.NameDR"},
+    {"ПрочиеРасходыСумма", "qrDopRash.Pay"},
+    {"ПрочиеРасходыПроцент", "qrDopRash.Procent"},
+    {"ПрочиеРасходыПроцентВОтчете", "qrDopRash.ShowProcent"},
+    {"СуммаСкидки", "Skidka"},
+    {"ВывестиПримечание", "ShowPrimech"},
+    {"Примечание", "Primech"},
+    {"НомерДоговораПодряда", "DogPodrNomer"},
+    {"ДатаДоговораПодряда", "DogPodrData"},
+};
+
+const char* const actVariables[][2] = {
+    {"НомерАкта", "qrAktTabl.Nomer"},
+    {"ДатаАкта", "qrAktTabl.Data"},
+    {"ИтогоЗатратыПоАкту", "qrAktTabl.Itogo"},
+    {"СуммаНДСпоАкту", "qrAktTabl.NDS"},
+    {"СуммаРайонногоКоэфПоАкту", "qrAktTabl.RK"},
+    {"СуммаВсегоПрочихРасходовПоАкту", "qrAktTabl.ProchRash"},
+    {"СтоимостьВсегоПоАкту", "qrAktTabl.Pay"},
+    {"ВидРаботМатериаловПоАкту", nullptr},
+    {"НаименованиеРаботМатериаловПоАкту", nullptr},
+    {"КоличествоПоАкту", "qrAktRab.Count"},
+    {"СтоимостьЗаЕдиницуПоАкту", "qrAktRab.PayInPrice"},
+    {"СтоимостьПоАкту", "qrAktRab.Pay"},
+    {"Пересчитать", "qrAktRab.ReCalc"},
+};
+
+// "Field" of the estimate list or "qrDataSet.Field" -> [DM.qrDataSet."Field"].
+QString fieldExpression(const char* where)
+{
+    QString s = u(where);
+    QString set = QStringLiteral("qrSmetaTabl");
+    const int dot = s.indexOf('.');
+    if (dot > 0) {
+        set = s.left(dot);
+        s = s.mid(dot + 1);
+    }
+    return QString("[DM.%1.\"%2\"]").arg(set, s);
+}
+
+void addSet(DataSets& sets, Database& db, const char* name, const QString& sql, const QVariantList& params = {})
+{
+    sets.add(DataSet::fromQuery(db, u(name), sql, params));
+}
+
+QString periodCondition(Database& db, QVariantList* params)
+{
+    const QDate from = textToDate(GetConst(db, ConstName::NachPer));
+    const QDate to = textToDate(GetConst(db, ConstName::KonPer));
+    QString where;
+    if (from.isValid()) {
+        where += " and S.Data>=?";
+        *params << from.toString(Qt::ISODate);
+    }
+    if (to.isValid()) {
+        where += " and S.Data<=?";
+        *params << to.toString(Qt::ISODate);
+    }
+    return where;
+}
+
+} // namespace
+
+std::vector<ReportMenuItem> BuildReportMenu(Database& db, int kind, qint64 chosenKodSmeta)
+{
+    std::vector<ReportMenuItem> items;
+    const QString sql = QString("select R.KodREP, R.NameREP, R.TipREP from reports R where %1 "
+                                "and ((R.HideRep=0)Or(R.HideRep is NULL)) order by R.TipREP,R.SortREP")
+                            .arg(kind == KindSmeta ? "R.TipREP in (1,7)" : "R.TipREP=?");
+    Statement st = db.prepare(sql);
+    if (kind != KindSmeta)
+        st.bind(1, kind);
+    while (st.next())
+        items.push_back({st.integer(0), st.text(1), int(st.integer(2))});
+    if (kind == KindSmeta && chosenKodSmeta > 0
+        && db.scalar("select DogovorKodREP from smeta where KodSMETA=?", {chosenKodSmeta}).toLongLong() > 0)
+        items.push_back({-1, u("Договор"), KindDogovor});
+    return items;
+}
+
+PrintAction choosePrintAction(const QVariant& test, const QVariant& printNow)
+{
+    if (test.toInt() == 1)
+        return PrintAction::Designer;
+    if (!printNow.isNull() && printNow.toInt() != 0)
+        return PrintAction::PrintNow;
+    return PrintAction::Preview;
+}
+
+ReportHost::ReportHost(Database& db) : m_db(db) {}
+
+void ReportHost::openData(const PrintContext& context)
+{
+    qint64 kodSmeta = context.kodSmeta;
+    if (context.place == PrintContext::Place::Acts && context.kodAkt > 0 && kodSmeta <= 0)
+        kodSmeta = m_db.scalar("select KodSMETA from akt where KodAKT=?", {context.kodAkt}).toLongLong();
+    const qint64 kodKontr = m_db.scalar("select KodKONTR from smeta where KodSMETA=?", {kodSmeta}).toLongLong();
+
+    addSet(m_data, m_db, "qrVRab", "select V.* from vrab V order by V.ParentKodVR, V.SortNom");
+    // Items with their kind (and the kind's parent) and unit, in the order of the kinds' tree.
+    addSet(m_data, m_db, "qrRab",
+           "select R.*, V.NameVR, V.ParentKodVR, P.NameVR as ParentNameVR, E.NameEI, N.ValueNDS, N.NameNDS "
+           "from rab R left join vrab V on V.KodVR=R.KodVR left join vrab P on P.KodVR=V.ParentKodVR "
+           "left join edizm E on E.KodEI=R.KodEI left join nds N on N.KodNDS=R.KodNDS "
+           "where coalesce(R.Arh,0)=0 "
+           "order by coalesce(P.SortNom, V.SortNom), P.KodVR is not null, V.SortNom, V.KodVR, R.NameRAB, R.KodRAB");
+    addSet(m_data, m_db, "qrEdIzm", "select * from edizm order by NameEI");
+    addSet(m_data, m_db, "qrKontr", "select K.* from kontr K");
+    addSet(m_data, m_db, "qrKontrTabl", "select K.* from kontr K order by K.NameKONTR");
+    addSet(m_data, m_db, "qrTRab", "select * from trab");
+    addSet(m_data, m_db, "qrTRabTabl", "select * from trab order by SortNom");
+    addSet(m_data, m_db, "qrSmeta", "select * from smeta");
+    QVariantList periodParams;
+    const QString period = periodCondition(m_db, &periodParams);
+    addSet(m_data, m_db, "qrSmetaTabl",
+           "select S.*, K.NameKONTR, K.FullNameKONTR, "
+           "case when trim(coalesce(K.NameKONTR,''))='' then '<КОНТРАГЕНТ НЕ УКАЗАН>' else K.NameKONTR end as NameKontrTabl "
+           "from smeta S left join kontr K on K.KodKONTR=S.KodKONTR "
+           "where (S.Arh=0 or S.Arh is null)" + period + " or S.KodSMETA=? order by S.Data, S.Nomer",
+           periodParams << kodSmeta);
+    addSet(m_data, m_db, "qrSmetRab",
+           "select D.NomerRAZD, D.NameRAZD, W.NameRAB, W.Nomer as NomerRAB, E.NameEI, R.*, T.NameTR, "
+           "T.SortNom as SortNomTR, T.Color, W.TipRAB, V.NameVR "
+           "from smetrab R left join razd D on D.KodRAZD=R.KodRAZD left join rab W on W.KodRAB=R.KodRAB "
+           "left join vrab V on V.KodVR=W.KodVR left join trab T on T.KodTR=W.TipRAB "
+           "left join edizm E on E.KodEI=R.KodEI where R.KodSMETA=? "
+           "order by coalesce(D.NomerRAZD, 0), R.SortNom, R.KodSR",
+           {kodSmeta});
+    addSet(m_data, m_db, "qrDopRash", "select * from doprash where KodSMETA=? order by SortNom, NameDR", {kodSmeta});
+    addSet(m_data, m_db, "qrRazd", "select * from razd where KodSMETA=? order by NomerRAZD", {kodSmeta});
+    addSet(m_data, m_db, "qrAkt", "select * from akt");
+    addSet(m_data, m_db, "qrAktTabl",
+           "select A.*, S.Nomer as SmetaNomer, S.Data as SmetaData, K.NameKONTR from akt A "
+           "inner join smeta S on S.KodSMETA=A.KodSMETA left join kontr K on K.KodKONTR=S.KodKONTR "
+           "order by A.Data, A.Nomer");
+    addSet(m_data, m_db, "qrAktRab",
+           "select A.*, S.KodRAB, R.NameRAB, R.Nomer as NomerRAB, E.NameEI, S.SortNom, S.ParentKodSR, S.KodRAZD, "
+           "D.NomerRAZD, D.NameRAZD, N.ValueNDS, "
+           // The line's number as the printed estimate numbers it: by section, then by order.
+           "(select count(*) from smetrab S2 left join razd D2 on D2.KodRAZD=S2.KodRAZD "
+           " where S2.KodSMETA=S.KodSMETA and (coalesce(D2.NomerRAZD,0) < coalesce(D.NomerRAZD,0) "
+           "  or (coalesce(D2.NomerRAZD,0) = coalesce(D.NomerRAZD,0) and (S2.SortNom < S.SortNom "
+           "  or (S2.SortNom = S.SortNom and S2.KodSR <= S.KodSR))))) as NomerPoSmete "
+           "from aktrab A "
+           "left join smetrab S on S.KodSR=A.KodSR left join rab R on R.KodRAB=S.KodRAB "
+           "left join edizm E on E.KodEI=S.KodEI left join nds N on N.KodNDS=R.KodNDS "
+           "left join razd D on D.KodRAZD=S.KodRAZD where A.KodAKT=? "
+           "order by coalesce(D.NomerRAZD, 0), S.SortNom, A.KodAR",
+           {context.kodAkt});
+    addSet(m_data, m_db, "qrNDS", "select * from nds");
+    addSet(m_data, m_db, "qrPokaz", "select * from pokaz");
+    addSet(m_data, m_db, "qrReports",
+           "select KodREP, NameREP, TipREP, SortREP, FileNameREP, CopiesREP, HideRep, PrintNow, Test, KodRegiona "
+           "from reports order by TipREP, SortREP");
+    addSet(m_data, m_db, "qrSmetPok", "select SP.* from smetpok SP where SP.KodSMETA=? order by SP.SortNom", {kodSmeta});
+    addSet(m_data, m_db, "qrSRinDR", "select * from srindr where KodSMETA=?", {kodSmeta});
+    addSet(m_data, m_db, "qrSmetPokTabl",
+           "select SP.*, P.NamePOK, P.VidPOK from smetpok SP left join pokaz P on P.KodPOK=SP.KodPOK "
+           "where SP.KodSMETA=? order by SP.SortNom",
+           {kodSmeta});
+    addSet(m_data, m_db, "qrGrafRabTabl",
+           "select G.*, E.NameEI, K.NameKONTR, "
+           "case when G.Cnt is null or trim(coalesce(E.NameEI,''))='' then '' "
+           "else replace(cast(G.Cnt as text), '.', ',') || ' ' || E.NameEI end as Obiem, "
+           "case when coalesce(G.KodKONTR,0)<>0 then K.NameKONTR else ? end as IspolnitRabot "
+           "from grafrab G left join edizm E on E.KodEI=G.KodEI left join kontr K on K.KodKONTR=G.KodKONTR "
+           "where G.KodSMETA=? order by G.Nomer",
+           {GetConst(m_db, ConstName::OrgName), kodSmeta});
+    addSet(m_data, m_db, "qrValues", "select * from \"values\" order by KOD");
+    for (const auto& source : dataSources)
+        m_data.alias(u(source[0]), u(source[1]));
+
+    // A whole number stored as REAL prints as "2"; the quantity in the schedule reads "2 шт".
+    if (DataSet* g = m_data.find("qrGrafRabTabl"))
+        for (int r = 0; r < g->rowCount(); ++r) {
+            QString obiem = g->raw(r, "Obiem").toString();
+            if (obiem.contains(",0 "))
+                g->setValue(r, "Obiem", obiem.replace(",0 ", " "));
+        }
+
+    m_data.find("qrSmeta")->setCurrentOnly(true);
+    m_data.find("qrSmeta")->locate("KodSMETA", kodSmeta);
+    m_data.find("qrSmetaTabl")->locate("KodSMETA", kodSmeta);
+    m_data.find("qrKontr")->locate("KodKONTR", kodKontr);
+    m_data.find("qrAkt")->locate("KodAKT", context.kodAkt);
+    m_data.find("qrAktTabl")->locate("KodAKT", context.kodAkt);
+}
+
+void ReportHost::loadTemplate(const QByteArray& rep)
+{
+    m_template = readTemplate(rep);
+}
+
+void ReportHost::setVariables(int tipRep, const PrintContext& context)
+{
+    Template& t = m_template;
+    t.setVariable(u(" Константы"), {}, true);
+    Statement st = m_db.prepare("select NAME, VALUE from \"values\" where HIDE is null or HIDE=0 order by KOD");
+    while (st.next())
+        if (!st.text(0).trimmed().isEmpty())
+            t.setVariable(st.text(0), st.text(1), true);
+
+    qint64 kodSmeta = context.kodSmeta;
+    if (context.place == PrintContext::Place::Acts && context.kodAkt > 0 && kodSmeta <= 0)
+        kodSmeta = m_db.scalar("select KodSMETA from akt where KodAKT=?", {context.kodAkt}).toLongLong();
+
+    if (tipRep == KindSmeta || tipRep == KindAkt || tipRep == KindDogovor) {
+        setEstimateVariables(context);
+        if (m_db.scalar("select count(*) from smeta where KodSMETA=?", {kodSmeta}).toLongLong() > 0) {
+            t.setVariable(u(" ДопРасчеты"), {}, true);
+            Statement dr = m_db.prepare(
+                "select NameInREP, Pay from doprash where KodSMETA=? order by SortNom, NameDR");
+            dr.bind(1, kodSmeta);
+            while (dr.next())
+                if (!dr.text(0).isEmpty())
+                    t.setVariable(dr.text(0), formatNumber("0.00;;0", Money::fromReal(dr.real(1)).toLongDouble()), true);
+        }
+    }
+    if (tipRep == KindAkt)
+        setActVariables();
+    if (tipRep == KindSmeta || tipRep == KindDogovor)
+        setContractVariables(kodSmeta);
+}
+
+void ReportHost::setEstimateVariables(const PrintContext&)
+{
+    Template& t = m_template;
+    DataSet* smeta = m_data.find("qrSmetaTabl");
+    t.setVariable(u(" Смета"), {}, true);
+    for (const auto& v : estimateVariables) {
+        const QString name = u(v[0]);
+        if (v[1]) {
+            t.setVariable(name, fieldExpression(v[1]), false);
+        } else if (name == u("Контрагент")) {
+            Value full;
+            smeta->value("FullNameKONTR", &full);
+            t.setVariable(name, fieldExpression(full.toText().trimmed().isEmpty() ? "NameKontr" : "FullNameKontr"),
+                          false);
+        } else if (name == u("ТипПересчета")) {
+            // Stored as the word itself: it prints as a word instead of being read as a name.
+            const int tip = smeta->raw(smeta->current(), "TipPerescheta").toInt();
+            t.setVariable(name, tip == 1 ? u("увеличить") : tip == 2 ? u("уменьшить") : QString(), true);
+        } else {
+            // The kind of the current line's catalogue item; nothing (not a lone apostrophe) when unknown.
+            QString kind;
+            DataSet* lines = m_data.find("qrSmetRab");
+            if (lines->rowCount() > 0) {
+                const qint64 kodRab = lines->raw(lines->current(), "KodRAB").toLongLong();
+                DataSet* rab = m_data.find("qrRab");
+                DataSet* vrab = m_data.find("qrVRab");
+                if (rab->locate("KodRAB", kodRab) && vrab->locate("KodVR", rab->raw(rab->current(), "KodVR")))
+                    kind = vrab->raw(vrab->current(), "NameVR").toString();
+            }
+            t.setVariable(name, kind, true);
+        }
+    }
+}
+
+void ReportHost::setActVariables()
+{
+    Template& t = m_template;
+    t.setVariable(u(" Акт"), {}, true);
+    for (const auto& v : actVariables) {
+        if (v[1])
+            t.setVariable(u(v[0]), fieldExpression(v[1]), false);
+        else
+            t.setVariable(u(v[0]), QString(), true);
+    }
+}
+
+void ReportHost::setContractVariables(qint64 kodSmeta)
+{
+    Template& t = m_template;
+    t.setVariable(u(" Договор"), {}, true);
+    Statement st = m_db.prepare("select P.NamePOK, SP.ValuePOK from smetpok SP left join pokaz P on P.KodPOK=SP.KodPOK "
+                                "where SP.KodSMETA=? order by SP.SortNom");
+    st.bind(1, kodSmeta);
+    while (st.next())
+        if (!st.text(0).trimmed().isEmpty())
+            t.setVariable(st.text(0), st.text(1), true);
+}
+
+PreparedReport ReportHost::prepare()
+{
+    return prepareReport(m_template, m_data, this);
+}
+
+bool ReportHost::getValue(const QString& rawName, Value* out)
+{
+    const QString name = rawName.trimmed();
+    if (!name.startsWith('!'))
+        return false;
+    // The column holds 30 characters: a longer name is looked up as it was stored.
+    const QString constName = name.mid(1, 255).left(30);
+    if (constName.trimmed().isEmpty())
+        return false;
+    const QVariant value =
+        m_db.scalar("select VALUE from \"values\" where lower(NAME)=lower(?) order by KOD limit 1", {constName});
+    if (value.isValid()) {
+        *out = Value::text(value.toString());
+        return true;
+    }
+    if (m_db.scalar("select count(*) from \"values\" where lower(NAME)=lower(?)", {constName}).toLongLong() == 0)
+        insertRow(m_db, "values", {{"NAME", constName}, {"DISKR", constName}, {"TIP", 1}});
+    *out = Value::text(QString());
+    return true;
+}
+
+bool ReportHost::userFunction(const QString& upperName, const std::vector<Value>& args, Value* out)
+{
+    const bool known = upperName == "MONEYTOSTR" || upperName == "DAYOFWEEK" || upperName == "DAYOFWEEKSTR";
+    if (!known)
+        return false;
+    if (args.empty())
+        throw EvalError{u("функции %1 не передан аргумент").arg(upperName)};
+    if (upperName == "MONEYTOSTR") {
+        bool ok = false;
+        const long double amount = args[0].toNumber(&ok);
+        if (!ok)
+            throw EvalError{u("MONEYTOSTR: \"%1\" не является суммой").arg(args[0].toText())};
+        *out = Value::text(MoneyToStr(Money::fromReal(amount), true, false));
+        return true;
+    }
+    const QDate date = args[0].toDateTime().date();
+    if (!date.isValid())
+        throw EvalError{u("%1: \"%2\" не является датой").arg(upperName, args[0].toText())};
+    if (upperName == "DAYOFWEEK") {
+        *out = Value::number(date.dayOfWeek());
+        return true;
+    }
+    static const char* const names[] = {"Пн", "Вт", "Ср", "Чт", "Пт", "Сб", "Вс"};
+    *out = Value::text(u(names[date.dayOfWeek() - 1]));
+    return true;
+}
+
+QByteArray templateOf(const QVariantMap& entry)
+{
+    const QByteArray rep = entry.value("Rep").toByteArray();
+    if (!rep.trimmed().isEmpty())
+        return rep;
+    // An entry without a stored template prints from its template file: a file of that name on
+    // disk, or one of the templates built into the program.
+    const QString fileName = entry.value("FileNameREP").toString().trimmed();
+    if (fileName.isEmpty())
+        return rep;
+    QFile file(fileName);
+    if (QFileInfo(fileName).isAbsolute() && file.open(QIODevice::ReadOnly))
+        return file.readAll();
+    try {
+        return defaultTemplate(QFileInfo(fileName).fileName());
+    } catch (const Error&) {
+        return rep;
+    }
+}
+
+std::optional<PrintJob> ItemClick(Database& db, Prompts& prompts, qint64 key, const PrintContext& context)
+{
+    if (key == -1) {
+        key = db.scalar("select DogovorKodREP from smeta where KodSMETA=?", {context.kodSmeta}).toLongLong();
+        if (key <= 0) {
+            prompts.warning(u("Для данной сметы не указан шаблон договора!"));
+            return std::nullopt;
+        }
+    }
+    const QVariantMap entry = readRow(db, "reports", key);
+    if (entry.isEmpty()) {
+        prompts.message(MessageKind::Information, u("Отчет с кодом ") + QString::number(key) + u(" не найден!"),
+                        Buttons::Ok);
+        return std::nullopt;
+    }
+    PrintJob job;
+    job.host = std::make_unique<ReportHost>(db);
+    job.kodRep = key;
+    job.tipRep = entry.value("TipREP").toInt();
+    job.name = entry.value("NameREP").toString();
+    job.copies = std::max(1, entry.value("CopiesREP").toInt());
+    try {
+        job.host->loadTemplate(templateOf(entry));
+    } catch (const Error& e) {
+        prompts.error(e.text());
+        return std::nullopt;
+    }
+    job.host->openData(context);
+    job.host->setVariables(job.tipRep, context);
+    job.action = choosePrintAction(entry.value("Test"), entry.value("PrintNow"));
+    return job;
+}
+
+} // namespace zarbin::printing

@@ -1,0 +1,105 @@
+#include "printing/TextMeasure.h"
+
+#include <QDir>
+#include <QFontDatabase>
+#include <QTextLayout>
+
+namespace zarbin::printing {
+
+void ensureReportFonts()
+{
+    static const bool done = [] {
+        if (!QFontDatabase::families().contains(QStringLiteral("Liberation Serif"))) {
+            const QDir dir(QStringLiteral("/usr/share/fonts/truetype/liberation2"));
+            for (const QString& file : dir.entryList({QStringLiteral("*.ttf")}))
+                QFontDatabase::addApplicationFont(dir.filePath(file));
+        }
+        return true;
+    }();
+    (void)done;
+}
+
+TextMeasure::TextMeasure() : m_device(8, 8, QImage::Format_ARGB32)
+{
+    ensureReportFonts();
+    const int dotsPerMeter = qRound(Dpi / 0.0254);
+    m_device.setDotsPerMeterX(dotsPerMeter);
+    m_device.setDotsPerMeterY(dotsPerMeter);
+}
+
+QFont TextMeasure::font(const FontSpec& spec)
+{
+    QFont f(spec.family);
+    f.setPointSizeF(spec.size);
+    f.setBold(spec.bold);
+    f.setItalic(spec.italic);
+    f.setUnderline(spec.underline);
+    // Unhinted outlines measure the same at every resolution, so lines break alike on screen and paper.
+    f.setHintingPreference(QFont::PreferNoHinting);
+    return f;
+}
+
+TextMeasure::CachedFont& TextMeasure::cached(const FontSpec& spec)
+{
+    const QString key = spec.family + '|' + QString::number(spec.size) + '|' + QChar('0' + spec.bold)
+        + QChar('0' + spec.italic) + QChar('0' + spec.underline);
+    auto it = m_fonts.find(key);
+    if (it == m_fonts.end()) {
+        auto entry = std::make_shared<CachedFont>();
+        entry->font = font(spec);
+        entry->metrics = std::make_unique<QFontMetricsF>(entry->font, &m_device);
+        it = m_fonts.insert(key, entry);
+    }
+    return **it;
+}
+
+double TextMeasure::lineHeight(const FontSpec& spec)
+{
+    return cached(spec).metrics->lineSpacing() / pxPerMm();
+}
+
+double TextMeasure::textWidth(const QString& text, const FontSpec& spec)
+{
+    return cached(spec).metrics->horizontalAdvance(text) / pxPerMm();
+}
+
+std::vector<TextLine> TextMeasure::breakLines(const QString& text, const FontSpec& spec, double widthMm, bool wrap,
+                                              bool justify, double* heightMm)
+{
+    CachedFont& f = cached(spec);
+    const double lineH = f.metrics->lineSpacing() / pxPerMm();
+    const double widthPx = widthMm * pxPerMm();
+    std::vector<TextLine> lines;
+    double y = 0;
+    const QStringList paragraphs = text.split('\n');
+    for (QString paragraph : paragraphs) {
+        if (paragraph.endsWith('\r'))
+            paragraph.chop(1);
+        if (!wrap || paragraph.isEmpty() || f.metrics->horizontalAdvance(paragraph) <= widthPx) {
+            lines.push_back({paragraph, y, false});
+            y += lineH;
+            continue;
+        }
+        QTextLayout layout(paragraph, f.font, &m_device);
+        QTextOption option;
+        option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        layout.setTextOption(option);
+        layout.beginLayout();
+        const size_t firstOfParagraph = lines.size();
+        for (QTextLine line = layout.createLine(); line.isValid(); line = layout.createLine()) {
+            line.setLineWidth(widthPx);
+            QString piece = paragraph.mid(line.textStart(), line.textLength());
+            while (piece.endsWith(' '))
+                piece.chop(1);
+            lines.push_back({piece, y, justify});
+            y += lineH;
+        }
+        layout.endLayout();
+        if (lines.size() > firstOfParagraph)
+            lines.back().justify = false;
+    }
+    *heightMm = y;
+    return lines;
+}
+
+} // namespace zarbin::printing

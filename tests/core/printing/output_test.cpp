@@ -1,0 +1,262 @@
+#include "common/Error.h"
+#include "common/Prompts.h"
+#include "data/Database.h"
+#include "printing/DefaultReports.h"
+#include "printing/Exporters.h"
+#include "printing/PageRenderer.h"
+#include "printing/ReportHost.h"
+#include "support/TempDir.h"
+
+#include <gtest/gtest.h>
+
+#include <QBuffer>
+#include <QFile>
+#include <QImage>
+#include <QPainter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+
+using namespace zarbin;
+using namespace zarbin::printing;
+
+namespace {
+
+QString u(const char* s) { return QString::fromUtf8(s); }
+
+// The demo firm's default documents, prepared as `zarbin-tool print` would.
+struct DemoReports : ::testing::Test {
+    test::ScratchDatabase db{true};
+    test::TempDir out;
+
+    PreparedReport prepare(qint64 kodRep, const PrintContext& context, QString* name = nullptr)
+    {
+        ScriptedPrompts prompts;
+        auto job = ItemClick(*db, prompts, kodRep, context);
+        EXPECT_TRUE(job);
+        if (!job)
+            return {};
+        if (name)
+            *name = job->name;
+        return job->host->prepare();
+    }
+
+    static QString allText(const PreparedReport& r)
+    {
+        QString text;
+        for (const Page& p : r.pages)
+            for (const Primitive& item : p.items)
+                for (const TextLine& l : item.lines)
+                    text += r.resolve(l.text) + '\n';
+        return text;
+    }
+
+    static QByteArray read(const QString& path)
+    {
+        QFile f(path);
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+};
+
+} // namespace
+
+TEST_F(DemoReports, EveryDefaultDocumentPreparesWithoutFaults)
+{
+    const PrintContext estimate{PrintContext::Place::Estimates, 1, 0};
+    const PrintContext act{PrintContext::Place::Acts, 0, 1};
+    struct Case {
+        qint64 kodRep;
+        PrintContext context;
+        const char* mustShow;
+    } cases[] = {
+        {1, estimate, "ВСЕГО ПО СМЕТЕ"},
+        {2, act, "АКТ О ПРИЕМКЕ ВЫПОЛНЕННЫХ РАБОТ"},
+        {3, {PrintContext::Place::Catalogue, 0, 0}, "Демонтаж штукатурки стен"},
+        {4, {}, "РЕЕСТР СМЕТ"},
+        {5, {PrintContext::Place::Contractors, 0, 0}, "ИНН 7710123456"},
+        {6, estimate, "Четыреста одиннадцать тысяч четыреста пятьдесят один рубль 41 копейка"},
+        {7, estimate, "ГРАФИК ПРОИЗВОДСТВА РАБОТ"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.kodRep);
+        const PreparedReport r = prepare(c.kodRep, c.context);
+        for (const Fault& f : r.faults)
+            ADD_FAILURE() << f.object.toStdString() << ": " << f.message.toStdString();
+        ASSERT_FALSE(r.pages.empty());
+        EXPECT_TRUE(allText(r).contains(u(c.mustShow)));
+        EXPECT_FALSE(allText(r).contains(faultMarker()));
+    }
+}
+
+TEST_F(DemoReports, TheEstimateShowsItsLinesSectionsAndTotals)
+{
+    const QString text = allText(prepare(1, {PrintContext::Place::Estimates, 1, 0}));
+    for (const char* part : {"ЛОКАЛЬНАЯ СМЕТА № 1", "Раздел 1. Демонтажные работы", "Итого по разделу 1",
+                             "25\u00A0650,00", "Итого прямые затраты", "315\u00A0005,00", "Накладные расходы (8%)",
+                             "-9\u00A0450,15", "НДС 22%", "74\u00A0196,16", "411\u00A0451,41", "Страница 1 из 2"})
+        EXPECT_TRUE(text.contains(u(part))) << part;
+    // Without VAT on top there is no line "Итого без НДС"; the bathroom has VAT inside its prices.
+    const QString bathroom = allText(prepare(1, {PrintContext::Place::Estimates, 2, 0}));
+    EXPECT_TRUE(bathroom.contains(u("в том числе НДС")));
+    EXPECT_FALSE(bathroom.contains(u("Итого без НДС")));
+    EXPECT_TRUE(bathroom.contains(u("Районный коэффициент (15%)")));
+}
+
+TEST_F(DemoReports, ExportsReadBack)
+{
+    QString name;
+    const PreparedReport r = prepare(1, {PrintContext::Place::Estimates, 1, 0}, &name);
+
+    const QByteArray csv = exportCsv(r);
+    ASSERT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
+    const QStringList csvLines = QString::fromUtf8(csv.mid(3)).split("\r\n");
+    EXPECT_TRUE(csvLines.contains(u("1;Демонтаж штукатурки стен;м²;86,5;180,00;15570,00")));
+    EXPECT_TRUE(csvLines.contains(u("Итого прямые затраты;315005,00")));
+
+    const QString html = QString::fromUtf8(exportHtml(r, name));
+    EXPECT_TRUE(html.contains("<meta charset=\"utf-8\">"));
+    EXPECT_TRUE(html.contains(u("ответственностью «Домострой»")));
+    EXPECT_TRUE(html.contains(u(">Демонтаж штукатурки стен</td>")));
+
+    const QStringList txt = QString::fromUtf8(exportText(r)).split('\n');
+    const QString row = txt.filter(u("Демонтаж штукатурки стен")).value(0);
+    EXPECT_TRUE(row.contains(QRegularExpression(u("^ 1 +Демонтаж штукатурки стен +м² +86,5 +180,00 ")))) << row.toStdString();
+    EXPECT_TRUE(row.endsWith(u("15 570,00")));
+    // A name wider than its column goes on in the same column on the next line.
+    const int wrapped = txt.indexOf(txt.filter(u("Штукатурка стен по маякам")).value(0));
+    ASSERT_GT(wrapped, 0);
+    EXPECT_EQ(txt[wrapped + 1].trimmed(), u("смесью"));
+    EXPECT_EQ(txt[wrapped + 1].indexOf(u("смесью")), txt[wrapped].indexOf(u("Штукатурка")));
+
+    const QString xlsx = out.file("smeta.xlsx");
+    exportXlsx(r, xlsx, name);
+    ASSERT_TRUE(read(xlsx).startsWith("PK"));
+    if (QStandardPaths::findExecutable("unzip").isEmpty())
+        GTEST_SKIP() << "unzip is not installed";
+    QProcess unzip;
+    unzip.start("unzip", {"-p", xlsx, "xl/sharedStrings.xml", "xl/worksheets/sheet1.xml"});
+    ASSERT_TRUE(unzip.waitForFinished());
+    const QString xml = QString::fromUtf8(unzip.readAllStandardOutput());
+    EXPECT_TRUE(xml.contains(u("Демонтаж штукатурки стен")));
+    EXPECT_TRUE(xml.contains("<v>15570</v>"));
+    EXPECT_TRUE(xml.contains(u("ЛОКАЛЬНАЯ СМЕТА № 1")));
+}
+
+TEST_F(DemoReports, PdfEmbedsItsFontsAndPngsComeOnePerPage)
+{
+    const PreparedReport r = prepare(1, {PrintContext::Place::Estimates, 1, 0});
+    ASSERT_EQ(r.pages.size(), 2u);
+    const QString pdf = out.file(u("смета.pdf"));
+    EXPECT_EQ(exportByExtension(r, pdf, u("Смета")), QStringList{pdf});
+    const QByteArray bytes = read(pdf);
+    EXPECT_TRUE(bytes.startsWith("%PDF"));
+    EXPECT_TRUE(bytes.contains("FontFile2"));
+    EXPECT_TRUE(bytes.contains("LiberationSerif"));
+    EXPECT_EQ(bytes.count("/Type /Page\n") + bytes.count("/Type /Page\r") + bytes.count("/Type /Page "), 2);
+
+    const QStringList pngs = exportByExtension(r, out.file("act.png"), {});
+    ASSERT_EQ(pngs, (QStringList{out.file("act-1.png"), out.file("act-2.png")}));
+    const QImage page(pngs.first());
+    EXPECT_EQ(page.size(), QSize(1240, 1754)); // A4 at 150 dpi
+    int inked = 0;
+    for (int y = 0; y < page.height(); y += 4)
+        for (int x = 0; x < page.width(); x += 4)
+            inked += page.pixelColor(x, y).lightness() < 128;
+    EXPECT_GT(inked, 1000) << "the page has text and lines on it";
+
+    EXPECT_THROW(exportByExtension(r, out.file("x.doc"), {}), Error);
+    for (const char* name : {"x.pdf", "x.csv", "x.html", "x.txt", "x.xlsx", "x.png"})
+        EXPECT_THROW(exportByExtension(r, out.file(QString("no-such-folder/") + name), {}), Error) << name;
+}
+
+namespace {
+
+class RecordingOutput : public PagedOutput {
+public:
+    explicit RecordingOutput(bool copiesByDevice) : m_image(10, 10, QImage::Format_RGB32), m_byDevice(copiesByDevice)
+    {
+        m_painter.begin(&m_image);
+    }
+    bool setCopies(int copies, bool) override
+    {
+        deviceCopies = m_byDevice ? copies : 1;
+        return m_byDevice;
+    }
+    QPainter& painter() override
+    {
+        ++paintedPages;
+        return m_painter;
+    }
+    double dpi() const override { return 10; }
+    bool newPage() override { return true; }
+
+    int deviceCopies = 0;
+    int paintedPages = 0;
+
+private:
+    QImage m_image;
+    QPainter m_painter;
+    bool m_byDevice;
+};
+
+} // namespace
+
+TEST(PrintCopies, ThePrinterMakesTheCopiesOrTheyAreSentRepeatedly)
+{
+    PreparedReport r;
+    r.pages.resize(3);
+    RecordingOutput printer(true);
+    printReport(printer, r, 2, true);
+    EXPECT_EQ(printer.deviceCopies, 2);
+    EXPECT_EQ(printer.paintedPages, 3);
+
+    RecordingOutput plain(false);
+    printReport(plain, r, 2, false);
+    EXPECT_EQ(plain.paintedPages, 6);
+}
+
+TEST(Painter, DrawsTextLinesRectanglesAndImages)
+{
+    QImage red(20, 20, QImage::Format_RGB32);
+    red.fill(Qt::red);
+    QByteArray png;
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    red.save(&buffer, "PNG");
+
+    Template t;
+    t.page = {100, 100, false, 0, 0, 0, 0};
+    ReportObject image;
+    image.kind = ObjectKind::Image;
+    image.x = 10; image.y = 10; image.w = 20; image.h = 20;
+    image.image = png;
+    ReportObject rect;
+    rect.kind = ObjectKind::Rect;
+    rect.x = 50; rect.y = 10; rect.w = 20; rect.h = 20;
+    rect.fill = Qt::blue;
+    ReportObject line;
+    line.kind = ObjectKind::Line;
+    line.x = 10; line.y = 60; line.w = 80; line.h = 0;
+    line.lineWidth = 1;
+    ReportObject text;
+    text.x = 10; text.y = 70; text.w = 80; text.h = 20;
+    text.text = QString::fromUtf8("ЖЖЖЖЖЖ");
+    text.fontSize = 30;
+    text.bold = true;
+    Band title;
+    title.type = BandType::Title;
+    title.height = 100;
+    title.objects = {image, rect, line, text};
+    t.bands = {title};
+    DataSets none;
+    const QImage page = renderPageImage(prepareReport(t, none, nullptr), 0, 100);
+    auto mm = [](double v) { return int(v * 100 / 25.4); };
+    EXPECT_EQ(page.pixelColor(mm(20), mm(20)), QColor(Qt::red));
+    EXPECT_EQ(page.pixelColor(mm(60), mm(20)), QColor(Qt::blue));
+    EXPECT_LT(page.pixelColor(mm(50), mm(60)).lightness(), 100);
+    int dark = 0;
+    for (int y = mm(70); y < mm(90); ++y)
+        for (int x = mm(10); x < mm(90); ++x)
+            dark += page.pixelColor(x, y).lightness() < 100;
+    EXPECT_GT(dark, 500) << "the Cyrillic letters are drawn";
+}
