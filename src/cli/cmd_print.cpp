@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "ConsolePrompts.h"
 
 #include "common/Error.h"
 #include "common/Prompts.h"
@@ -25,18 +26,6 @@ int usageError(const QString& text)
     return 2;
 }
 
-// Messages of the print flow go to standard error instead of a window.
-class ConsolePrompts : public Prompts {
-public:
-    Answer message(MessageKind, const QString& text, Buttons buttons) override
-    {
-        printError(text);
-        return buttons == Buttons::Ok ? Answer::Ok : Answer::No;
-    }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QColor> chooseColour(const QColor&) override { return std::nullopt; }
-};
 
 PrintContext contextFor(Database& db, int tipRep, qint64 kodSmeta, qint64 kodAkt, QString* missing)
 {

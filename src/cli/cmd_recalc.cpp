@@ -1,4 +1,5 @@
 #include "Commands.h"
+#include "ConsolePrompts.h"
 
 #include "common/Error.h"
 #include "common/Prompts.h"
@@ -13,26 +14,6 @@ namespace zarbin::cli {
 
 namespace {
 
-// Messages go to standard error; questions get their safe answer, as nobody is there to answer.
-class StderrPrompts : public Prompts {
-public:
-    Answer message(MessageKind, const QString& text, Buttons buttons) override
-    {
-        printError(text);
-        switch (buttons) {
-        case Buttons::Ok:
-            return Answer::Ok;
-        case Buttons::YesNo:
-            return Answer::No;
-        case Buttons::YesNoCancel:
-            return Answer::Cancel;
-        }
-        return Answer::Cancel;
-    }
-    std::optional<QString> input(const QString&, const QString&, const QString&) override { return std::nullopt; }
-    QString openFile(const QString&, const QString&, const QString&) override { return {}; }
-    std::optional<QColor> chooseColour(const QColor&) override { return std::nullopt; }
-};
 
 void printTotals(const QVariantMap& smeta)
 {
@@ -67,7 +48,7 @@ int runRecalc(const QStringList& args)
         // Nobody else works on the folder: rows a killed editor left must not join this estimate.
         removeLeftoverProvisionalRows(*db);
 
-        StderrPrompts prompts;
+        ConsolePrompts prompts;
         auto session = EstimateSession::open(*db, prompts, EstimateSession::Existing, kodSmeta);
         if (!session) {
             printError(QString::fromUtf8("Смета с кодом %1 не найдена!").arg(kodSmeta));

@@ -2,14 +2,8 @@
 
 namespace zarbin {
 
-Answer ScriptedPrompts::message(MessageKind kind, const QString& text, Buttons buttons)
+Answer safeAnswer(Buttons buttons)
 {
-    m_asked.push_back({kind, text, buttons});
-    if (!m_answers.empty()) {
-        const Answer a = m_answers.front();
-        m_answers.pop_front();
-        return a;
-    }
     switch (buttons) {
     case Buttons::Ok:
         return Answer::Ok;
@@ -19,6 +13,17 @@ Answer ScriptedPrompts::message(MessageKind kind, const QString& text, Buttons b
         return Answer::Cancel;
     }
     return Answer::Cancel;
+}
+
+Answer ScriptedPrompts::message(MessageKind kind, const QString& text, Buttons buttons)
+{
+    m_asked.push_back({kind, text, buttons});
+    if (!m_answers.empty()) {
+        const Answer a = m_answers.front();
+        m_answers.pop_front();
+        return a;
+    }
+    return safeAnswer(buttons);
 }
 
 std::optional<QString> ScriptedPrompts::input(const QString&, const QString& prompt, const QString&)

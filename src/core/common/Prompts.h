@@ -13,6 +13,9 @@ enum class MessageKind { Warning, Error, Information, Confirmation };
 enum class Buttons { Ok, YesNo, YesNoCancel };
 enum class Answer { Ok, Yes, No, Cancel };
 
+// The answer nobody's choice can do harm with: OK, No, or Cancel.
+Answer safeAnswer(Buttons buttons);
+
 // Every message box, question, input and file dialog of the program goes through this interface,
 // so that core operations run the same with a screen, in zarbin-tool and in tests.
 class Prompts {
