@@ -317,7 +317,33 @@ private:
         additional(key, "Вывоз мусора и уборка помещения", "Вывоз мусора", 2, 0, 6500, false);
         additional(key, "Скидка постоянному клиенту", "Скидка", 1, 3, 0, true);
         recalculate(key);
+
+        // The contract form of the registry, and a schedule of stages by section.
+        m_db.exec("update smeta set DogovorKodREP=(select min(KodREP) from reports where TipREP=6) where KodSMETA=?",
+                  {key});
+        const QDate start = date.addDays(7);
+        stage(key, demolition, "Демонтажные работы", start, start.addDays(4));
+        stage(key, walls, "Отделка стен и потолков", start.addDays(5), start.addDays(24));
+        stage(key, electric, "Электромонтажные работы", start.addDays(8), start.addDays(30));
         return key;
+    }
+
+    // One schedule row: a stage that carries the cost of a section, done by the firm itself.
+    void stage(qint64 kodSmeta, qint64 kodRazd, const char* name, const QDate& from, const QDate& to)
+    {
+        const QVariant pay = m_db.scalar("select sum(Pay) from smetrab where KodSMETA=? and KodRAZD=?", {kodSmeta, kodRazd});
+        insertRow(m_db, "grafrab",
+                  {{"KodSMETA", kodSmeta},
+                   {"Nomer", nextPosition(m_db, OrderedList::scheduleRows(kodSmeta))},
+                   {"NameGRAFRAB", u(name)},
+                   {"KodEI", unit("компл")},
+                   {"Cnt", 1.0},
+                   {"Pay", Money::fromReal(pay.toDouble()).toDouble()},
+                   {"DtNachRab", from},
+                   {"DtOkonchRab", to},
+                   {"KodKONTR", 0},
+                   {"Primech", QString()},
+                   {"RuchEdit", false}});
     }
 
     void bathroomEstimate(qint64 kodKontr)
