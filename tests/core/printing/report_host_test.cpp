@@ -53,6 +53,7 @@ struct HostFixture : ::testing::Test {
 
 TEST_F(HostFixture, ReportMenusListTheVisibleEntriesOfTheKindInOrder)
 {
+    db->exec("update smeta set DogovorKodREP=0 where KodSMETA=1"); // no contract form chosen yet
     insertRow(*db, "reports", {{"NameREP", u("Смета кратко")}, {"TipREP", 1}, {"SortREP", 0}, {"HideRep", QVariant()}});
     insertRow(*db, "reports", {{"NameREP", u("Скрытая")}, {"TipREP", 1}, {"SortREP", 5}, {"HideRep", 1}});
     auto names = [](const std::vector<ReportMenuItem>& items) {
@@ -83,6 +84,7 @@ TEST_F(HostFixture, TestWinsOverPrintNow)
 TEST_F(HostFixture, ItemClickReportsAMissingContractTemplateOrEntry)
 {
     ScriptedPrompts prompts;
+    db->exec("update smeta set DogovorKodREP=0 where KodSMETA=1"); // no contract form chosen yet
     EXPECT_FALSE(ItemClick(*db, prompts, -1, estimate(1)));
     EXPECT_FALSE(ItemClick(*db, prompts, 99, estimate(1)));
     ASSERT_EQ(prompts.asked().size(), 2u);
