@@ -1,13 +1,17 @@
 #include "Commands.h"
 
 #include "common/Error.h"
+#include "data/DataFolderLock.h"
 #include "data/Database.h"
 #include "data/Startup.h"
+
+#include <QFileInfo>
 
 namespace zarbin::cli {
 
 // Exit codes: 0 the program would start without a question, 3 it would ask the version question,
-// 2 it could not start.
+// 2 it could not start. The check writes nothing: the database is opened read-only and the
+// folder's lock is only probed, never taken.
 int runCheck(const QStringList& args)
 {
     if (args.size() != 1) {
@@ -20,7 +24,15 @@ int runCheck(const QStringList& args)
         return 2;
     }
     try {
-        auto db = openDataFolder(dataPath);
+        ensureDataFolderFree(dataPath);
+        // The program opens the database for writing; a file it may not write stops it.
+        const QString file = databaseFile(dataPath);
+        if (!QFileInfo(file).isWritable() || !QFileInfo(dataPath).isWritable()) {
+            printError(brokenDatabaseMessage());
+            printError(readOnlyDatabaseMessage(file));
+            return 2;
+        }
+        auto db = openDataFolder(dataPath, /*readOnly=*/true);
         const QString integrity = db->scalar("PRAGMA integrity_check").toString();
         if (integrity != "ok") {
             printError(brokenDatabaseMessage());

@@ -74,6 +74,20 @@ std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const QString& dataPath)
     return std::unique_ptr<DataFolderLock>(new DataFolderLock(fd, canonical(dataPath)));
 }
 
+void ensureDataFolderFree(const QString& dataPath)
+{
+    const QByteArray file = QFile::encodeName(lockFile(dataPath));
+    const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
+    if (fd < 0)
+        return; // no lock file: nobody has held the folder yet
+    // A shared lock cannot be had while the holder keeps its exclusive one.
+    const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
+    const qint64 pid = held ? holderOf(fd) : 0;
+    ::close(fd);
+    if (held)
+        throw Error(dataFolderInUseMessage(dataPath, pid));
+}
+
 DataFolderLock::~DataFolderLock()
 {
     // The file stays: removing it while another process may have it open would let two processes

@@ -31,6 +31,9 @@ private:
 };
 
 QString lockFile(const QString& dataPath);
+// Without taking the folder: throws Error with `dataFolderInUseMessage` when another process holds
+// it. Writes nothing, not even the lock file.
+void ensureDataFolderFree(const QString& dataPath);
 // `pid` 0 when the holder is not known.
 QString dataFolderInUseMessage(const QString& dataPath, qint64 pid);
 

@@ -267,6 +267,11 @@ QString Statement::text(int column) const
 }
 
 // ---------------------------------------------------------------------------------------------
+QString readOnlyDatabaseMessage(const QString& path)
+{
+    return QString::fromUtf8("База данных \"%1\" доступна только для чтения.").arg(path);
+}
+
 // Database
 
 Database::Database(const QString& path, Mode mode) : m_path(path)
@@ -297,7 +302,7 @@ Database::Database(const QString& path, Mode mode) : m_path(path)
         scalar("select count(*) from sqlite_master");
         if (mode != Mode::ReadOnly) {
             if (sqlite3_db_readonly(m_db, "main") == 1)
-                throw Error(QString::fromUtf8("База данных \"%1\" доступна только для чтения.").arg(path));
+                throw Error(readOnlyDatabaseMessage(path));
             execScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
         }
         registerFunctions();

@@ -51,6 +51,9 @@ private:
     QString m_sql;
 };
 
+// What the user is told about a database file that cannot be written.
+QString readOnlyDatabaseMessage(const QString& path);
+
 // The one connection to the estimate database. Owns the SQLite handle, the statement cache and
 // transactions; registers Unicode-aware lower(), upper(), LIKE and NOCASE so that every lookup
 // "without regard to letter case" works for Russian names.

@@ -20,6 +20,25 @@ QVariantList joined(const QVariantList& a, const QVariantList& b)
     return all;
 }
 
+// Texts bound to plain "Column=?" assignments are cut to their columns' widths when the table and
+// the column are known ones; any other assignment keeps its values as they are.
+QVariantList fittedAssignments(const QString& table, const SqlText& assignments)
+{
+    QVariantList fitted = assignments.params;
+    const TableDef* def = schemaTable(QString(table).remove('"').trimmed());
+    if (!def)
+        return fitted;
+    int param = 0;
+    for (const QString& piece : assignments.text.split(',')) {
+        const QStringList sides = piece.split('=');
+        if (sides.size() == 2 && sides[1].trimmed() == "?" && param < fitted.size())
+            if (const ColumnDef* col = def->column(sides[0].trimmed().remove('"')))
+                fitted[param] = fitToColumn(*col, fitted[param]);
+        param += int(piece.count('?'));
+    }
+    return fitted;
+}
+
 } // namespace
 
 QString wherePart(const Condition& condition)
@@ -36,7 +55,7 @@ bool ExecSQL(Database& db, const SqlText& statement)
 bool SQLUpdate(Database& db, const QString& table, const SqlText& assignments, const Condition& condition)
 {
     return ExecSQL(db, SqlText("update " + table + " set " + assignments.text + " " + wherePart(condition),
-                               joined(assignments.params, condition.params)));
+                               joined(fittedAssignments(table, assignments), condition.params)));
 }
 
 SqlText SQLSelectText(const QString& columns, const QString& table, const Condition& condition)

@@ -47,10 +47,11 @@ bool dataFolderReady(const QString& dataPath)
     return QFileInfo(dataPath).isDir() && QFileInfo(databaseFile(dataPath)).isFile();
 }
 
-std::unique_ptr<Database> openDataFolder(const QString& dataPath)
+std::unique_ptr<Database> openDataFolder(const QString& dataPath, bool readOnly)
 {
     try {
-        return std::make_unique<Database>(databaseFile(dataPath));
+        return std::make_unique<Database>(databaseFile(dataPath),
+                                          readOnly ? Database::Mode::ReadOnly : Database::Mode::ReadWrite);
     } catch (const Error&) {
         throw Error(brokenDatabaseMessage());
     }

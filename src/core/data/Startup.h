@@ -36,7 +36,8 @@ QString databaseFile(const QString& dataPath);
 bool dataFolderReady(const QString& dataPath);
 
 // Opens the database of a data folder; throws Error with the broken-database text on failure.
-std::unique_ptr<Database> openDataFolder(const QString& dataPath);
+// Read-only opening changes nothing in the file (no journal mode is set).
+std::unique_ptr<Database> openDataFolder(const QString& dataPath, bool readOnly = false);
 
 // The version constant as a number; throws Error with the conversion error when it is missing
 // or not a number in the locale's format.

@@ -59,6 +59,21 @@ TEST(LibSQL, WritesAndDeletes)
     EXPECT_EQ(SQLCount(*db, "srindr", ""), 0);
 }
 
+TEST(LibSQL, TextsAreCutToTheirColumnsOnWrite)
+{
+    test::ScratchDatabase db;
+    const QString longName = QString(40, QChar(0x0416)); // NAME holds 30 characters
+    SQLInsert(*db, "\"values\"", "NAME, VALUE", {longName, "marked"});
+    const auto length = [&](const char* column) {
+        return db->scalar(QString("select length(%1) from \"values\" where TIP=7 or VALUE='marked'").arg(column)).toInt();
+    };
+    EXPECT_EQ(length("NAME"), 30);
+    // Plain assignments are cut too, wherever they stand among others.
+    SQLUpdate(*db, "\"values\"", {"TIP=?, NAME=?, VALUE=?", {7, longName + "x", QString(300, 'v')}}, {"VALUE=?", {"marked"}});
+    EXPECT_EQ(length("NAME"), 30);
+    EXPECT_EQ(length("VALUE"), 255);
+}
+
 TEST(LibSQL, DatabaseErrorsTravelToTheCaller)
 {
     test::ScratchDatabase db;
