@@ -23,11 +23,14 @@ QString totalOrNotCalculated(Money amount, const QLocale& locale)
 
 QString formatTotal(Money amount, const QLocale& locale)
 {
-    if (amount.isZero())
+    // The zero section of "#,##0.00;;0" goes by the amount as shown: 0.004 reads "0", never "0.00"
+    // or "-0.00".
+    const Money shown = amount.roundedToKopecks();
+    if (shown.isZero())
         return QStringLiteral("0");
     QLocale grouped = locale;
     grouped.setNumberOptions(grouped.numberOptions() & ~QLocale::OmitGroupSeparator);
-    return grouped.toString(amount.roundedToKopecks().toDouble(), 'f', 2);
+    return grouped.toString(shown.toDouble(), 'f', 2);
 }
 
 TotalsSummary summariseTotals(Database& db, const QVariantMap& smeta, int dopRaschRows, const QLocale& locale)

@@ -29,6 +29,8 @@ TEST(TotalsSummary, FormatsAmountsWithGroupingAndAZeroAsZero)
     EXPECT_EQ(formatTotal(Money::fromReal(1234567.891), QLocale::c()), "1,234,567.89");
     EXPECT_EQ(formatTotal(Money::fromReal(-0.5), QLocale::c()), "-0.50");
     EXPECT_EQ(formatTotal(Money(), QLocale::c()), "0");
+    EXPECT_EQ(formatTotal(Money::fromReal(0.004), QLocale::c()), "0");
+    EXPECT_EQ(formatTotal(Money::fromReal(-0.0049), QLocale::c()), "0");
     EXPECT_EQ(formatTotal(Money::fromReal(1234.5), QLocale("ru_RU")), u("1\u00a0234,50"));
 }
 
