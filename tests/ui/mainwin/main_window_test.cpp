@@ -561,4 +561,11 @@ TEST(About, VersionsAsTheBoxShowsThem)
     EXPECT_EQ(versionText(0), "?");
     TfmAbout box(values);
     EXPECT_EQ(box.windowTitle(), u("О программе"));
+
+    // The desktop names the program "Зарбин 1.8"; captions are not touched.
+    const QString name = QCoreApplication::applicationName();
+    setApplicationTitle(values);
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), u("Зарбин 1.8"));
+    EXPECT_EQ(box.windowTitle(), u("О программе"));
+    QCoreApplication::setApplicationName(name);
 }
