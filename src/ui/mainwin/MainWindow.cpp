@@ -302,9 +302,9 @@ void TfmMain::copyClick()
     } catch (const Error& e) {
         m_prompts.error(e.text());
     }
-    if (copy > 0 && currentTab() == ActsTab)
-        showTab(EstimatesTab); // the copy has no acts yet: show it where it is listed
-    reactivate(copy > 0 ? copy : 0);
+    // The tab shown stays. The estimates list is re-read on the copy; the acts list is re-read in
+    // place, as the new key names an estimate and not an act (the copy shows under "Сметы").
+    reactivate(copy > 0 && currentTab() == EstimatesTab ? copy : 0);
 }
 
 void TfmMain::deleteClick()

@@ -379,6 +379,20 @@ TEST_F(MainWindowFixture, CopyPositionsOnTheNewEstimate)
     const qint64 copy = estimates().currentKey();
     EXPECT_NE(copy, src);
     EXPECT_EQ(readRow(*db, "smeta", copy).value("Nomer").toInt(), 2);
+
+    // On the tab "Акты" the copy is made of the current estimate and the tab stays, on the same acts.
+    estimates().locate(src);
+    const qint64 srcAct = act(src, 1, QDate(2026, 2, 10), 100);
+    w.showTab(TfmMain::ActsTab);
+    ASSERT_EQ(listedKeys(*w.actsGrid()), QStringList{QString::number(srcAct)});
+    w.action("mmnCopy")->trigger();
+    EXPECT_EQ(w.currentTab(), TfmMain::ActsTab);
+    EXPECT_EQ(SQLCount(*db, "smeta", Condition("")), 3);
+    EXPECT_EQ(listedKeys(*w.actsGrid()), QStringList{QString::number(srcAct)});
+    EXPECT_EQ(w.actsCaption(), u(" Акты по смете №1 от 01.02.2026 - Объект 1"));
+    w.showTab(TfmMain::EstimatesTab);
+    EXPECT_EQ(estimates().rowCount(), 3);
+    EXPECT_EQ(estimates().currentKey(), src);
 }
 
 TEST_F(MainWindowFixture, ViewChecksAndTotalsAreKeptForTheNextRun)
