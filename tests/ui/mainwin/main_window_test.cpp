@@ -395,6 +395,45 @@ TEST_F(MainWindowFixture, CopyPositionsOnTheNewEstimate)
     EXPECT_EQ(estimates().currentKey(), src);
 }
 
+TEST_F(MainWindowFixture, AGroupRowStandsForTheFirstEstimateOfItsGroup)
+{
+    const qint64 astra = insertRow(*db, "kontr", {{"NameKONTR", u("Астра")}});
+    const qint64 first = estimate(1, QDate(2026, 2, 1), astra, 1000);
+    const qint64 second = estimate(2, QDate(2026, 3, 1), romashka, 1000);
+    estimate(3, QDate(2026, 4, 1), romashka, 1000);
+    const qint64 a = act(second, 1, QDate(2026, 3, 10), 100);
+    TfmMain& w = open();
+    w.setContractorView(true);
+    ASSERT_EQ(estimates().currentKey(), first);
+
+    QTreeView* view = estimates().view();
+    QModelIndex group;
+    for (int i = 0; i < view->model()->rowCount(); ++i)
+        if (view->model()->index(i, 0).data().toString() == u("Ромашка"))
+            group = view->model()->index(i, 0);
+    ASSERT_TRUE(group.isValid());
+    view->setCurrentIndex(group);
+    ASSERT_EQ(estimates().currentRow(), -1);
+
+    EXPECT_EQ(estimates().recordKey(), second);
+    EXPECT_EQ(w.currentEstimateKey(), second);
+    EXPECT_TRUE(w.action("mmnCopy")->isEnabled());
+
+    // The acts of that estimate, and back on the estimates the re-read keeps it.
+    w.showTab(TfmMain::ActsTab);
+    EXPECT_EQ(listedKeys(*w.actsGrid()), QStringList{QString::number(a)});
+    EXPECT_EQ(w.actsCaption(), u(" Акты по смете №2 от 01.03.2026 - Объект 2"));
+    w.showTab(TfmMain::EstimatesTab);
+    EXPECT_EQ(estimates().currentKey(), second);
+
+    // A command on a group row works on that estimate too.
+    view->setCurrentIndex(group);
+    w.action("mmnCopy")->trigger();
+    const qint64 copy = estimates().currentKey();
+    EXPECT_NE(copy, second);
+    EXPECT_EQ(readRow(*db, "smeta", copy).value("KodKONTR").toLongLong(), romashka);
+}
+
 TEST_F(MainWindowFixture, ViewChecksAndTotalsAreKeptForTheNextRun)
 {
     estimate(1, QDate(2026, 2, 1), romashka, 1000);
