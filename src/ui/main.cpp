@@ -6,6 +6,7 @@
 #include "common/WidgetPrompts.h"
 #include "data/Database.h"
 #include "data/Startup.h"
+#include "mainwin/About.h"
 #include "mainwin/MainWindow.h"
 
 #include <QApplication>
@@ -56,6 +57,7 @@ int main(int argc, char* argv[])
     app.setPrompts(&prompts);
 
     zarbin::RunValues& values = zarbin::runValues();
+    zarbin::setApplicationTitle(values); // task bar text; window captions stay as each window sets them
     std::unique_ptr<zarbin::Database> db = zarbin::startUp(QApplication::applicationDirPath(), prompts, values);
     if (!db)
         return 1;

@@ -90,12 +90,9 @@ std::vector<StoredColumn> prepareColumnChoice(Database& db, const std::vector<Gr
     return shown;
 }
 
-void storeColumnChoice(Database& db, const std::vector<StoredColumn>& rows)
+void storeColumnVisible(Database& db, qint64 key, int visible)
 {
-    Transaction transaction(db);
-    for (const StoredColumn& row : rows)
-        updateRow(db, "shcolumn", row.key, {{"Visible", row.visible > 0 ? 1 : 0}, {"DefaultVal", row.visible > 0 ? 1 : 0}});
-    transaction.commit();
+    updateRow(db, "shcolumn", key, {{"Visible", visible > 0 ? 1 : 0}});
 }
 
 void storeColumns(Database& db, const std::vector<GridColumnState>& columns, int gridKind, int user)

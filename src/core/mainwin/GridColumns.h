@@ -47,8 +47,9 @@ bool storedVisibleSum(Database& db, const QString& fieldName, int gridKind = Est
 // column's current title. Returns the rows the chooser shows, in grid order.
 std::vector<StoredColumn> prepareColumnChoice(Database& db, const std::vector<GridColumnState>& columns,
                                               int gridKind = EstimatesGridKind, int user = MainUser);
-// Writes the visibility the user chose in the column chooser, all in one transaction.
-void storeColumnChoice(Database& db, const std::vector<StoredColumn>& rows);
+// Writes the tick of one remembered column as the chooser posts it: `Visible` only (`DefaultVal`
+// keeps what the row was given when it was appended or last stored on close).
+void storeColumnVisible(Database& db, qint64 key, int visible);
 
 // When the window closes: every column but `Arh` is written with its visibility, width and index,
 // appended when it has no row yet. One transaction.

@@ -847,7 +847,7 @@ void DataGrid::setRows(std::vector<GridRow> rows)
 void DataGrid::reread(std::vector<GridRow> rows, qint64 key)
 {
     if (key == 0)
-        key = currentKey();
+        key = recordKey();
     const QString field = currentField();
     d->model->rows = std::move(rows);
     d->model->rebuild();
@@ -985,6 +985,27 @@ void DataGrid::setCurrentRow(int row)
 qint64 DataGrid::currentKey() const
 {
     return keyOf(currentRow());
+}
+
+int DataGrid::recordRow() const
+{
+    const auto& nodes = d->model->nodes();
+    int node = d->model->nodeOf(d->view->currentIndex());
+    if (node <= 0) {
+        const auto& order = d->model->displayOrder();
+        return order.empty() ? -1 : order.front();
+    }
+    while (nodes[size_t(node)].row < 0) {
+        if (nodes[size_t(node)].children.empty())
+            return -1;
+        node = nodes[size_t(node)].children.front();
+    }
+    return nodes[size_t(node)].row;
+}
+
+qint64 DataGrid::recordKey() const
+{
+    return keyOf(recordRow());
 }
 
 QVariant DataGrid::currentValue(const QString& field) const

@@ -160,7 +160,7 @@ public:
     void setKeyField(const QString& field);
     // Replaces the rows; the first row becomes current.
     void setRows(std::vector<GridRow> rows);
-    // Replaces the rows and makes the row with `key` current (0: the key of the current row);
+    // Replaces the rows and makes the row with `key` current (0: the key of recordRow());
     // the first row when that key is not there.
     void reread(std::vector<GridRow> rows, qint64 key = 0);
     int rowCount() const;
@@ -176,6 +176,11 @@ public:
     int currentRow() const; // -1 when the list is empty or a group row is current
     void setCurrentRow(int row);
     qint64 currentKey() const; // 0 when the list is empty
+    // The row the list stands on: the current row, or while a group row is current the first row
+    // shown under that group; -1 only when the list is empty. Windows that work on "the current
+    // record" take this one, so a group row never leaves them without a record.
+    int recordRow() const;
+    qint64 recordKey() const; // key of recordRow(); 0 when the list is empty
     QVariant currentValue(const QString& field) const;
     // Makes the row with this key current; false (and the position unchanged) when absent.
     bool locate(qint64 key);

@@ -2,6 +2,7 @@
 
 #include "data/Startup.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QFont>
 #include <QGridLayout>
@@ -22,6 +23,16 @@ QString versionText(double version)
 QString programVersionText(const RunValues& values)
 {
     return versionText(values.ProgVer) + "." + QString::number(values.ProgBuild);
+}
+
+QString applicationTitle(const RunValues& values)
+{
+    return QString::fromUtf8("Зарбин ") + versionText(values.ProgVer);
+}
+
+void setApplicationTitle(const RunValues& values)
+{
+    QCoreApplication::setApplicationName(applicationTitle(values));
 }
 
 TfmAbout::TfmAbout(const RunValues& values, QWidget* parent) : QDialog(parent)

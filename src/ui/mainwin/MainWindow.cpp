@@ -89,7 +89,8 @@ qint64 TfmMain::currentEstimateKey() const
         const int row = m_grAkt->currentRow();
         return row >= 0 && row < int(m_acts.size()) ? m_acts[size_t(row)].KodSMETA : 0;
     }
-    return m_grSmeta->currentKey();
+    // A group row of the contractor view stands for the first estimate of its group.
+    return m_grSmeta->recordKey();
 }
 
 void TfmMain::updateCommands()
@@ -129,7 +130,7 @@ QMenu* TfmMain::popupMenuFor(DataGrid* grid)
     updateCommands();
     bool archived = false;
     if (grid == m_grSmeta) {
-        const EstimateRow* current = estimateRow(m_grSmeta->currentKey());
+        const EstimateRow* current = estimateRow(m_grSmeta->recordKey());
         archived = current && current->Arh;
     }
     action("ppmRestore")->setVisible(archived);
@@ -214,7 +215,7 @@ void TfmMain::RefreshLists(qint64 key)
 void TfmMain::refreshEstimates(qint64 key)
 {
     if (key == 0)
-        key = m_grSmeta->currentKey();
+        key = m_grSmeta->recordKey();
     m_estimates = readEstimates(m_db, m_period, archiveView());
     m_grSmeta->reread(estimateGridRows(m_estimates), key);
     showGridColumn(*m_grSmeta, "Arh", archiveView(), shownWidth(m_grSmeta, "Arh"));
@@ -227,7 +228,7 @@ void TfmMain::refreshActs(qint64 key)
     if (key == 0)
         key = m_grAkt->currentKey();
     const bool ofEstimate = m_cbAktsOfSmeta->isChecked();
-    const qint64 kodSmeta = m_grSmeta->currentKey();
+    const qint64 kodSmeta = m_grSmeta->recordKey();
     const EstimateRow* estimate = estimateRow(kodSmeta);
 
     if (ofEstimate) {
@@ -277,7 +278,7 @@ void TfmMain::addClick()
 void TfmMain::editClick()
 {
     if (currentTab() == EstimatesTab) {
-        const qint64 key = m_grSmeta->currentKey();
+        const qint64 key = m_grSmeta->recordKey();
         if (!m_launchers.editSmeta || key <= 0)
             return;
         m_launchers.editSmeta(1, key);
@@ -302,16 +303,16 @@ void TfmMain::copyClick()
     } catch (const Error& e) {
         m_prompts.error(e.text());
     }
-    if (copy > 0 && currentTab() == ActsTab)
-        showTab(EstimatesTab); // the copy has no acts yet: show it where it is listed
-    reactivate(copy > 0 ? copy : 0);
+    // The tab shown stays. The estimates list is re-read on the copy; the acts list is re-read in
+    // place, as the new key names an estimate and not an act (the copy shows under "Сметы").
+    reactivate(copy > 0 && currentTab() == EstimatesTab ? copy : 0);
 }
 
 void TfmMain::deleteClick()
 {
     if (currentTab() == EstimatesTab) {
-        const int row = m_grSmeta->currentRow();
-        const qint64 key = m_grSmeta->currentKey();
+        const int row = m_grSmeta->recordRow();
+        const qint64 key = m_grSmeta->recordKey();
         if (row < 0 || key <= 0)
             return;
         bool changed = false;
@@ -354,7 +355,7 @@ void TfmMain::deleteClick()
 
 void TfmMain::restoreClick()
 {
-    const qint64 key = m_grSmeta->currentKey();
+    const qint64 key = m_grSmeta->recordKey();
     if (key <= 0)
         return;
     bool changed = false;

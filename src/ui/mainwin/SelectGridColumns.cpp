@@ -20,8 +20,8 @@ bool isArchiveColumn(const QString& field)
 
 } // namespace
 
-TfmSelectGridColumns::TfmSelectGridColumns(std::vector<StoredColumn> rows, QWidget* parent)
-    : QDialog(parent), m_rows(std::move(rows))
+TfmSelectGridColumns::TfmSelectGridColumns(std::vector<StoredColumn> rows, QWidget* parent, PostRow post)
+    : QDialog(parent), m_rows(std::move(rows)), m_post(std::move(post))
 {
     setWindowTitle(QString::fromUtf8("Выбор колонок"));
 
@@ -50,6 +50,17 @@ TfmSelectGridColumns::TfmSelectGridColumns(std::vector<StoredColumn> rows, QWidg
     for (const StoredColumn& c : m_rows)
         gridRows.push_back({.values = {c.key, c.visible > 0, c.title}});
     m_grid->setRows(std::move(gridRows));
+    connect(m_grid, &DataGrid::cellEdited, this, [this](int row, const QString& field) {
+        if (field == VisibleField && row >= 0 && row < int(m_rows.size())) {
+            if (m_pending >= 0 && m_pending != row)
+                postPending();
+            m_pending = row;
+        }
+    });
+    connect(m_grid, &DataGrid::currentRowChanged, this, [this](int row) {
+        if (m_pending >= 0 && row != m_pending)
+            postPending();
+    });
 
     auto* group = new QGroupBox(QString::fromUtf8("Колонки"), this);
     auto* groupLayout = new QVBoxLayout(group);
@@ -62,6 +73,7 @@ TfmSelectGridColumns::TfmSelectGridColumns(std::vector<StoredColumn> rows, QWidg
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         m_grid->commitEdit();
+        postPending();
         accept();
     });
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);
@@ -70,6 +82,33 @@ TfmSelectGridColumns::TfmSelectGridColumns(std::vector<StoredColumn> rows, QWidg
     layout->addWidget(group);
     layout->addWidget(buttons);
     resize(380, 580);
+}
+
+void TfmSelectGridColumns::postPending()
+{
+    const int row = m_pending;
+    if (row < 0)
+        return;
+    m_pending = -1;
+    StoredColumn& stored = m_rows[size_t(row)];
+    const int visible = m_grid->value(row, VisibleField).toBool() ? 1 : 0;
+    if (visible == stored.visible)
+        return; // ticked and unticked again: nothing to post
+    StoredColumn posted = stored;
+    posted.visible = visible;
+    if (m_post)
+        m_post(posted);
+    stored.visible = visible;
+}
+
+// "Отменить", Esc and the window's close button alike.
+void TfmSelectGridColumns::reject()
+{
+    if (m_pending >= 0) {
+        m_grid->setValue(m_pending, VisibleField, m_rows[size_t(m_pending)].visible > 0);
+        m_pending = -1;
+    }
+    QDialog::reject();
 }
 
 std::vector<StoredColumn> TfmSelectGridColumns::chosen() const
@@ -107,10 +146,10 @@ std::vector<GridColumnState> gridColumnStates(const DataGrid& grid, const QStrin
 bool SelectGridColumns(Database& db, DataGrid& grid, const QString& keyField, int gridKind, int user,
                        QWidget* parent, const std::function<int(const QString&)>& widthOf)
 {
-    TfmSelectGridColumns dialog(prepareColumnChoice(db, gridColumnStates(grid, keyField), gridKind, user), parent);
+    TfmSelectGridColumns dialog(prepareColumnChoice(db, gridColumnStates(grid, keyField), gridKind, user), parent,
+                                [&db](const StoredColumn& row) { storeColumnVisible(db, row.key, row.visible); });
     if (dialog.exec() != QDialog::Accepted)
         return false;
-    storeColumnChoice(db, dialog.chosen());
     for (const GridColumn& column : grid.columns())
         if (column.field.compare(keyField, Qt::CaseInsensitive) != 0 && !isArchiveColumn(column.field))
             showGridColumn(grid, column.field, IsColumnVisible(db, column.field, gridKind, user),

@@ -65,7 +65,7 @@ TEST(GridColumns, ChooserRowsKeepStoredVisibilityTakeTitlesAndStoreTheChoice)
     test::ScratchDatabase db;
     SQLDelete(*db, "shcolumn", Condition(""));
     insertRow(*db, "shcolumn", {{"TipSHCOL", 1}, {"KodPOLZ", 1}, {"FieldName", "pay"}, {"FieldTitleName", "old"},
-                                {"Visible", 0}, {"Width", 33}});
+                                {"Visible", 0}, {"DefaultVal", 0}, {"Width", 33}});
 
     auto rows = prepareColumnChoice(*db, gridColumns());
     ASSERT_EQ(rows.size(), 3u);
@@ -76,10 +76,17 @@ TEST(GridColumns, ChooserRowsKeepStoredVisibilityTakeTitlesAndStoreTheChoice)
     EXPECT_EQ(rows[2].visible, 0); // the stored choice wins over the grid
     EXPECT_EQ(rows[2].width, 33);
 
-    rows[1].visible = 1;
-    rows[0].visible = 0;
-    storeColumnChoice(*db, rows);
+    // A tick posts `Visible` alone: `DefaultVal` keeps what the row was given when it was appended.
+    storeColumnVisible(*db, rows[1].key, 1);
+    storeColumnVisible(*db, rows[0].key, 0);
+    storeColumnVisible(*db, rows[2].key, 1);
     EXPECT_TRUE(IsColumnVisible(*db, "NameKontrTabl"));
     EXPECT_FALSE(IsColumnVisible(*db, "Nomer"));
+    EXPECT_TRUE(IsColumnVisible(*db, "Pay"));
     EXPECT_EQ(readStoredColumns(*db).size(), 3u);
+    const auto defaults = readRows(*db, "select DefaultVal from shcolumn order by KodSHCOL");
+    ASSERT_EQ(defaults.size(), 3u);
+    EXPECT_EQ(defaults[0].value("DefaultVal").toInt(), 0); // Pay, stored hidden before the chooser
+    EXPECT_EQ(defaults[1].value("DefaultVal").toInt(), 1); // Nomer, appended shown
+    EXPECT_EQ(defaults[2].value("DefaultVal").toInt(), 0); // NameKontrTabl, appended hidden
 }

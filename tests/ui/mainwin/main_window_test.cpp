@@ -56,6 +56,22 @@ void whenModalOpens(std::function<void(D*)> answer)
     timer->start();
 }
 
+// Ticks or unticks the chooser's row with this title as a click on its box does: the row becomes
+// current, then its box changes.
+void tick(TfmSelectGridColumns* chooser, const QString& title, bool on)
+{
+    DataGrid* grid = chooser->grid();
+    for (int i = 0; i < grid->rowCount(); ++i)
+        if (grid->value(i, "FieldTitleName").toString() == title) {
+            grid->setCurrentRow(i);
+            QAbstractItemModel* model = grid->view()->model();
+            model->setData(model->index(i, grid->columnIndex("Visible")), on ? Qt::Checked : Qt::Unchecked,
+                           Qt::CheckStateRole);
+            return;
+        }
+    ADD_FAILURE() << "no chooser row " << title.toStdString();
+}
+
 struct MainWindowFixture : ::testing::Test {
     test::ScratchDatabase db;
     ScriptedPrompts prompts;
@@ -274,14 +290,9 @@ TEST_F(MainWindowFixture, ColumnChooserRoundTripThroughTheColumnStore)
 
     whenModalOpens<TfmSelectGridColumns>([](TfmSelectGridColumns* d) {
         EXPECT_EQ(d->windowTitle(), u("Выбор колонок"));
-        DataGrid* grid = d->grid();
-        for (int i = 0; i < grid->rowCount(); ++i) {
-            const QString title = grid->value(i, "FieldTitleName").toString();
-            if (title == u("Контрагент") || title == u("Наименование работ"))
-                grid->setValue(i, "Visible", true);
-            if (title == u("НДС"))
-                grid->setValue(i, "Visible", false);
-        }
+        tick(d, u("Контрагент"), true);
+        tick(d, u("Наименование работ"), true);
+        tick(d, u("НДС"), false); // still on its row: OK posts it
         d->findChild<QPushButton*>("bbtOk")->click();
     });
     w.selectGridColumnsClick();
@@ -296,14 +307,23 @@ TEST_F(MainWindowFixture, ColumnChooserRoundTripThroughTheColumnStore)
     EXPECT_TRUE(estimates().isColumnVisible("NameRabot"));
     EXPECT_FALSE(estimates().isColumnVisible("NDS"));
 
-    // Cancelled: the store and the grid stay as they were.
+    // Cancelled: the rows left before stay stored and show when the window is active again; only
+    // the change of the row the user was on is dropped. The ticks leave `DefaultVal` alone.
     whenModalOpens<TfmSelectGridColumns>([](TfmSelectGridColumns* d) {
-        d->grid()->setValue(0, "Visible", false);
+        tick(d, u("Номер"), false);
+        tick(d, u("Стоимость"), false);
         d->findChild<QPushButton*>("bbtCancel")->click();
     });
     w.selectGridColumnsClick();
-    EXPECT_EQ(findStoredColumn(readStoredColumns(*db), "Nomer")->visible, 1);
-    EXPECT_TRUE(estimates().isColumnVisible("Nomer"));
+    EXPECT_EQ(findStoredColumn(readStoredColumns(*db), "Nomer")->visible, 0);
+    EXPECT_EQ(findStoredColumn(readStoredColumns(*db), "Pay")->visible, 1);
+    EXPECT_FALSE(estimates().isColumnVisible("Nomer"));
+    EXPECT_TRUE(estimates().isColumnVisible("Pay"));
+    const auto defaults = readRows(*db, "select FieldName, DefaultVal from shcolumn where FieldName in ('Nomer','NDS')"
+                                        " order by FieldName");
+    ASSERT_EQ(defaults.size(), 2u);
+    EXPECT_EQ(defaults[0].value("DefaultVal").toInt(), 1); // NDS: shown when its row was appended
+    EXPECT_EQ(defaults[1].value("DefaultVal").toInt(), 1); // Nomer
 
     // Closing stores widths; the next window applies them.
     estimates().setColumnWidth("NameStroyki", 333);
@@ -359,6 +379,59 @@ TEST_F(MainWindowFixture, CopyPositionsOnTheNewEstimate)
     const qint64 copy = estimates().currentKey();
     EXPECT_NE(copy, src);
     EXPECT_EQ(readRow(*db, "smeta", copy).value("Nomer").toInt(), 2);
+
+    // On the tab "Акты" the copy is made of the current estimate and the tab stays, on the same acts.
+    estimates().locate(src);
+    const qint64 srcAct = act(src, 1, QDate(2026, 2, 10), 100);
+    w.showTab(TfmMain::ActsTab);
+    ASSERT_EQ(listedKeys(*w.actsGrid()), QStringList{QString::number(srcAct)});
+    w.action("mmnCopy")->trigger();
+    EXPECT_EQ(w.currentTab(), TfmMain::ActsTab);
+    EXPECT_EQ(SQLCount(*db, "smeta", Condition("")), 3);
+    EXPECT_EQ(listedKeys(*w.actsGrid()), QStringList{QString::number(srcAct)});
+    EXPECT_EQ(w.actsCaption(), u(" Акты по смете №1 от 01.02.2026 - Объект 1"));
+    w.showTab(TfmMain::EstimatesTab);
+    EXPECT_EQ(estimates().rowCount(), 3);
+    EXPECT_EQ(estimates().currentKey(), src);
+}
+
+TEST_F(MainWindowFixture, AGroupRowStandsForTheFirstEstimateOfItsGroup)
+{
+    const qint64 astra = insertRow(*db, "kontr", {{"NameKONTR", u("Астра")}});
+    const qint64 first = estimate(1, QDate(2026, 2, 1), astra, 1000);
+    const qint64 second = estimate(2, QDate(2026, 3, 1), romashka, 1000);
+    estimate(3, QDate(2026, 4, 1), romashka, 1000);
+    const qint64 a = act(second, 1, QDate(2026, 3, 10), 100);
+    TfmMain& w = open();
+    w.setContractorView(true);
+    ASSERT_EQ(estimates().currentKey(), first);
+
+    QTreeView* view = estimates().view();
+    QModelIndex group;
+    for (int i = 0; i < view->model()->rowCount(); ++i)
+        if (view->model()->index(i, 0).data().toString() == u("Ромашка"))
+            group = view->model()->index(i, 0);
+    ASSERT_TRUE(group.isValid());
+    view->setCurrentIndex(group);
+    ASSERT_EQ(estimates().currentRow(), -1);
+
+    EXPECT_EQ(estimates().recordKey(), second);
+    EXPECT_EQ(w.currentEstimateKey(), second);
+    EXPECT_TRUE(w.action("mmnCopy")->isEnabled());
+
+    // The acts of that estimate, and back on the estimates the re-read keeps it.
+    w.showTab(TfmMain::ActsTab);
+    EXPECT_EQ(listedKeys(*w.actsGrid()), QStringList{QString::number(a)});
+    EXPECT_EQ(w.actsCaption(), u(" Акты по смете №2 от 01.03.2026 - Объект 2"));
+    w.showTab(TfmMain::EstimatesTab);
+    EXPECT_EQ(estimates().currentKey(), second);
+
+    // A command on a group row works on that estimate too.
+    view->setCurrentIndex(group);
+    w.action("mmnCopy")->trigger();
+    const qint64 copy = estimates().currentKey();
+    EXPECT_NE(copy, second);
+    EXPECT_EQ(readRow(*db, "smeta", copy).value("KodKONTR").toLongLong(), romashka);
 }
 
 TEST_F(MainWindowFixture, ViewChecksAndTotalsAreKeptForTheNextRun)
@@ -496,21 +569,40 @@ TEST_F(MainWindowFixture, ReportsMenuShowsOnlyWithGeneralReports)
     EXPECT_EQ(reports->actions()[0]->text(), u("Сводка по сметам"));
 }
 
-TEST(ColumnChooser, AClickOnTheBoxTicksTheColumn)
+TEST(ColumnChooser, ClicksTickTheBoxesAndLeavingARowPostsIt)
 {
     std::vector<StoredColumn> rows{{11, "Nomer", u("Номер"), 1, 60, 0}, {12, "NameRabot", u("Наименование работ"), 0, 200, 1}};
-    TfmSelectGridColumns chooser(rows);
+    std::vector<std::pair<qint64, int>> posted;
+    TfmSelectGridColumns chooser(rows, nullptr,
+                                 [&posted](const StoredColumn& row) { posted.push_back({row.key, row.visible}); });
     chooser.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
     QTreeView* view = chooser.grid()->view();
-    const QModelIndex box = view->model()->index(1, chooser.grid()->columnIndex("Visible"));
-    QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(box).center());
-    const auto chosen = chooser.chosen();
+    auto clickBox = [&](int row) {
+        const QModelIndex box = view->model()->index(row, chooser.grid()->columnIndex("Visible"));
+        QTest::mouseClick(view->viewport(), Qt::LeftButton, {}, view->visualRect(box).center());
+    };
+    clickBox(1);
+    auto chosen = chooser.chosen();
     ASSERT_EQ(chosen.size(), 2u);
     EXPECT_EQ(chosen[0].visible, 1);
     EXPECT_EQ(chosen[1].visible, 1);
     EXPECT_EQ(chosen[1].key, 12);
     EXPECT_EQ(chooser.grid()->displayText(1, "FieldTitleName"), u("Наименование работ"));
+    EXPECT_TRUE(posted.empty()); // still on the row
+
+    QTest::keyClick(view, Qt::Key_Up); // leaving row 1 posts it
+    EXPECT_EQ(posted, (std::vector<std::pair<qint64, int>>{{12, 1}}));
+    clickBox(0); // row 0 is unticked and waits
+    EXPECT_EQ(chooser.chosen()[0].visible, 0);
+    EXPECT_EQ(posted.size(), 1u);
+
+    QTest::keyClick(&chooser, Qt::Key_Escape); // drops row 0's change only
+    EXPECT_EQ(chooser.result(), QDialog::Rejected);
+    EXPECT_EQ(posted.size(), 1u);
+    chosen = chooser.chosen();
+    EXPECT_EQ(chosen[0].visible, 1);
+    EXPECT_EQ(chosen[1].visible, 1);
 }
 
 TEST(About, VersionsAsTheBoxShowsThem)
@@ -522,4 +614,11 @@ TEST(About, VersionsAsTheBoxShowsThem)
     EXPECT_EQ(versionText(0), "?");
     TfmAbout box(values);
     EXPECT_EQ(box.windowTitle(), u("О программе"));
+
+    // The desktop names the program "Зарбин 1.8"; captions are not touched.
+    const QString name = QCoreApplication::applicationName();
+    setApplicationTitle(values);
+    EXPECT_EQ(QGuiApplication::applicationDisplayName(), u("Зарбин 1.8"));
+    EXPECT_EQ(box.windowTitle(), u("О программе"));
+    QCoreApplication::setApplicationName(name);
 }
