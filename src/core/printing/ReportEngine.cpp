@@ -267,12 +267,12 @@ private:
             ReportObject holder;
             holder.name = band.name;
             for (const QString* text : {&band.filter, &band.condition})
-                if (!text->trimmed().isEmpty() && expression(*text).root())
-                    collectAggregates(*expression(*text).root(), band, holder);
+                if (!text->trimmed().isEmpty() && bandExpression(*text).root())
+                    collectAggregates(*bandExpression(*text).root(), band, holder);
             for (const ReportObject& o : band.objects) {
                 if (o.kind != ObjectKind::Text)
                     continue;
-                const ParsedText& p = parsed(o.text);
+                const ParsedText& p = parsed(o);
                 for (const Expression& e : p.expressions)
                     if (e.root())
                         collectAggregates(*e.root(), band, o);
@@ -367,7 +367,7 @@ private:
                 rows.push_back(r);
         }
         if (!band.filter.trimmed().isEmpty()) {
-            const Expression& e = expression(band.filter);
+            const Expression& e = bandExpression(band.filter);
             std::vector<int> kept;
             m_object = band.name;
             m_activeSets.push_back(set);
@@ -559,7 +559,7 @@ private:
             return true;
         m_object = band.name;
         try {
-            return expression(band.filter).evaluate(*this).toBool();
+            return bandExpression(band.filter).evaluate(*this).toBool();
         } catch (const EvalError& err) {
             addFault(QString::fromUtf8("условие печати: ") + err.message);
             return true;
@@ -570,7 +570,7 @@ private:
     {
         m_object = groupHeader.name;
         try {
-            return expression(groupHeader.condition).evaluate(*this);
+            return bandExpression(groupHeader.condition).evaluate(*this);
         } catch (const EvalError& err) {
             addFault(QString::fromUtf8("условие группы: ") + err.message);
             return {};
@@ -592,15 +592,27 @@ private:
         return it->second;
     }
 
-    const ParsedText& parsed(const QString& text)
+    // A band's filter or condition, parsed for that band alone: aggregates are kept per parse node, so
+    // two bands with the same text must not share one.
+    const Expression& bandExpression(const QString& bandText)
     {
-        auto it = m_texts.find(text);
+        auto it = m_bandExpressions.find(&bandText);
+        if (it == m_bandExpressions.end())
+            it = m_bandExpressions.emplace(&bandText, Expression::parse(bandText)).first;
+        return it->second;
+    }
+
+    // An object's text, parsed for that object alone, for the same reason: "[SUM(...)]" in a group
+    // footer and the same text in the report footer run separate totals.
+    const ParsedText& parsed(const ReportObject& o)
+    {
+        auto it = m_texts.find(&o);
         if (it == m_texts.end()) {
             ParsedText p;
-            p.pieces = splitPlaceholders(text);
+            p.pieces = splitPlaceholders(o.text);
             for (const TextPiece& piece : p.pieces)
                 p.expressions.push_back(piece.isExpression ? Expression::parse(piece.expression) : Expression());
-            it = m_texts.emplace(text, std::move(p)).first;
+            it = m_texts.emplace(&o, std::move(p)).first;
         }
         return it->second;
     }
@@ -655,7 +667,7 @@ private:
 
     QString evaluateText(const ReportObject& o, const QString& label, QVariant* single)
     {
-        const ParsedText& p = parsed(o.text);
+        const ParsedText& p = parsed(o);
         m_object = label;
         QString out;
         for (size_t i = 0; i < p.pieces.size(); ++i) {
@@ -914,7 +926,8 @@ private:
     std::vector<Accumulator> m_accs;
     std::map<const ExprNode*, size_t> m_accByNode;
     std::map<QString, Expression> m_expressions;
-    std::map<QString, ParsedText> m_texts;
+    std::map<const QString*, Expression> m_bandExpressions;
+    std::map<const ReportObject*, ParsedText> m_texts;
     QSet<QString> m_evaluating;
     QSet<QString> m_faultSet;
     QSet<QString> m_missingSets;

@@ -182,6 +182,32 @@ TEST(Pagination, GroupPageAndReportSumsIncludingTheSumCarriedForward)
     EXPECT_TRUE(pageTexts(r, int(r.pages.size()) - 1).contains(QString::fromUtf8("Итого %1 строк 120").arg(total)));
 }
 
+TEST(Pagination, TheSameTotalTextInSeveralBandsKeepsSeparateTotals)
+{
+    Fixture f;
+    f.data.add(numbers(4, 2));
+    const QString sum = "[SUM(qrLines.\"Pay\")]";
+    Band group = band(BandType::GroupHeader, 6, {textObject("G", 0, 0, 190, 6, "Группа [qrLines.\"Grp\"]")});
+    group.condition = "[qrLines.\"Grp\"]";
+    Band data = band(BandType::MasterData, 6, {textObject("Pay", 0, 0, 190, 6, "строка [qrLines.\"Pay\"]")}, "Data");
+    data.dataSource = "qrLines";
+    Band groupFooter = band(BandType::GroupFooter, 6, {textObject("GS", 0, 0, 190, 6, sum)});
+    Band masterFooter = band(BandType::MasterFooter, 6, {textObject("MS", 0, 0, 190, 6, sum)});
+    // The same condition on a group footer and on a summary: each band tests its own total.
+    groupFooter.filter = sum + " < 80";
+    Band hidden = band(BandType::Summary, 6, {textObject("Hidden", 0, 0, 190, 6, "не выводится")});
+    hidden.filter = groupFooter.filter;
+    Band summary = band(BandType::Summary, 6, {textObject("SS", 0, 0, 190, 6, sum)});
+    Band pageFooter = band(BandType::PageFooter, 6, {textObject("PS", 0, 0, 190, 6, sum)});
+    f.t.bands = {group, data, groupFooter, masterFooter, hidden, summary, pageFooter};
+
+    const PreparedReport r = f.prepare();
+    ASSERT_TRUE(r.faults.empty()) << r.faults.front().message.toStdString();
+    ASSERT_EQ(r.pages.size(), 1u);
+    EXPECT_EQ(pageTexts(r, 0), (QStringList{"Группа 1", "строка 10", "строка 20", "30", "Группа 2", "строка 30",
+                                            "строка 40", "70", "100", "100", "100"}));
+}
+
 TEST(Pagination, GrownObjectsPushWhatLiesBelowAndRowCellsStayEven)
 {
     Fixture f;
