@@ -899,7 +899,8 @@ private:
         rb.height = lb.height;
         for (const LaidItem& it : lb.items)
             if (it.obj->kind == ObjectKind::Text)
-                rb.cells.push_back({it.x, it.y, it.w, it.text, it.value, it.obj->align, it.obj->bold, it.obj->frame});
+                rb.cells.push_back(
+                    {it.x, it.y, it.w, it.text, it.value, it.obj->align, it.obj->bold, it.obj->frame, it.obj->format});
         m_out.bands.push_back(std::move(rb));
     }
 
