@@ -105,7 +105,7 @@ public:
     Value evaluateOne(const QString& text, std::vector<Fault>* faults)
     {
         m_object = QString::fromUtf8("выражение");
-        const Expression e = Expression::parse(text);
+        const Expression e = Expression::parse(text, m_known);
         Value v;
         try {
             v = e.evaluate(*this);
@@ -588,7 +588,7 @@ private:
     {
         auto it = m_expressions.find(text);
         if (it == m_expressions.end())
-            it = m_expressions.emplace(text, Expression::parse(text)).first;
+            it = m_expressions.emplace(text, Expression::parse(text, m_known)).first;
         return it->second;
     }
 
@@ -598,7 +598,7 @@ private:
     {
         auto it = m_bandExpressions.find(&bandText);
         if (it == m_bandExpressions.end())
-            it = m_bandExpressions.emplace(&bandText, Expression::parse(bandText)).first;
+            it = m_bandExpressions.emplace(&bandText, Expression::parse(bandText, m_known)).first;
         return it->second;
     }
 
@@ -611,7 +611,8 @@ private:
             ParsedText p;
             p.pieces = splitPlaceholders(o.text);
             for (const TextPiece& piece : p.pieces)
-                p.expressions.push_back(piece.isExpression ? Expression::parse(piece.expression) : Expression());
+                p.expressions.push_back(piece.isExpression ? Expression::parseBracketed(piece.expression, m_known)
+                                                            : Expression());
             it = m_texts.emplace(&o, std::move(p)).first;
         }
         return it->second;
@@ -913,6 +914,8 @@ private:
     }
 
     const Template& m_t;
+    // A bracket holding exactly a dictionary variable's name is that variable ("[Н/Р]").
+    const KnownName m_known = [this](const QString& name) { return m_t.variable(name) != nullptr; };
     DataSets& m_data;
     ReportCallbacks* m_callbacks;
     QDateTime m_now;

@@ -256,6 +256,21 @@ TEST(Pagination, FaultsShowAMarkerAndAreListedWithTheirObject)
     EXPECT_TRUE(r.faults[1].message.contains(QString::fromUtf8("сама на себя")));
 }
 
+TEST(Pagination, DictionaryNamesWithSignsInThemPrintAsThemselves)
+{
+    Fixture f;
+    f.t.setVariable(QString::fromUtf8("Н/Р"), "12", false);
+    f.t.setVariable(QString::fromUtf8("Прочие-расходы"), QString::fromUtf8("[Н/Р] * 2"), false);
+    f.t.setVariable(QString::fromUtf8("Н"), "1", false);
+    f.t.setVariable(QString::fromUtf8("Р"), "4", false);
+    f.t.bands = {band(BandType::Title, 6,
+                      {textObject("A", 0, 0, 60, 6, "[Н/Р]"), textObject("B", 60, 0, 60, 6, "[ Прочие-расходы ]"),
+                       textObject("C", 120, 0, 60, 6, "[Н / Р]")})};
+    const PreparedReport r = f.prepare();
+    EXPECT_TRUE(r.faults.empty());
+    EXPECT_EQ(pageTexts(r, 0), (QStringList{"12", "24", "0,25"}));
+}
+
 TEST(Pagination, ABandThatDoesNotFitMovesWholeAndFiltersSkipBands)
 {
     Fixture f;
