@@ -798,8 +798,9 @@ private:
         m_out.pages.push_back(std::move(page));
         m_pageNo = int(m_out.pages.size());
         m_y = m_t.page.marginTop;
-        m_footerReserve = m_pageFooter ? m_pageFooter->height : 0;
         resetAccs(Scope::Page, nullptr);
+        // The body stops above the footer as this page lays it out, grown texts and all.
+        m_footerReserve = m_pageFooter ? std::max(m_pageFooter->height, layBand(*m_pageFooter).height) : 0;
         m_reprinting = true;
         if (m_pageHeader && (m_pageNo > 1 || m_pageHeader->printOnFirstPage))
             emitBand(layBand(*m_pageHeader));
@@ -822,7 +823,9 @@ private:
             || (m_pageNo == 1 && !m_pageFooter->printOnFirstPage))
             return;
         const LaidBand lb = layBand(*m_pageFooter);
-        m_y = m_t.page.marginTop + m_t.page.contentHeight() - std::max(lb.height, m_pageFooter->height);
+        // At the page bottom; a footer grown past the space kept for it goes into the bottom margin
+        // rather than over the body.
+        m_y = std::max(m_y, m_t.page.marginTop + m_t.page.contentHeight() - std::max(lb.height, m_pageFooter->height));
         emitBand(lb);
     }
 

@@ -108,6 +108,33 @@ TEST(Pagination, ReprintsHeadersReservesTheFooterAndNumbersThePages)
     EXPECT_TRUE(pageTexts(r, int(r.pages.size()) - 1).contains("150"));
 }
 
+TEST(Pagination, AGrowingPageFooterKeepsItsSpaceBelowTheBody)
+{
+    Fixture f;
+    f.data.add(numbers(120));
+    Band data = band(BandType::MasterData, 6, {textObject("Name", 0, 0, 190, 6, "[qrLines.\"Name\"]")}, "Data");
+    data.dataSource = "qrLines";
+    Band footer = band(BandType::PageFooter, 6,
+                       {textObject("Note", 0, 0, 60, 6,
+                                   "Смета составлена в текущих ценах, проверена и согласована сторонами; "
+                                   "страница [PAGE#] из [TOTALPAGES]")});
+    footer.stretch = true;
+    f.t.bands = {data, footer};
+
+    const PreparedReport r = f.prepare();
+    ASSERT_GE(r.pages.size(), 2u);
+    for (size_t p = 0; p < r.pages.size(); ++p) {
+        const Primitive& note = r.pages[p].items.back();
+        ASSERT_GT(note.rect.height(), 12) << "the footer grows";
+        EXPECT_NEAR(note.rect.bottom(), 297 - 10, 0.01) << "page " << p + 1;
+        for (const Primitive& item : r.pages[p].items)
+            if (&item != &note) {
+                EXPECT_LE(item.rect.bottom(), note.rect.top() + 0.01) << "page " << p + 1;
+            }
+    }
+    expectNoOverlaps(r);
+}
+
 TEST(Pagination, SplitsALongTextAtLineBoundariesAndContinuesIt)
 {
     Fixture f;
