@@ -802,8 +802,13 @@ private:
         // The body stops above the footer as this page lays it out, grown texts and all.
         m_footerReserve = m_pageFooter ? std::max(m_pageFooter->height, layBand(*m_pageFooter).height) : 0;
         m_reprinting = true;
-        if (m_pageHeader && (m_pageNo > 1 || m_pageHeader->printOnFirstPage))
+        m_headerOnPage = m_pageHeader && (m_pageNo > 1 || m_pageHeader->printOnFirstPage);
+        if (m_headerOnPage) {
+            const size_t first = m_out.pages.back().items.size();
             emitBand(layBand(*m_pageHeader));
+            m_headerItems = {first, m_out.pages.back().items.size()};
+            m_headerHeight = m_y - m_t.page.marginTop;
+        }
         if (m_block && m_pageNo > 1) {
             if (m_block->header && m_block->header->reprintOnNewPage)
                 emitBand(layBand(*m_block->header));
@@ -819,6 +824,8 @@ private:
 
     void finishPage(bool last)
     {
+        if (last && m_pageHeader && !m_pageHeader->printOnLastPage)
+            dropPageHeader();
         if (!m_pageFooter || (last && !m_pageFooter->printOnLastPage)
             || (m_pageNo == 1 && !m_pageFooter->printOnFirstPage))
             return;
@@ -827,6 +834,20 @@ private:
         // rather than over the body.
         m_y = std::max(m_y, m_t.page.marginTop + m_t.page.contentHeight() - std::max(lb.height, m_pageFooter->height));
         emitBand(lb);
+    }
+
+    // Takes the page header off the last page and moves the body up into its place.
+    void dropPageHeader()
+    {
+        auto& items = m_out.pages.back().items;
+        if (!m_headerOnPage)
+            return;
+        const auto [first, end] = m_headerItems;
+        items.erase(items.begin() + std::ptrdiff_t(first), items.begin() + std::ptrdiff_t(end));
+        for (size_t i = first; i < items.size(); ++i)
+            items[i].rect.translate(0, -m_headerHeight);
+        m_y -= m_headerHeight;
+        m_headerOnPage = false;
     }
 
     // Places a band at the current position: on this page when it fits, else split at a line
@@ -951,6 +972,9 @@ private:
     double m_y = 0;
     double m_bodyStart = 0;
     double m_footerReserve = 0;
+    bool m_headerOnPage = false;
+    std::pair<size_t, size_t> m_headerItems; // the page header's items on the current page
+    double m_headerHeight = 0;
 };
 
 } // namespace

@@ -135,6 +135,27 @@ TEST(Pagination, AGrowingPageFooterKeepsItsSpaceBelowTheBody)
     expectNoOverlaps(r);
 }
 
+TEST(Pagination, APageHeaderCanStayOffTheLastPage)
+{
+    Fixture f;
+    f.data.add(numbers(60));
+    Band header = band(BandType::PageHeader, 10, {textObject("PH", 0, 0, 190, 10, "Шапка страницы")});
+    header.printOnLastPage = false;
+    Band data = band(BandType::MasterData, 6, {textObject("Name", 0, 0, 190, 6, "[qrLines.\"Name\"]")}, "Data");
+    data.dataSource = "qrLines";
+    f.t.bands = {header, data};
+
+    const PreparedReport r = f.prepare();
+    ASSERT_GE(r.pages.size(), 2u);
+    for (size_t p = 0; p + 1 < r.pages.size(); ++p)
+        EXPECT_EQ(pageTexts(r, int(p)).value(0), QString::fromUtf8("Шапка страницы")) << "page " << p + 1;
+    const Page& last = r.pages.back();
+    EXPECT_FALSE(pageTexts(r, int(r.pages.size()) - 1).contains(QString::fromUtf8("Шапка страницы")));
+    ASSERT_FALSE(last.items.empty());
+    EXPECT_DOUBLE_EQ(last.items.front().rect.top(), 10) << "the body moves up into the header's place";
+    EXPECT_EQ(pageTexts(r, int(r.pages.size()) - 1).last(), QString::fromUtf8("Строка 60"));
+}
+
 TEST(Pagination, SplitsALongTextAtLineBoundariesAndContinuesIt)
 {
     Fixture f;
