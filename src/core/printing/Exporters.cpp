@@ -5,12 +5,14 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <tuple>
 
 namespace zarbin::printing {
 
@@ -49,6 +51,35 @@ QString plainCellText(const PreparedReport& report, const BandCell& cell)
     if (cell.value.isValid())
         s.remove(QChar(0x00A0));
     return s;
+}
+
+// The spreadsheet number format for a cell shown in a report format: whole numbers as "0" (or
+// "#,##0" when grouped), a format with fixed decimals as itself ("#,##0.00"), and General for a
+// cell with no number format or with only optional decimals (Excel would leave "12." for 12).
+QString xlsxNumberFormat(const QString& format)
+{
+    const QString section = format.split(';').value(0);
+    int first = -1, last = -1;
+    for (int i = 0; i < section.size(); ++i)
+        if (section[i] == '#' || section[i] == '0') {
+            if (first < 0)
+                first = i;
+            last = i;
+        }
+    if (first < 0)
+        return {};
+    QString pattern = section.mid(first, last - first + 1);
+    pattern.replace(' ', ',').replace(QChar(0x00A0), ',');
+    static const QRegularExpression plain("^[#0,]*(\\.[#0]*)?$");
+    if (!plain.match(pattern).hasMatch())
+        return {};
+    const int point = int(pattern.indexOf('.'));
+    const QString intPart = point >= 0 ? pattern.left(point) : pattern;
+    const QString fracPart = point >= 0 ? pattern.mid(point + 1) : QString();
+    const QString whole = intPart.contains(',') ? "#,##0" : "0";
+    if (!fracPart.contains('0'))
+        return fracPart.isEmpty() ? whole : QString();
+    return whole + '.' + QString(fracPart.count('0'), '0') + QString(fracPart.count('#'), '#');
 }
 
 void writeFile(const QString& path, const QByteArray& bytes)
@@ -206,25 +237,25 @@ void exportXlsx(const PreparedReport& report, const QString& path, const QString
     const QByteArray sheetUtf8 = (name.trimmed().isEmpty() ? QString::fromUtf8("Отчёт") : name).toUtf8();
     lxw_worksheet* sheet = workbook_add_worksheet(book, sheetUtf8.constData());
 
-    // One format per combination a cell can need: bold, alignment, number, framed.
-    lxw_format* formats[2][3][2][2];
-    for (int b = 0; b < 2; ++b)
-        for (int a = 0; a < 3; ++a)
-            for (int n = 0; n < 2; ++n)
-                for (int framed = 0; framed < 2; ++framed) {
-                    lxw_format* f = workbook_add_format(book);
-                    if (framed)
-                        format_set_border(f, LXW_BORDER_THIN);
-                    if (b)
-                        format_set_bold(f);
-                    format_set_align(f, a == 0 ? LXW_ALIGN_LEFT : a == 1 ? LXW_ALIGN_CENTER : LXW_ALIGN_RIGHT);
-                    format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
-                    if (n)
-                        format_set_num_format(f, "#,##0.00");
-                    else
-                        format_set_text_wrap(f);
-                    formats[b][a][n][framed] = f;
-                }
+    // One format per combination a cell needs: bold, alignment, number format (none for text), framed.
+    std::map<std::tuple<bool, int, bool, QString, bool>, lxw_format*> formats;
+    auto formatFor = [&](bool bold, int align, bool numeric, const QString& numberFormat, bool framed) {
+        lxw_format*& f = formats[{bold, align, numeric, numberFormat, framed}];
+        if (f)
+            return f;
+        f = workbook_add_format(book);
+        if (framed)
+            format_set_border(f, LXW_BORDER_THIN);
+        if (bold)
+            format_set_bold(f);
+        format_set_align(f, align == 0 ? LXW_ALIGN_LEFT : align == 1 ? LXW_ALIGN_CENTER : LXW_ALIGN_RIGHT);
+        format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
+        if (!numeric)
+            format_set_text_wrap(f);
+        else if (!numberFormat.isEmpty())
+            format_set_num_format(f, numberFormat.toLatin1().constData());
+        return f;
+    };
 
     // Column widths: the distance to the next edge (a character is about 2 mm of 10 pt text).
     std::map<int, double> widths;
@@ -249,7 +280,8 @@ void exportXlsx(const PreparedReport& report, const QString& path, const QString
             const int a = cell->align == HAlign::Right ? 2 : cell->align == HAlign::Center ? 1 : 0;
             const QString text = plainCellText(report, *cell);
             const bool numeric = cell->value.isValid() && !text.trimmed().isEmpty();
-            lxw_format* f = formats[cell->bold ? 1 : 0][a][numeric ? 1 : 0][cell->frame ? 1 : 0];
+            lxw_format* f = formatFor(cell->bold, a, numeric, numeric ? xlsxNumberFormat(cell->format) : QString(),
+                                      cell->frame != 0);
             // A wide cell (a title) spans the columns up to the next cell of its row.
             int lastColumn = columnOf(cell->x + cell->w - 0.25);
             if (lastColumn > 0 && (lastColumn >= int(edges.size()) || edges[lastColumn] / 2.0 > cell->x + cell->w - 0.25))

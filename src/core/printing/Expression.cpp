@@ -134,7 +134,24 @@ NodePtr newNode()
 
 class Parser {
 public:
-    explicit Parser(const QString& s, int depth = 0) : m_lex(s), m_depth(depth) { advance(); }
+    Parser(const QString& s, const KnownName& known, int depth = 0) : m_lex(s), m_known(known), m_depth(depth)
+    {
+        advance();
+    }
+
+    // The bracket text read as one name: a "!"-constant or a name known whole. Other texts are
+    // read as expressions first, and as a name only when they are not one ("[Имя с пробелом]").
+    static NodePtr wholeName(const QString& inner, const KnownName& known)
+    {
+        const QString name = inner.trimmed();
+        if (name.isEmpty() || name.contains('[') || name.contains(']')
+            || (!name.startsWith('!') && !(known && known(name))))
+            return nullptr;
+        auto n = newNode();
+        n->kind = Node::Kind::Name;
+        n->name = name;
+        return n;
+    }
 
     NodePtr parseAll()
     {
@@ -290,7 +307,8 @@ private:
         }
     }
 
-    // [expression], or [a name with blanks] as the report designer writes variable names.
+    // [expression], or [a name] as the report designer writes variable names: a known name or a
+    // "!"-constant whatever characters it holds, else any text that does not read as an expression.
     NodePtr parseBracket()
     {
         const int start = m_lex.position();
@@ -298,16 +316,18 @@ private:
         if (end < 0)
             throw SyntaxError{QString::fromUtf8("не закрыта скобка \"[\" в позиции %1").arg(start)};
         const QString inner = m_lex.source().mid(start, end - start);
-        NodePtr n;
-        try {
-            n = Parser(inner, m_depth).parseAll();
-        } catch (const SyntaxError&) {
-            const QString name = inner.trimmed();
-            if (name.isEmpty() || name.contains('[') || name.contains('\''))
-                throw;
-            n = newNode();
-            n->kind = Node::Kind::Name;
-            n->name = name;
+        NodePtr n = wholeName(inner, m_known);
+        if (!n) {
+            try {
+                n = Parser(inner, m_known, m_depth).parseAll();
+            } catch (const SyntaxError&) {
+                const QString name = inner.trimmed();
+                if (name.isEmpty() || name.contains('[') || name.contains('\''))
+                    throw;
+                n = newNode();
+                n->kind = Node::Kind::Name;
+                n->name = name;
+            }
         }
         m_lex.reset(end + 1);
         advance();
@@ -405,6 +425,7 @@ public:
 
 private:
     Lexer m_lex;
+    const KnownName& m_known;
     Token m_tok;
     int m_depth = 0;
 };
@@ -607,17 +628,29 @@ Value evaluateNode(const ExprNode& node, ExprEnvironment& env)
     return {};
 }
 
-Expression Expression::parse(const QString& text)
+Expression Expression::parse(const QString& text, const KnownName& known)
 {
     Expression e;
     e.m_text = text;
     t_nodes = 0;
     try {
-        e.m_root = Parser(text).parseAll();
+        e.m_root = Parser(text, known).parseAll();
     } catch (const SyntaxError& err) {
         e.m_error = err.message;
     }
     return e;
+}
+
+Expression Expression::parseBracketed(const QString& text, const KnownName& known)
+{
+    t_nodes = 0;
+    if (NodePtr name = Parser::wholeName(text, known)) {
+        Expression e;
+        e.m_text = text;
+        e.m_root = std::move(name);
+        return e;
+    }
+    return parse(text, known);
 }
 
 Value Expression::evaluate(ExprEnvironment& env) const

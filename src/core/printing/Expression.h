@@ -5,6 +5,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -39,10 +40,17 @@ struct EvalError {
     QString message;
 };
 
+// Whether a name is known whole, such as a dictionary variable: a bracket holding exactly such a
+// name is read as that name even when its text would read as an expression ("[Н/Р]").
+using KnownName = std::function<bool(const QString&)>;
+
 class Expression {
 public:
-    // Never throws: a syntax error leaves the expression invalid with a message.
-    static Expression parse(const QString& text);
+    // Never throws: a syntax error leaves the expression invalid with a message. A bracket whose
+    // trimmed text starts with "!" or is a known name is read as one name.
+    static Expression parse(const QString& text, const KnownName& known = {});
+    // The text between the brackets of a placeholder, read by the same rule as a bracket inside.
+    static Expression parseBracketed(const QString& text, const KnownName& known = {});
 
     bool isValid() const { return m_root != nullptr; }
     const QString& error() const { return m_error; }

@@ -55,6 +55,7 @@ struct BandCell {
     HAlign align = HAlign::Left;
     bool bold = false;
     int frame = 0; // FrameSide bits
+    QString format; // the object's display format, "#,##0.00" or "dd.mm.yyyy"; empty for none
 };
 
 struct RenderedBand {

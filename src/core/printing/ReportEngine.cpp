@@ -105,7 +105,7 @@ public:
     Value evaluateOne(const QString& text, std::vector<Fault>* faults)
     {
         m_object = QString::fromUtf8("выражение");
-        const Expression e = Expression::parse(text);
+        const Expression e = Expression::parse(text, m_known);
         Value v;
         try {
             v = e.evaluate(*this);
@@ -267,12 +267,12 @@ private:
             ReportObject holder;
             holder.name = band.name;
             for (const QString* text : {&band.filter, &band.condition})
-                if (!text->trimmed().isEmpty() && expression(*text).root())
-                    collectAggregates(*expression(*text).root(), band, holder);
+                if (!text->trimmed().isEmpty() && bandExpression(*text).root())
+                    collectAggregates(*bandExpression(*text).root(), band, holder);
             for (const ReportObject& o : band.objects) {
                 if (o.kind != ObjectKind::Text)
                     continue;
-                const ParsedText& p = parsed(o.text);
+                const ParsedText& p = parsed(o);
                 for (const Expression& e : p.expressions)
                     if (e.root())
                         collectAggregates(*e.root(), band, o);
@@ -367,7 +367,7 @@ private:
                 rows.push_back(r);
         }
         if (!band.filter.trimmed().isEmpty()) {
-            const Expression& e = expression(band.filter);
+            const Expression& e = bandExpression(band.filter);
             std::vector<int> kept;
             m_object = band.name;
             m_activeSets.push_back(set);
@@ -559,7 +559,7 @@ private:
             return true;
         m_object = band.name;
         try {
-            return expression(band.filter).evaluate(*this).toBool();
+            return bandExpression(band.filter).evaluate(*this).toBool();
         } catch (const EvalError& err) {
             addFault(QString::fromUtf8("условие печати: ") + err.message);
             return true;
@@ -570,7 +570,7 @@ private:
     {
         m_object = groupHeader.name;
         try {
-            return expression(groupHeader.condition).evaluate(*this);
+            return bandExpression(groupHeader.condition).evaluate(*this);
         } catch (const EvalError& err) {
             addFault(QString::fromUtf8("условие группы: ") + err.message);
             return {};
@@ -588,19 +588,32 @@ private:
     {
         auto it = m_expressions.find(text);
         if (it == m_expressions.end())
-            it = m_expressions.emplace(text, Expression::parse(text)).first;
+            it = m_expressions.emplace(text, Expression::parse(text, m_known)).first;
         return it->second;
     }
 
-    const ParsedText& parsed(const QString& text)
+    // A band's filter or condition, parsed for that band alone: aggregates are kept per parse node, so
+    // two bands with the same text must not share one.
+    const Expression& bandExpression(const QString& bandText)
     {
-        auto it = m_texts.find(text);
+        auto it = m_bandExpressions.find(&bandText);
+        if (it == m_bandExpressions.end())
+            it = m_bandExpressions.emplace(&bandText, Expression::parse(bandText, m_known)).first;
+        return it->second;
+    }
+
+    // An object's text, parsed for that object alone, for the same reason: "[SUM(...)]" in a group
+    // footer and the same text in the report footer run separate totals.
+    const ParsedText& parsed(const ReportObject& o)
+    {
+        auto it = m_texts.find(&o);
         if (it == m_texts.end()) {
             ParsedText p;
-            p.pieces = splitPlaceholders(text);
+            p.pieces = splitPlaceholders(o.text);
             for (const TextPiece& piece : p.pieces)
-                p.expressions.push_back(piece.isExpression ? Expression::parse(piece.expression) : Expression());
-            it = m_texts.emplace(text, std::move(p)).first;
+                p.expressions.push_back(piece.isExpression ? Expression::parseBracketed(piece.expression, m_known)
+                                                            : Expression());
+            it = m_texts.emplace(&o, std::move(p)).first;
         }
         return it->second;
     }
@@ -655,7 +668,7 @@ private:
 
     QString evaluateText(const ReportObject& o, const QString& label, QVariant* single)
     {
-        const ParsedText& p = parsed(o.text);
+        const ParsedText& p = parsed(o);
         m_object = label;
         QString out;
         for (size_t i = 0; i < p.pieces.size(); ++i) {
@@ -785,11 +798,17 @@ private:
         m_out.pages.push_back(std::move(page));
         m_pageNo = int(m_out.pages.size());
         m_y = m_t.page.marginTop;
-        m_footerReserve = m_pageFooter ? m_pageFooter->height : 0;
         resetAccs(Scope::Page, nullptr);
+        // The body stops above the footer as this page lays it out, grown texts and all.
+        m_footerReserve = m_pageFooter ? std::max(m_pageFooter->height, layBand(*m_pageFooter).height) : 0;
         m_reprinting = true;
-        if (m_pageHeader && (m_pageNo > 1 || m_pageHeader->printOnFirstPage))
+        m_headerOnPage = m_pageHeader && (m_pageNo > 1 || m_pageHeader->printOnFirstPage);
+        if (m_headerOnPage) {
+            const size_t first = m_out.pages.back().items.size();
             emitBand(layBand(*m_pageHeader));
+            m_headerItems = {first, m_out.pages.back().items.size()};
+            m_headerHeight = m_y - m_t.page.marginTop;
+        }
         if (m_block && m_pageNo > 1) {
             if (m_block->header && m_block->header->reprintOnNewPage)
                 emitBand(layBand(*m_block->header));
@@ -805,12 +824,30 @@ private:
 
     void finishPage(bool last)
     {
+        if (last && m_pageHeader && !m_pageHeader->printOnLastPage)
+            dropPageHeader();
         if (!m_pageFooter || (last && !m_pageFooter->printOnLastPage)
             || (m_pageNo == 1 && !m_pageFooter->printOnFirstPage))
             return;
         const LaidBand lb = layBand(*m_pageFooter);
-        m_y = m_t.page.marginTop + m_t.page.contentHeight() - std::max(lb.height, m_pageFooter->height);
+        // At the page bottom; a footer grown past the space kept for it goes into the bottom margin
+        // rather than over the body.
+        m_y = std::max(m_y, m_t.page.marginTop + m_t.page.contentHeight() - std::max(lb.height, m_pageFooter->height));
         emitBand(lb);
+    }
+
+    // Takes the page header off the last page and moves the body up into its place.
+    void dropPageHeader()
+    {
+        auto& items = m_out.pages.back().items;
+        if (!m_headerOnPage)
+            return;
+        const auto [first, end] = m_headerItems;
+        items.erase(items.begin() + std::ptrdiff_t(first), items.begin() + std::ptrdiff_t(end));
+        for (size_t i = first; i < items.size(); ++i)
+            items[i].rect.translate(0, -m_headerHeight);
+        m_y -= m_headerHeight;
+        m_headerOnPage = false;
     }
 
     // Places a band at the current position: on this page when it fits, else split at a line
@@ -887,7 +924,8 @@ private:
         rb.height = lb.height;
         for (const LaidItem& it : lb.items)
             if (it.obj->kind == ObjectKind::Text)
-                rb.cells.push_back({it.x, it.y, it.w, it.text, it.value, it.obj->align, it.obj->bold, it.obj->frame});
+                rb.cells.push_back(
+                    {it.x, it.y, it.w, it.text, it.value, it.obj->align, it.obj->bold, it.obj->frame, it.obj->format});
         m_out.bands.push_back(std::move(rb));
     }
 
@@ -900,6 +938,8 @@ private:
     }
 
     const Template& m_t;
+    // A bracket holding exactly a dictionary variable's name is that variable ("[Н/Р]").
+    const KnownName m_known = [this](const QString& name) { return m_t.variable(name) != nullptr; };
     DataSets& m_data;
     ReportCallbacks* m_callbacks;
     QDateTime m_now;
@@ -914,7 +954,8 @@ private:
     std::vector<Accumulator> m_accs;
     std::map<const ExprNode*, size_t> m_accByNode;
     std::map<QString, Expression> m_expressions;
-    std::map<QString, ParsedText> m_texts;
+    std::map<const QString*, Expression> m_bandExpressions;
+    std::map<const ReportObject*, ParsedText> m_texts;
     QSet<QString> m_evaluating;
     QSet<QString> m_faultSet;
     QSet<QString> m_missingSets;
@@ -931,6 +972,9 @@ private:
     double m_y = 0;
     double m_bodyStart = 0;
     double m_footerReserve = 0;
+    bool m_headerOnPage = false;
+    std::pair<size_t, size_t> m_headerItems; // the page header's items on the current page
+    double m_headerHeight = 0;
 };
 
 } // namespace

@@ -7,6 +7,7 @@
 #include "data/Constants.h"
 #include "data/Database.h"
 #include "data/Rows.h"
+#include "data/Schema.h"
 #include "printing/DefaultReports.h"
 #include "printing/Expression.h"
 #include "printing/MoneyToStr.h"
@@ -353,8 +354,9 @@ bool ReportHost::getValue(const QString& rawName, Value* out)
     const QString name = rawName.trimmed();
     if (!name.startsWith('!'))
         return false;
-    // The column holds 30 characters: a longer name is looked up as it was stored.
-    const QString constName = name.mid(1, 255).left(30);
+    // A name longer than its column is looked up as it was stored; the description keeps more of it.
+    const TableDef* values = schemaTable("values");
+    const QString constName = name.mid(1).left(values->column("NAME")->width);
     if (constName.trimmed().isEmpty())
         return false;
     const QVariant value =
@@ -364,7 +366,8 @@ bool ReportHost::getValue(const QString& rawName, Value* out)
         return true;
     }
     if (m_db.scalar("select count(*) from \"values\" where lower(NAME)=lower(?)", {constName}).toLongLong() == 0)
-        insertRow(m_db, "values", {{"NAME", constName}, {"DISKR", constName}, {"TIP", 1}});
+        insertRow(m_db, "values",
+                  {{"NAME", constName}, {"DISKR", name.mid(1).left(values->column("DISKR")->width)}, {"TIP", 1}});
     *out = Value::text(QString());
     return true;
 }

@@ -19,6 +19,14 @@ public:
         if (name == QString::fromUtf8("Пусто")) { *out = Value(); return true; }
         if (name == QString::fromUtf8("Имя с пробелом")) { *out = Value::text("x"); return true; }
         if (name == "!Const") { *out = Value::text("c"); return true; }
+        if (name == QString::fromUtf8("!Доп. работы")) { *out = Value::number(300); return true; }
+        // Names users give to indicators and additional calculations, beside the plain names they resemble.
+        if (name == QString::fromUtf8("Н/Р")) { *out = Value::text("12%"); return true; }
+        if (name == QString::fromUtf8("Прочие-расходы")) { *out = Value::number(50); return true; }
+        if (name == QString::fromUtf8("Н")) { *out = Value::number(10); return true; }
+        if (name == QString::fromUtf8("Р")) { *out = Value::number(4); return true; }
+        if (name == QString::fromUtf8("Прочие")) { *out = Value::number(8); return true; }
+        if (name == QString::fromUtf8("расходы")) { *out = Value::number(3); return true; }
         return false;
     }
     bool field(const QString& dataset, const QString& field, Value* out) override
@@ -35,10 +43,16 @@ public:
     }
 };
 
+// The names the report's dictionary holds whole.
+bool known(const QString& name)
+{
+    return name == QString::fromUtf8("Н/Р") || name == QString::fromUtf8("Прочие-расходы");
+}
+
 QString eval(const char* text)
 {
     FakeEnvironment env;
-    const Expression e = Expression::parse(QString::fromUtf8(text));
+    const Expression e = Expression::parse(QString::fromUtf8(text), known);
     if (!e.isValid())
         return "SYNTAX: " + e.error();
     try {
@@ -96,6 +110,13 @@ TEST(Expression, EvaluatesTheLanguage)
         {"Имя", "ООО \"Ромашка\" и O'Brien"},
         {"Пусто + 'x'", "x"},
         {"[!Const]", "c"},
+        {"[ !Доп. работы ] + 1", "301"},
+        {"IIF([!Доп. работы] > 0, 'есть', 'нет')", "есть"},
+        {"[Н/Р]", "12%"},
+        {"[Прочие-расходы] * 2", "100"},
+        {"[Н]/[Р]", "2,5"},
+        {"Н/Р", "2,5"},
+        {"[Прочие - расходы]", "5"},
         {"TWICE(21)", "42"},
         {"Неизвестно", "ERROR: неизвестное имя \"Неизвестно\""},
         {"NOSUCH(1)", "ERROR: неизвестная функция \"NOSUCH\""},
@@ -107,6 +128,28 @@ TEST(Expression, EvaluatesTheLanguage)
         SCOPED_TRACE(c.expression);
         EXPECT_EQ(eval(c.expression), QString::fromUtf8(c.result));
     }
+}
+
+TEST(Expression, APlaceholderHoldingAKnownNameOrAConstantIsThatName)
+{
+    FakeEnvironment env;
+    struct Case {
+        const char* placeholder;
+        const char* result;
+    } cases[] = {
+        {"Н/Р", "12%"},
+        {" Прочие-расходы ", "50"},
+        {"!Доп. работы", "300"},
+        {"Прочие - расходы", "5"},
+        {"Н / Р + 1", "3,5"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.placeholder);
+        EXPECT_EQ(Expression::parseBracketed(QString::fromUtf8(c.placeholder), known).evaluate(env).toText(),
+                  QString::fromUtf8(c.result));
+    }
+    EXPECT_EQ(Expression::parseBracketed(QString::fromUtf8("Н/Р")).evaluate(env).toText(), "2,5")
+        << "a name not known whole reads as an expression";
 }
 
 TEST(Expression, SyntaxErrorsLeaveAnInvalidExpressionWithAReason)

@@ -17,6 +17,8 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <map>
+
 using namespace zarbin;
 using namespace zarbin::printing;
 
@@ -140,6 +142,86 @@ TEST_F(DemoReports, ExportsReadBack)
     EXPECT_TRUE(xml.contains(u("Демонтаж штукатурки стен")));
     EXPECT_TRUE(xml.contains("<v>15570</v>"));
     EXPECT_TRUE(xml.contains(u("ЛОКАЛЬНАЯ СМЕТА № 1")));
+}
+
+namespace {
+
+QString unzipped(const QString& zip, const char* member)
+{
+    QProcess unzip;
+    unzip.start("unzip", {"-p", zip, member});
+    unzip.waitForFinished();
+    return QString::fromUtf8(unzip.readAllStandardOutput());
+}
+
+// The number format of each cell of an xlsx sheet ("A1" -> "#,##0.00"), read through its style.
+std::map<QString, QString> xlsxCellFormats(const QString& path)
+{
+    const QString styles = unzipped(path, "xl/styles.xml");
+    const QString sheet = unzipped(path, "xl/worksheets/sheet1.xml");
+    std::map<int, QString> codes{{0, "General"}, {1, "0"}, {2, "0.00"}, {3, "#,##0"}, {4, "#,##0.00"}};
+    QRegularExpression custom("<numFmt numFmtId=\"(\\d+)\" formatCode=\"([^\"]*)\"");
+    for (auto m = custom.globalMatch(styles); m.hasNext();) {
+        const auto match = m.next();
+        codes[match.captured(1).toInt()] = match.captured(2);
+    }
+    std::vector<int> xfs;
+    const QString cellXfs = styles.section("<cellXfs", 1).section("</cellXfs>", 0, 0);
+    QRegularExpression xf("<xf numFmtId=\"(\\d+)\"");
+    for (auto m = xf.globalMatch(cellXfs); m.hasNext();)
+        xfs.push_back(m.next().captured(1).toInt());
+    std::map<QString, QString> cells;
+    QRegularExpression cell("<c r=\"([A-Z]+\\d+)\"(?: s=\"(\\d+)\")?");
+    for (auto m = cell.globalMatch(sheet); m.hasNext();) {
+        const auto match = m.next();
+        const size_t style = match.captured(2).toUInt();
+        cells[match.captured(1)] = style < xfs.size() ? codes[xfs[style]] : QString("?");
+    }
+    return cells;
+}
+
+} // namespace
+
+TEST(XlsxExport, NumbersKeepTheirObjectsFormat)
+{
+    if (QStandardPaths::findExecutable("unzip").isEmpty())
+        GTEST_SKIP() << "unzip is not installed";
+    Template t;
+    t.page = {210, 297, false, 10, 10, 10, 10};
+    Band title;
+    title.type = BandType::Title;
+    title.height = 6;
+    struct Case {
+        const char* text;
+        const char* format;
+        const char* xlsx;
+    } cases[] = {
+        {"[1]", "", "General"},                    // a line number
+        {"[12]", "0", "0"},                        // an estimate number
+        {"[86.5]", "#,##0.###", "General"},        // a quantity: Excel would show "86." for 86
+        {"[15570]", "#,##0.00", "#,##0.00"},       // money
+        {"[1500]", "# ##0", "#,##0"},
+        {"[0.125]", "0.0##;-0.0##", "0.0##"},
+        {"[2]", "dd.mm.yyyy", "General"},
+    };
+    for (size_t i = 0; i < std::size(cases); ++i) {
+        ReportObject o;
+        o.x = 20.0 * double(i);
+        o.w = 20;
+        o.h = 6;
+        o.text = cases[i].text;
+        o.format = cases[i].format;
+        title.objects.push_back(o);
+    }
+    t.bands = {title};
+    DataSets none;
+    test::TempDir out;
+    const QString path = out.file("formats.xlsx");
+    exportXlsx(prepareReport(t, none, nullptr), path, "Formats");
+    const auto formats = xlsxCellFormats(path);
+    ASSERT_EQ(formats.size(), std::size(cases));
+    for (size_t i = 0; i < std::size(cases); ++i)
+        EXPECT_EQ(formats.at(QString(QChar('A' + int(i))) + "1"), cases[i].xlsx) << cases[i].text << " " << cases[i].format;
 }
 
 TEST_F(DemoReports, PdfEmbedsItsFontsAndPngsComeOnePerPage)

@@ -108,6 +108,54 @@ TEST(Pagination, ReprintsHeadersReservesTheFooterAndNumbersThePages)
     EXPECT_TRUE(pageTexts(r, int(r.pages.size()) - 1).contains("150"));
 }
 
+TEST(Pagination, AGrowingPageFooterKeepsItsSpaceBelowTheBody)
+{
+    Fixture f;
+    f.data.add(numbers(120));
+    Band data = band(BandType::MasterData, 6, {textObject("Name", 0, 0, 190, 6, "[qrLines.\"Name\"]")}, "Data");
+    data.dataSource = "qrLines";
+    Band footer = band(BandType::PageFooter, 6,
+                       {textObject("Note", 0, 0, 60, 6,
+                                   "Смета составлена в текущих ценах, проверена и согласована сторонами; "
+                                   "страница [PAGE#] из [TOTALPAGES]")});
+    footer.stretch = true;
+    f.t.bands = {data, footer};
+
+    const PreparedReport r = f.prepare();
+    ASSERT_GE(r.pages.size(), 2u);
+    for (size_t p = 0; p < r.pages.size(); ++p) {
+        const Primitive& note = r.pages[p].items.back();
+        ASSERT_GT(note.rect.height(), 12) << "the footer grows";
+        EXPECT_NEAR(note.rect.bottom(), 297 - 10, 0.01) << "page " << p + 1;
+        for (const Primitive& item : r.pages[p].items)
+            if (&item != &note) {
+                EXPECT_LE(item.rect.bottom(), note.rect.top() + 0.01) << "page " << p + 1;
+            }
+    }
+    expectNoOverlaps(r);
+}
+
+TEST(Pagination, APageHeaderCanStayOffTheLastPage)
+{
+    Fixture f;
+    f.data.add(numbers(60));
+    Band header = band(BandType::PageHeader, 10, {textObject("PH", 0, 0, 190, 10, "Шапка страницы")});
+    header.printOnLastPage = false;
+    Band data = band(BandType::MasterData, 6, {textObject("Name", 0, 0, 190, 6, "[qrLines.\"Name\"]")}, "Data");
+    data.dataSource = "qrLines";
+    f.t.bands = {header, data};
+
+    const PreparedReport r = f.prepare();
+    ASSERT_GE(r.pages.size(), 2u);
+    for (size_t p = 0; p + 1 < r.pages.size(); ++p)
+        EXPECT_EQ(pageTexts(r, int(p)).value(0), QString::fromUtf8("Шапка страницы")) << "page " << p + 1;
+    const Page& last = r.pages.back();
+    EXPECT_FALSE(pageTexts(r, int(r.pages.size()) - 1).contains(QString::fromUtf8("Шапка страницы")));
+    ASSERT_FALSE(last.items.empty());
+    EXPECT_DOUBLE_EQ(last.items.front().rect.top(), 10) << "the body moves up into the header's place";
+    EXPECT_EQ(pageTexts(r, int(r.pages.size()) - 1).last(), QString::fromUtf8("Строка 60"));
+}
+
 TEST(Pagination, SplitsALongTextAtLineBoundariesAndContinuesIt)
 {
     Fixture f;
@@ -182,6 +230,32 @@ TEST(Pagination, GroupPageAndReportSumsIncludingTheSumCarriedForward)
     EXPECT_TRUE(pageTexts(r, int(r.pages.size()) - 1).contains(QString::fromUtf8("Итого %1 строк 120").arg(total)));
 }
 
+TEST(Pagination, TheSameTotalTextInSeveralBandsKeepsSeparateTotals)
+{
+    Fixture f;
+    f.data.add(numbers(4, 2));
+    const QString sum = "[SUM(qrLines.\"Pay\")]";
+    Band group = band(BandType::GroupHeader, 6, {textObject("G", 0, 0, 190, 6, "Группа [qrLines.\"Grp\"]")});
+    group.condition = "[qrLines.\"Grp\"]";
+    Band data = band(BandType::MasterData, 6, {textObject("Pay", 0, 0, 190, 6, "строка [qrLines.\"Pay\"]")}, "Data");
+    data.dataSource = "qrLines";
+    Band groupFooter = band(BandType::GroupFooter, 6, {textObject("GS", 0, 0, 190, 6, sum)});
+    Band masterFooter = band(BandType::MasterFooter, 6, {textObject("MS", 0, 0, 190, 6, sum)});
+    // The same condition on a group footer and on a summary: each band tests its own total.
+    groupFooter.filter = sum + " < 80";
+    Band hidden = band(BandType::Summary, 6, {textObject("Hidden", 0, 0, 190, 6, "не выводится")});
+    hidden.filter = groupFooter.filter;
+    Band summary = band(BandType::Summary, 6, {textObject("SS", 0, 0, 190, 6, sum)});
+    Band pageFooter = band(BandType::PageFooter, 6, {textObject("PS", 0, 0, 190, 6, sum)});
+    f.t.bands = {group, data, groupFooter, masterFooter, hidden, summary, pageFooter};
+
+    const PreparedReport r = f.prepare();
+    ASSERT_TRUE(r.faults.empty()) << r.faults.front().message.toStdString();
+    ASSERT_EQ(r.pages.size(), 1u);
+    EXPECT_EQ(pageTexts(r, 0), (QStringList{"Группа 1", "строка 10", "строка 20", "30", "Группа 2", "строка 30",
+                                            "строка 40", "70", "100", "100", "100"}));
+}
+
 TEST(Pagination, GrownObjectsPushWhatLiesBelowAndRowCellsStayEven)
 {
     Fixture f;
@@ -228,6 +302,21 @@ TEST(Pagination, FaultsShowAMarkerAndAreListedWithTheirObject)
         objects << fault.object;
     EXPECT_EQ(objects, (QStringList{"Unknown", "Cycle", "Syntax", "Source"}));
     EXPECT_TRUE(r.faults[1].message.contains(QString::fromUtf8("сама на себя")));
+}
+
+TEST(Pagination, DictionaryNamesWithSignsInThemPrintAsThemselves)
+{
+    Fixture f;
+    f.t.setVariable(QString::fromUtf8("Н/Р"), "12", false);
+    f.t.setVariable(QString::fromUtf8("Прочие-расходы"), QString::fromUtf8("[Н/Р] * 2"), false);
+    f.t.setVariable(QString::fromUtf8("Н"), "1", false);
+    f.t.setVariable(QString::fromUtf8("Р"), "4", false);
+    f.t.bands = {band(BandType::Title, 6,
+                      {textObject("A", 0, 0, 60, 6, "[Н/Р]"), textObject("B", 60, 0, 60, 6, "[ Прочие-расходы ]"),
+                       textObject("C", 120, 0, 60, 6, "[Н / Р]")})};
+    const PreparedReport r = f.prepare();
+    EXPECT_TRUE(r.faults.empty());
+    EXPECT_EQ(pageTexts(r, 0), (QStringList{"12", "24", "0,25"}));
 }
 
 TEST(Pagination, ABandThatDoesNotFitMovesWholeAndFiltersSkipBands)

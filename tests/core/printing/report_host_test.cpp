@@ -193,6 +193,13 @@ TEST_F(HostFixture, ConstantsAreVariablesAndBangNamesReadOrCreateThem)
     EXPECT_EQ(rows[0].value("DISKR").toString(), u("Новый параметр"));
     EXPECT_EQ(rows[0].value("TIP").toInt(), 1);
     EXPECT_TRUE(rows[0].value("HIDE").isNull());
+
+    // A long name is stored cut to the name's column; the description keeps the whole of it.
+    const QString longName = u("Доставка материалов на объект - по договору поставки");
+    EXPECT_EQ(eval(*h, "[!Доставка материалов на объект - по договору поставки]"), QString());
+    const auto cut = readRows(*db, "select NAME, DISKR from \"values\" where NAME=?", {longName.left(30)});
+    ASSERT_EQ(cut.size(), 1u);
+    EXPECT_EQ(cut[0].value("DISKR").toString(), longName);
 }
 
 TEST_F(HostFixture, UserFunctions)
