@@ -48,16 +48,10 @@ out=$("$tool" print "$dir/DATA" --report 1 --out "$dir/pages.png") || fail "png"
 "$tool" print "$dir/DATA" --report 1 2>/dev/null; [ $? -eq 2 ] || fail "a missing --out is a usage error"
 
 # A template with a fault still prints; the fault goes to standard error.
-if command -v python3 >/dev/null; then
-    python3 - "$dir/DATA/smeta.db" <<'PY' || fail "could not break the template"
-import sqlite3, sys
-db = sqlite3.connect(sys.argv[1])
-rep = bytes(db.execute("select Rep from reports where KodREP=1").fetchone()[0])
-db.execute("update reports set Rep=? where KodREP=1", (rep.replace("[НомерСметы]".encode(), "[НомерСметыНет]".encode()),))
-db.commit()
-PY
-    "$tool" print "$dir/DATA" --report 1 --out "$dir/faulty.pdf" >/dev/null 2>"$dir/err" || fail "a faulty template must still print"
-    grep -q 'НомерСметыНет' "$dir/err" || fail "the fault is not reported: $(cat "$dir/err")"
-fi
+sqlite3 "$dir/DATA/smeta.db" \
+    "update reports set Rep=cast(replace(cast(Rep as text), '[НомерСметы]', '[НомерСметыНет]') as blob) where KodREP=1" \
+    || fail "could not break the template"
+"$tool" print "$dir/DATA" --report 1 --out "$dir/faulty.pdf" >/dev/null 2>"$dir/err" || fail "a faulty template must still print"
+grep -q 'НомерСметыНет' "$dir/err" || fail "the fault is not reported: $(cat "$dir/err")"
 
 echo "print: ok"
