@@ -2,6 +2,7 @@
 // Runs only when ZARBIN_SCREENSHOT_DIR names a folder (under Xvfb or a desktop session).
 #include "common/DataGrid.h"
 #include "common/Prompts.h"
+#include "common/TfmRefs.h"
 #include "data/Database.h"
 #include "data/Startup.h"
 #include "mainwin/About.h"
@@ -91,5 +92,28 @@ TEST(Screenshots, MainWindowAndDialogsOverTheDemoFirm)
 
     TfmAbout about(values, &window);
     snap(about, dir, "about");
+
+    struct List {
+        const char* caption;
+        RefsSource source;
+        const char* filter;
+        const char* file;
+    };
+    const List lists[] = {{"НДС", refs::vatRates(), "Arh=False", "refs-vat"},
+                          {"Единицы измерения", refs::units(), "Arh=False", "refs-units"},
+                          {"Характеристики договоров", refs::characteristics(), "VidPOK=2", "refs-characteristics"}};
+    for (const List& l : lists) {
+        RefsDataset dataset(*db, l.source);
+        RefsExtras extras;
+        extras.parent = &window;
+        extras.prompts = &prompts;
+        dataset.open();
+        TfmRefs refsWindow(QString::fromUtf8(l.caption), dataset, RefsOptions::parse("W"), extras);
+        refsWindow.fitWidth(extras.screenWidth);
+        dataset.setFilter(QString::fromUtf8(l.filter));
+        dataset.setCurrent(0);
+        refsWindow.showRows();
+        snap(refsWindow, dir, l.file);
+    }
     window.close();
 }
