@@ -372,16 +372,19 @@ private:
             break;
         case 9:
         case 10: {
+            // Summed as stored, like a sum over the table: an unrounded member counts in full.
             const QSet<qint64>& members = baseSet(a);
-            Money sum;
             for (const Additional& other : m_additional)
                 if (members.contains(other.kodDR))
-                    sum += Money::fromReal(other.pay.toDouble());
-            base = sum.toLongDouble();
+                    base += other.pay.toDouble();
             break;
         }
         }
         long double value = (a.tipDR % 2 == 1) ? base * p / 100 : base;
+        if (a.kodOper < 1 || a.kodOper > 4)
+            return double(value);
+        // The follow-up step works on the amount as it reads back from its money column.
+        value = Money::fromReal(double(value)).toLongDouble();
 
         switch (a.kodOper) {
         case 1:

@@ -266,6 +266,26 @@ TEST(CalcSmeta, TypedAmountIgnoresAFollowUpStepLeftFromAnotherKind)
     EXPECT_DOUBLE_EQ(f.drPay(typed), 100);
 }
 
+// An amount is kept as computed; its follow-up step reads it back to four decimals, and sums over
+// amounts add them as they are stored.
+TEST(CalcSmeta, UnroundedAmountsAsTheFollowUpStepAndTheSumsReadThem)
+{
+    EstimateFixture f;
+    f.line(f.item(100.01), 1);
+    const qint64 first = f.dopRasch(1, 1.5);  // 1.50015, stored as it is
+    const qint64 second = f.dopRasch(1, 1.5);
+    const qint64 times = f.dopRasch(1, 1.5, {{"KodOper", 3}, {"KoefOper", 1000.0}});
+    const qint64 divided = f.dopRasch(1, 1.5, {{"KodOper", 4}, {"KoefOper", 0.5}});
+    const qint64 sum = f.dopRasch(10, 0);
+    f.base(sum, first);
+    f.base(sum, second);
+    f.calc();
+    EXPECT_DOUBLE_EQ(f.drPay(first), 1.50015);
+    EXPECT_DOUBLE_EQ(f.drPay(times), 1500.2);  // 1.5002 × 1000
+    EXPECT_DOUBLE_EQ(f.drPay(divided), 3.0);   // 1.5002 / 0.5 to kopecks
+    EXPECT_DOUBLE_EQ(f.drPay(sum), 3.0003);    // not 1.5002 + 1.5002
+}
+
 TEST(CalcSmeta, FailureLeavesNothingWritten)
 {
     EstimateFixture f;
