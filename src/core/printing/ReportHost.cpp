@@ -309,11 +309,13 @@ void ReportHost::setEstimateVariables(const PrintContext&)
             QString kind;
             DataSet* lines = m_data.find("qrSmetRab");
             if (lines->rowCount() > 0) {
+                // The lines carry their item's kind over every item, archived ones included; the
+                // price-list dataset holds only the items on sale.
+                kind = lines->raw(lines->current(), "NameVR").toString();
                 const qint64 kodRab = lines->raw(lines->current(), "KodRAB").toLongLong();
                 DataSet* rab = m_data.find("qrRab");
-                DataSet* vrab = m_data.find("qrVRab");
-                if (rab->locate("KodRAB", kodRab) && vrab->locate("KodVR", rab->raw(rab->current(), "KodVR")))
-                    kind = vrab->raw(vrab->current(), "NameVR").toString();
+                if (rab->locate("KodRAB", kodRab))
+                    m_data.find("qrVRab")->locate("KodVR", rab->raw(rab->current(), "KodVR"));
             }
             t.setVariable(name, kind, true);
         }

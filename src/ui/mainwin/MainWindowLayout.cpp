@@ -9,6 +9,7 @@
 #include "data/Startup.h"
 #include "mainwin/About.h"
 #include "mainwin/EstimateGrids.h"
+#include "printing/ReportHost.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -221,11 +222,10 @@ void TfmMain::buildReportMenu()
     // One item per general report; the menu shows only when there is one. Printing it belongs to
     // the report host, so without it the items stay disabled.
     m_mnReports->clear();
-    const auto reports = readRows(m_db, "select KodREP, NameREP from reports where TipREP=4"
-                                        " and coalesce(HideRep,0)<>1 order by SortREP, KodREP");
-    for (const QVariantMap& r : reports) {
-        const qint64 kodRep = r.value("KodREP").toLongLong();
-        QAction* item = m_mnReports->addAction(r.value("NameREP").toString());
+    const auto reports = printing::BuildReportMenu(m_db, printing::KindGeneral);
+    for (const printing::ReportMenuItem& r : reports) {
+        const qint64 kodRep = r.kodRep;
+        QAction* item = m_mnReports->addAction(r.name);
         item->setEnabled(bool(m_launchers.printGeneral));
         connect(item, &QAction::triggered, this, [this, kodRep] {
             if (m_launchers.printGeneral) {

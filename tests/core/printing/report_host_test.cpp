@@ -146,9 +146,12 @@ TEST_F(HostFixture, EstimateVariablesInTheirOrderAndValues)
 
     db->exec("update kontr set FullNameKONTR='  ' where KodKONTR=1");
     db->exec("update smeta set TipPerescheta=0 where KodSMETA=1");
+    // An item archived since it was put into the estimate still has its kind.
+    db->exec("update rab set Arh=1");
     auto h2 = host(1, estimate(1));
     EXPECT_EQ(eval(*h2, "Контрагент"), u("ООО «Домострой»"));
     EXPECT_EQ(eval(*h2, "ТипПересчета"), QString());
+    EXPECT_EQ(eval(*h2, "ВидРаботМатериалов"), u("Демонтажные работы"));
 }
 
 TEST_F(HostFixture, AdditionalCalculationsActAndContractVariables)
