@@ -85,9 +85,12 @@ int TfmMain::shownWidth(DataGrid* grid, const QString& field) const
 
 qint64 TfmMain::currentEstimateKey() const
 {
+    // With the acts of the period listed, the current act's estimate is the current one; with no act
+    // listed, the estimates list's current row still is.
     if (currentTab() == ActsTab && !m_cbAktsOfSmeta->isChecked()) {
         const int row = m_grAkt->currentRow();
-        return row >= 0 && row < int(m_acts.size()) ? m_acts[size_t(row)].KodSMETA : 0;
+        if (row >= 0 && row < int(m_acts.size()))
+            return m_acts[size_t(row)].KodSMETA;
     }
     // A group row of the contractor view stands for the first estimate of its group.
     return m_grSmeta->recordKey();

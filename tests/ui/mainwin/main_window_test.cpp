@@ -514,8 +514,13 @@ TEST_F(MainWindowFixture, LaunchersFollowTheTabShownAndPositionOnTheirResult)
     EXPECT_EQ(smetaCalls.back(), (std::pair<int, qint64>{1, second}));
     EXPECT_EQ(estimates().currentKey(), second);
 
-    // "Новая" on the tab "Акты" makes an act of the current estimate.
+    // "Новая" on the tab "Акты" makes an act of the current estimate, also when the acts of the
+    // period are listed and there is none yet.
     w.showTab(TfmMain::ActsTab);
+    w.setActsOfCurrentEstimate(false);
+    ASSERT_EQ(w.actsGrid()->rowCount(), 0);
+    ASSERT_TRUE(w.action("mmnNew")->isEnabled());
+    EXPECT_TRUE(w.action("mmnCopy")->isEnabled());
     w.action("mmnNew")->trigger();
     ASSERT_EQ(aktCalls.size(), 1u);
     EXPECT_EQ(aktCalls[0], (std::pair<int, qint64>{0, second}));
