@@ -22,13 +22,13 @@ public:
         QFont font;
         QFontMetricsF metrics;
     };
-    const Entry& get(const FontSpec& spec)
+    const Entry& get(const FontSpec& fontSpec)
     {
-        const QString key = spec.family + '|' + QString::number(spec.size) + QChar('0' + spec.bold)
-            + QChar('0' + spec.italic) + QChar('0' + spec.underline);
+        const QString key = fontSpec.family + '|' + QString::number(fontSpec.size) + QChar('0' + fontSpec.bold)
+            + QChar('0' + fontSpec.italic) + QChar('0' + fontSpec.underline);
         auto it = m_entries.find(key);
         if (it == m_entries.end()) {
-            const QFont font = TextMeasure::font(spec);
+            const QFont font = TextMeasure::font(fontSpec);
             it = m_entries.emplace(key, Entry{font, QFontMetricsF(font, m_device)}).first;
         }
         return it->second;

@@ -27,46 +27,46 @@ TextMeasure::TextMeasure() : m_device(8, 8, QImage::Format_ARGB32)
     m_device.setDotsPerMeterY(dotsPerMeter);
 }
 
-QFont TextMeasure::font(const FontSpec& spec)
+QFont TextMeasure::font(const FontSpec& fontSpec)
 {
-    QFont f(spec.family);
-    f.setPointSizeF(spec.size);
-    f.setBold(spec.bold);
-    f.setItalic(spec.italic);
-    f.setUnderline(spec.underline);
+    QFont f(fontSpec.family);
+    f.setPointSizeF(fontSpec.size);
+    f.setBold(fontSpec.bold);
+    f.setItalic(fontSpec.italic);
+    f.setUnderline(fontSpec.underline);
     // Unhinted outlines measure the same at every resolution, so lines break alike on screen and paper.
     f.setHintingPreference(QFont::PreferNoHinting);
     return f;
 }
 
-TextMeasure::CachedFont& TextMeasure::cached(const FontSpec& spec)
+TextMeasure::CachedFont& TextMeasure::cached(const FontSpec& fontSpec)
 {
-    const QString key = spec.family + '|' + QString::number(spec.size) + '|' + QChar('0' + spec.bold)
-        + QChar('0' + spec.italic) + QChar('0' + spec.underline);
+    const QString key = fontSpec.family + '|' + QString::number(fontSpec.size) + '|' + QChar('0' + fontSpec.bold)
+        + QChar('0' + fontSpec.italic) + QChar('0' + fontSpec.underline);
     auto it = m_fonts.find(key);
     if (it == m_fonts.end()) {
         auto entry = std::make_shared<CachedFont>();
-        entry->font = font(spec);
+        entry->font = font(fontSpec);
         entry->metrics = std::make_unique<QFontMetricsF>(entry->font, &m_device);
         it = m_fonts.insert(key, entry);
     }
     return **it;
 }
 
-double TextMeasure::lineHeight(const FontSpec& spec)
+double TextMeasure::lineHeight(const FontSpec& fontSpec)
 {
-    return cached(spec).metrics->lineSpacing() / pxPerMm();
+    return cached(fontSpec).metrics->lineSpacing() / pxPerMm();
 }
 
-double TextMeasure::textWidth(const QString& text, const FontSpec& spec)
+double TextMeasure::textWidth(const QString& text, const FontSpec& fontSpec)
 {
-    return cached(spec).metrics->horizontalAdvance(text) / pxPerMm();
+    return cached(fontSpec).metrics->horizontalAdvance(text) / pxPerMm();
 }
 
-std::vector<TextLine> TextMeasure::breakLines(const QString& text, const FontSpec& spec, double widthMm, bool wrap,
+std::vector<TextLine> TextMeasure::breakLines(const QString& text, const FontSpec& fontSpec, double widthMm, bool wrap,
                                               bool justify, double* heightMm)
 {
-    CachedFont& f = cached(spec);
+    CachedFont& f = cached(fontSpec);
     const double lineH = f.metrics->lineSpacing() / pxPerMm();
     const double widthPx = widthMm * pxPerMm();
     std::vector<TextLine> lines;

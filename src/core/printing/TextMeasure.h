@@ -17,12 +17,12 @@ class TextMeasure {
 public:
     TextMeasure();
 
-    static QFont font(const FontSpec& spec);
+    static QFont font(const FontSpec& fontSpec);
     // The text broken to the width (mm), top of each line relative to the first; total height in *height.
-    std::vector<TextLine> breakLines(const QString& text, const FontSpec& spec, double widthMm, bool wrap,
+    std::vector<TextLine> breakLines(const QString& text, const FontSpec& fontSpec, double widthMm, bool wrap,
                                      bool justify, double* heightMm);
-    double lineHeight(const FontSpec& spec);
-    double textWidth(const QString& text, const FontSpec& spec);
+    double lineHeight(const FontSpec& fontSpec);
+    double textWidth(const QString& text, const FontSpec& fontSpec);
 
     static constexpr double Dpi = 1200;
     static constexpr double pxPerMm() { return Dpi / 25.4; }
@@ -32,7 +32,7 @@ private:
         QFont font;
         std::unique_ptr<QFontMetricsF> metrics;
     };
-    CachedFont& cached(const FontSpec& spec);
+    CachedFont& cached(const FontSpec& fontSpec);
 
     QImage m_device;
     QHash<QString, std::shared_ptr<CachedFont>> m_fonts;
