@@ -24,8 +24,7 @@ public:
     };
     const Entry& get(const FontSpec& fontSpec)
     {
-        const QString key = fontSpec.family + '|' + QString::number(fontSpec.size) + QChar('0' + fontSpec.bold)
-            + QChar('0' + fontSpec.italic) + QChar('0' + fontSpec.underline);
+        const QString key = fontSpec.cacheKey();
         auto it = m_entries.find(key);
         if (it == m_entries.end()) {
             const QFont font = TextMeasure::font(fontSpec);
@@ -151,6 +150,16 @@ QImage renderPageImage(const PreparedReport& report, int pageIndex, double dpi)
     return image;
 }
 
+QPageLayout pageLayoutOf(const Page& page)
+{
+    const bool landscape = page.width > page.height;
+    const QSizeF portrait = landscape ? QSizeF(page.height, page.width) : QSizeF(page.width, page.height);
+    return QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
+                       landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
+}
+
+QString printInterruptedMessage() { return QString::fromUtf8("Печать прервана: принтер не принял страницу."); }
+
 void writePdf(const PreparedReport& report, const QString& path, const QString& title)
 {
     ensureReportFonts();
@@ -158,20 +167,14 @@ void writePdf(const PreparedReport& report, const QString& path, const QString& 
     writer.setResolution(int(TextMeasure::Dpi));
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Зарбин"));
-    auto setPage = [&](const Page& page) {
-        const bool landscape = page.width > page.height;
-        const QSizeF portrait = landscape ? QSizeF(page.height, page.width) : QSizeF(page.width, page.height);
-        writer.setPageLayout(QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
-                                         landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
-    };
     if (!report.pages.empty())
-        setPage(report.pages.front());
+        writer.setPageLayout(pageLayoutOf(report.pages.front()));
     QPainter painter;
     if (!painter.begin(&writer))
         throw Error(QString::fromUtf8("Не удалось записать файл \"%1\".").arg(path));
     for (int i = 0; i < int(report.pages.size()); ++i) {
         if (i > 0) {
-            setPage(report.pages[i]);
+            writer.setPageLayout(pageLayoutOf(report.pages[i]));
             writer.newPage();
         }
         paintPage(painter, report, i, TextMeasure::Dpi);
@@ -214,7 +217,7 @@ void printReport(PagedOutput& out, const PreparedReport& report, int copies, boo
     }
     for (size_t i = 0; i < order.size(); ++i) {
         if (i > 0 && !out.newPage())
-            throw Error(QString::fromUtf8("Печать прервана: принтер не принял страницу."));
+            throw Error(printInterruptedMessage());
         paintPage(out.painter(), report, order[i], out.dpi());
     }
 }

@@ -3,6 +3,7 @@
 #include "printing/PreparedReport.h"
 
 #include <QImage>
+#include <QPageLayout>
 #include <QString>
 #include <QStringList>
 
@@ -19,6 +20,12 @@ QImage renderPageImage(const PreparedReport& report, int pageIndex, double dpi =
 void writePdf(const PreparedReport& report, const QString& path, const QString& title = {});
 // One PNG per page: "act.png" gives "act-1.png", "act-2.png", ...; returns the files written.
 QStringList writePngs(const PreparedReport& report, const QString& path, double dpi = 150);
+
+// The paper of a page: its size in millimetres, turned to landscape when wider than high, no margins
+// (the report's own margins are part of its pages).
+QPageLayout pageLayoutOf(const Page& page);
+// What the user is told when a printer refuses a page.
+QString printInterruptedMessage();
 
 // A device that takes pages one after another: a printer, or a test's recorder.
 class PagedOutput {

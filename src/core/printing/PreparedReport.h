@@ -24,6 +24,12 @@ struct FontSpec {
     bool bold = false;
     bool italic = false;
     bool underline = false;
+
+    // Tells fonts apart in the caches of measuring and painting.
+    QString cacheKey() const
+    {
+        return family + '|' + QString::number(size) + '|' + QChar('0' + bold) + QChar('0' + italic) + QChar('0' + underline);
+    }
 };
 
 // A positioned piece of a page, in millimetres from the page's top left corner.

@@ -839,9 +839,9 @@ private:
     // Takes the page header off the last page and moves the body up into its place.
     void dropPageHeader()
     {
-        auto& items = m_out.pages.back().items;
         if (!m_headerOnPage)
             return;
+        auto& items = m_out.pages.back().items;
         const auto [first, end] = m_headerItems;
         items.erase(items.begin() + std::ptrdiff_t(first), items.begin() + std::ptrdiff_t(end));
         for (size_t i = first; i < items.size(); ++i)

@@ -41,8 +41,7 @@ QFont TextMeasure::font(const FontSpec& fontSpec)
 
 TextMeasure::CachedFont& TextMeasure::cached(const FontSpec& fontSpec)
 {
-    const QString key = fontSpec.family + '|' + QString::number(fontSpec.size) + '|' + QChar('0' + fontSpec.bold)
-        + QChar('0' + fontSpec.italic) + QChar('0' + fontSpec.underline);
+    const QString key = fontSpec.cacheKey();
     auto it = m_fonts.find(key);
     if (it == m_fonts.end()) {
         auto entry = std::make_shared<CachedFont>();

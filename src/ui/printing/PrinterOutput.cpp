@@ -2,7 +2,6 @@
 
 #include "common/Error.h"
 
-#include <QPageLayout>
 #include <QPrinter>
 
 namespace zarbin::printing {
@@ -11,13 +10,9 @@ PrinterOutput::PrinterOutput(QPrinter& printer, const PreparedReport& report) : 
 {
     if (report.pages.empty())
         return;
-    const Page& page = report.pages.front();
-    const bool landscape = page.width > page.height;
-    const QSizeF portrait = landscape ? QSizeF(page.height, page.width) : QSizeF(page.width, page.height);
     // The report's own margins are part of its pages: the printer adds none of its own.
     m_printer.setFullPage(true);
-    m_printer.setPageLayout(QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
-                                        landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF()));
+    m_printer.setPageLayout(pageLayoutOf(report.pages.front()));
 }
 
 PrinterOutput::~PrinterOutput()
@@ -53,7 +48,7 @@ void printOn(QPrinter& printer, const PreparedReport& report, int copies, bool c
     PrinterOutput out(printer, report);
     printReport(out, report, copies, collate);
     if (out.painter().isActive() && !out.painter().end())
-        throw Error(QString::fromUtf8("Печать прервана: принтер не принял страницу."));
+        throw Error(printInterruptedMessage());
 }
 
 } // namespace zarbin::printing
