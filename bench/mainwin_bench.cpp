@@ -1,13 +1,13 @@
 // The main window's estimates list at the size of a firm with years of work behind it:
 // 20,000 estimates and 40,000 acts. Opening the list (rows, contractor names and the share done by
 // acts) must stay well under 300 ms.
-#include "common/DataGrid.h"
-#include "data/Database.h"
-#include "data/FirstDatabase.h"
-#include "common/Prompts.h"
-#include "data/Startup.h"
-#include "mainwin/EstimateList.h"
-#include "mainwin/MainWindow.h"
+#include "ui/common/DataGrid.h"
+#include "core/db/Database.h"
+#include "core/app/FirstDatabase.h"
+#include "core/base/Prompts.h"
+#include "core/app/Startup.h"
+#include "core/estimates/EstimateList.h"
+#include "ui/mainwin/MainWindow.h"
 
 #include <QApplication>
 #include <QTemporaryDir>

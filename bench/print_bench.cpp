@@ -1,13 +1,13 @@
 // Printing speed: an estimate of 2,000 lines in 20 sections, prepared with the default estimate
 // template and written to PDF. The target is under 0.5 s for the whole.
 
-#include "common/Prompts.h"
-#include "data/Database.h"
-#include "data/FirstDatabase.h"
-#include "data/Rows.h"
-#include "printing/Exporters.h"
-#include "printing/PageRenderer.h"
-#include "printing/ReportHost.h"
+#include "core/base/Prompts.h"
+#include "core/db/Database.h"
+#include "core/app/FirstDatabase.h"
+#include "core/db/Rows.h"
+#include "core/printing/Exporters.h"
+#include "core/printing/PageRenderer.h"
+#include "core/printing/ReportHost.h"
 
 #include <benchmark/benchmark.h>
 

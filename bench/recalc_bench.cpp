@@ -6,12 +6,12 @@
 // and VAT by each item's rate. Every iteration switches the price adjustment on or off, so every
 // line changes and is written, as in the floor.
 
-#include "common/Money.h"
-#include "common/Prompts.h"
-#include "data/Database.h"
-#include "data/FirstDatabase.h"
-#include "data/Rows.h"
-#include "estimates/CalcSmeta.h"
+#include "core/base/Money.h"
+#include "core/base/Prompts.h"
+#include "core/db/Database.h"
+#include "core/app/FirstDatabase.h"
+#include "core/db/Rows.h"
+#include "core/estimates/CalcSmeta.h"
 
 #include <QTemporaryDir>
 

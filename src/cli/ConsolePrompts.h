@@ -1,7 +1,7 @@
 #pragma once
 
 #include "Commands.h"
-#include "common/Prompts.h"
+#include "core/base/Prompts.h"
 
 namespace zarbin::cli {
 

@@ -1,9 +1,9 @@
 #include "Commands.h"
 
-#include "common/Error.h"
-#include "data/DataFolderLock.h"
-#include "data/Database.h"
-#include "data/Startup.h"
+#include "core/base/Error.h"
+#include "core/db/DataFolderLock.h"
+#include "core/db/Database.h"
+#include "core/app/Startup.h"
 
 #include <QFileInfo>
 

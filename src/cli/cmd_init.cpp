@@ -1,8 +1,8 @@
 #include "Commands.h"
 
-#include "common/Error.h"
-#include "data/FirstDatabase.h"
-#include "data/Startup.h"
+#include "core/base/Error.h"
+#include "core/app/FirstDatabase.h"
+#include "core/app/Startup.h"
 
 namespace zarbin::cli {
 

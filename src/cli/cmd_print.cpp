@@ -1,12 +1,12 @@
 #include "Commands.h"
 #include "ConsolePrompts.h"
 
-#include "common/Error.h"
-#include "common/Prompts.h"
-#include "data/Database.h"
-#include "data/Startup.h"
-#include "printing/Exporters.h"
-#include "printing/ReportHost.h"
+#include "core/base/Error.h"
+#include "core/base/Prompts.h"
+#include "core/db/Database.h"
+#include "core/app/Startup.h"
+#include "core/printing/Exporters.h"
+#include "core/printing/ReportHost.h"
 
 namespace zarbin::cli {
 

@@ -1,14 +1,14 @@
 #include "Commands.h"
 #include "ConsolePrompts.h"
 
-#include "common/Error.h"
-#include "common/Prompts.h"
-#include "data/DataFolderLock.h"
-#include "data/Database.h"
-#include "data/ProvisionalRows.h"
-#include "data/Startup.h"
-#include "estimates/EstimateSession.h"
-#include "estimates/RowValues.h"
+#include "core/base/Error.h"
+#include "core/base/Prompts.h"
+#include "core/db/DataFolderLock.h"
+#include "core/db/Database.h"
+#include "core/db/ProvisionalRows.h"
+#include "core/app/Startup.h"
+#include "core/estimates/EstimateSession.h"
+#include "core/estimates/RowValues.h"
 
 namespace zarbin::cli {
 

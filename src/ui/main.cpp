@@ -1,13 +1,13 @@
 // Zarbin as the user starts it: the data folder beside the program, the version check, then the
 // main window over the data until it closes.
-#include "common/Error.h"
-#include "common/Icons.h"
-#include "common/Translations.h"
-#include "common/WidgetPrompts.h"
-#include "data/Database.h"
-#include "data/Startup.h"
-#include "mainwin/About.h"
-#include "mainwin/MainWindow.h"
+#include "core/base/Error.h"
+#include "ui/common/Icons.h"
+#include "ui/common/Translations.h"
+#include "ui/common/WidgetPrompts.h"
+#include "core/db/Database.h"
+#include "core/app/Startup.h"
+#include "ui/mainwin/About.h"
+#include "ui/mainwin/MainWindow.h"
 
 #include <QApplication>
 

@@ -1,7 +1,7 @@
 #include "support/TempDir.h"
 
-#include "data/Database.h"
-#include "data/FirstDatabase.h"
+#include "core/db/Database.h"
+#include "core/app/FirstDatabase.h"
 
 #include <QDate>
 #include <QLocale>

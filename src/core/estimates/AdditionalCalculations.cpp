@@ -1,11 +1,11 @@
-#include "estimates/AdditionalCalculations.h"
+#include "core/estimates/AdditionalCalculations.h"
 
-#include "common/LocaleNumbers.h"
-#include "common/Prompts.h"
-#include "data/Database.h"
-#include "data/LibSQL.h"
-#include "data/Rows.h"
-#include "estimates/RowValues.h"
+#include "core/base/LocaleNumbers.h"
+#include "core/base/Prompts.h"
+#include "core/db/Database.h"
+#include "core/db/LibSQL.h"
+#include "core/db/Rows.h"
+#include "core/estimates/RowValues.h"
 
 #include <QSet>
 

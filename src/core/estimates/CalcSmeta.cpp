@@ -1,9 +1,9 @@
-#include "estimates/CalcSmeta.h"
+#include "core/estimates/CalcSmeta.h"
 
-#include "common/Prompts.h"
-#include "data/Constants.h"
-#include "data/Database.h"
-#include "estimates/RowValues.h"
+#include "core/base/Prompts.h"
+#include "core/db/Constants.h"
+#include "core/db/Database.h"
+#include "core/estimates/RowValues.h"
 
 #include <QHash>
 #include <QSet>

@@ -1,15 +1,15 @@
-#include "estimates/EstimateSession.h"
+#include "core/estimates/EstimateSession.h"
 
-#include "common/Money.h"
-#include "common/OrderedList.h"
-#include "common/Prompts.h"
-#include "data/Database.h"
-#include "data/LibSQL.h"
-#include "data/ProvisionalRows.h"
-#include "data/Rows.h"
-#include "estimates/AdditionalCalculations.h"
-#include "estimates/CalcSmeta.h"
-#include "estimates/RowValues.h"
+#include "core/base/Money.h"
+#include "core/lists/OrderedList.h"
+#include "core/base/Prompts.h"
+#include "core/db/Database.h"
+#include "core/db/LibSQL.h"
+#include "core/db/ProvisionalRows.h"
+#include "core/db/Rows.h"
+#include "core/estimates/AdditionalCalculations.h"
+#include "core/estimates/CalcSmeta.h"
+#include "core/estimates/RowValues.h"
 
 namespace zarbin {
 

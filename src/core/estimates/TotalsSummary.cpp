@@ -1,9 +1,9 @@
-#include "estimates/TotalsSummary.h"
+#include "core/estimates/TotalsSummary.h"
 
-#include "common/LocaleNumbers.h"
-#include "data/Constants.h"
-#include "estimates/CalcSmeta.h"
-#include "estimates/RowValues.h"
+#include "core/base/LocaleNumbers.h"
+#include "core/db/Constants.h"
+#include "core/estimates/CalcSmeta.h"
+#include "core/estimates/RowValues.h"
 
 namespace zarbin {
 

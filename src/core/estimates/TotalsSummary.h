@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Money.h"
+#include "core/base/Money.h"
 
 #include <QLocale>
 #include <QString>

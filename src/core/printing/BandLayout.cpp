@@ -1,4 +1,4 @@
-#include "printing/BandLayout.h"
+#include "core/printing/BandLayout.h"
 
 #include <algorithm>
 #include <cmath>

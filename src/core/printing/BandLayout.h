@@ -1,7 +1,7 @@
 #pragma once
 
-#include "printing/PreparedReport.h"
-#include "printing/Template.h"
+#include "core/printing/PreparedReport.h"
+#include "core/printing/Template.h"
 
 #include <QString>
 #include <QVariant>

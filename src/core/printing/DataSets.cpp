@@ -1,6 +1,6 @@
-#include "printing/DataSets.h"
+#include "core/printing/DataSets.h"
 
-#include "data/Database.h"
+#include "core/db/Database.h"
 
 namespace zarbin::printing {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/Value.h"
+#include "core/printing/Value.h"
 
 #include <QHash>
 #include <QString>

@@ -1,8 +1,8 @@
-#include "printing/DefaultReports.h"
+#include "core/printing/DefaultReports.h"
 
-#include "common/Error.h"
-#include "data/Database.h"
-#include "data/Rows.h"
+#include "core/base/Error.h"
+#include "core/db/Database.h"
+#include "core/db/Rows.h"
 
 #include <QFile>
 

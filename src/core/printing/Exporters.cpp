@@ -1,7 +1,7 @@
-#include "printing/Exporters.h"
+#include "core/printing/Exporters.h"
 
-#include "common/Error.h"
-#include "printing/PageRenderer.h"
+#include "core/base/Error.h"
+#include "core/printing/PageRenderer.h"
 
 #include <QFile>
 #include <QFileInfo>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/PreparedReport.h"
+#include "core/printing/PreparedReport.h"
 
 #include <QByteArray>
 #include <QString>

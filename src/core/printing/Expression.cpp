@@ -1,6 +1,6 @@
-#include "printing/Expression.h"
+#include "core/printing/Expression.h"
 
-#include "common/Money.h"
+#include "core/base/Money.h"
 
 #include <cmath>
 

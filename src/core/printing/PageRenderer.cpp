@@ -1,7 +1,7 @@
-#include "printing/PageRenderer.h"
+#include "core/printing/PageRenderer.h"
 
-#include "common/Error.h"
-#include "printing/TextMeasure.h"
+#include "core/base/Error.h"
+#include "core/printing/TextMeasure.h"
 
 #include <QFileInfo>
 #include <QPageSize>

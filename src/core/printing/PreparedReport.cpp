@@ -1,4 +1,4 @@
-#include "printing/PreparedReport.h"
+#include "core/printing/PreparedReport.h"
 
 namespace zarbin::printing {
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/Template.h"
+#include "core/printing/Template.h"
 
 #include <QImage>
 #include <QRectF>

@@ -1,8 +1,8 @@
-#include "printing/ReportEngine.h"
+#include "core/printing/ReportEngine.h"
 
-#include "printing/BandLayout.h"
-#include "printing/Expression.h"
-#include "printing/TextMeasure.h"
+#include "core/printing/BandLayout.h"
+#include "core/printing/Expression.h"
+#include "core/printing/TextMeasure.h"
 
 #include <QHash>
 #include <QSet>

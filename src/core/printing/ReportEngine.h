@@ -1,9 +1,9 @@
 #pragma once
 
-#include "printing/DataSets.h"
-#include "printing/PreparedReport.h"
-#include "printing/Template.h"
-#include "printing/Value.h"
+#include "core/printing/DataSets.h"
+#include "core/printing/PreparedReport.h"
+#include "core/printing/Template.h"
+#include "core/printing/Value.h"
 
 #include <QDateTime>
 

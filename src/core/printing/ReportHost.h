@@ -1,9 +1,9 @@
 #pragma once
 
-#include "printing/DataSets.h"
-#include "printing/PreparedReport.h"
-#include "printing/ReportEngine.h"
-#include "printing/Template.h"
+#include "core/printing/DataSets.h"
+#include "core/printing/PreparedReport.h"
+#include "core/printing/ReportEngine.h"
+#include "core/printing/Template.h"
 
 #include <QByteArray>
 #include <QString>

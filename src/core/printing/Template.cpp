@@ -1,4 +1,4 @@
-#include "printing/Template.h"
+#include "core/printing/Template.h"
 
 namespace zarbin::printing {
 

@@ -1,6 +1,6 @@
-#include "printing/TemplateXml.h"
+#include "core/printing/TemplateXml.h"
 
-#include "common/Error.h"
+#include "core/base/Error.h"
 
 #include <QXmlStreamReader>
 #include <QXmlStreamWriter>

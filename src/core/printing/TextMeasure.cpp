@@ -1,4 +1,4 @@
-#include "printing/TextMeasure.h"
+#include "core/printing/TextMeasure.h"
 
 #include <QDir>
 #include <QFontDatabase>

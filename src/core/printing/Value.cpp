@@ -1,6 +1,6 @@
-#include "printing/Value.h"
+#include "core/printing/Value.h"
 
-#include "common/Money.h"
+#include "core/base/Money.h"
 
 #include <QRegularExpression>
 

@@ -1,8 +1,8 @@
-#include "common/DataGrid.h"
+#include "ui/common/DataGrid.h"
 
-#include "common/GridHeader.h"
-#include "common/GridModel.h"
-#include "common/Money.h"
+#include "ui/common/GridHeader.h"
+#include "ui/common/GridModel.h"
+#include "core/base/Money.h"
 
 #include <QApplication>
 #include <QDateTime>

@@ -1,4 +1,4 @@
-#include "common/GridHeader.h"
+#include "ui/common/GridHeader.h"
 
 #include <QIcon>
 #include <QPainter>

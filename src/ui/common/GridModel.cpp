@@ -1,6 +1,6 @@
-#include "common/GridModel.h"
+#include "ui/common/GridModel.h"
 
-#include "common/Money.h"
+#include "core/base/Money.h"
 
 #include <QDate>
 #include <QFont>

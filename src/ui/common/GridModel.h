@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/DataGrid.h"
+#include "ui/common/DataGrid.h"
 
 #include <QAbstractItemModel>
 

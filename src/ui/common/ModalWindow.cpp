@@ -1,6 +1,6 @@
-#include "common/ModalWindow.h"
+#include "ui/common/ModalWindow.h"
 
-#include "common/WindowPlacement.h"
+#include "ui/common/WindowPlacement.h"
 
 #include <QApplication>
 

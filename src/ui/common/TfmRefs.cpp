@@ -1,10 +1,10 @@
-#include "common/TfmRefs.h"
+#include "ui/common/TfmRefs.h"
 
-#include "common/DataGrid.h"
-#include "common/Error.h"
-#include "common/Icons.h"
-#include "common/WidgetPrompts.h"
-#include "data/Schema.h"
+#include "ui/common/DataGrid.h"
+#include "core/base/Error.h"
+#include "ui/common/Icons.h"
+#include "ui/common/WidgetPrompts.h"
+#include "core/db/Schema.h"
 
 #include <QAction>
 #include <QApplication>

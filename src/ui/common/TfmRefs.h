@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/ModalWindow.h"
-#include "common/Refs.h"
+#include "ui/common/ModalWindow.h"
+#include "core/lists/Refs.h"
 
 #include <functional>
 #include <memory>

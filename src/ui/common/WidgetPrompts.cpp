@@ -1,4 +1,4 @@
-#include "common/WidgetPrompts.h"
+#include "ui/common/WidgetPrompts.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "common/Prompts.h"
+#include "core/base/Prompts.h"
 
 class QMessageBox;
 class QWidget;

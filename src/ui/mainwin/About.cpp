@@ -1,6 +1,6 @@
-#include "mainwin/About.h"
+#include "ui/mainwin/About.h"
 
-#include "data/Startup.h"
+#include "core/app/Startup.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>

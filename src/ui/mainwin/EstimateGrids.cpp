@@ -1,6 +1,6 @@
-#include "mainwin/EstimateGrids.h"
+#include "ui/mainwin/EstimateGrids.h"
 
-#include "common/Icons.h"
+#include "ui/common/Icons.h"
 
 namespace zarbin {
 

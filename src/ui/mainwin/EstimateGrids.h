@@ -1,7 +1,7 @@
 #pragma once
 
-#include "common/DataGrid.h"
-#include "mainwin/EstimateList.h"
+#include "ui/common/DataGrid.h"
+#include "core/estimates/EstimateList.h"
 
 #include <vector>
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "mainwin/EstimateList.h"
-#include "mainwin/Period.h"
+#include "core/estimates/EstimateList.h"
+#include "core/lists/Period.h"
 
 #include <QHash>
 #include <QMainWindow>

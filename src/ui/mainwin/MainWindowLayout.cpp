@@ -1,15 +1,15 @@
-#include "mainwin/MainWindow.h"
+#include "ui/mainwin/MainWindow.h"
 
-#include "common/DataGrid.h"
-#include "common/Icons.h"
-#include "common/Refs.h"
-#include "data/Constants.h"
-#include "data/Database.h"
-#include "data/Rows.h"
-#include "data/Startup.h"
-#include "mainwin/About.h"
-#include "mainwin/EstimateGrids.h"
-#include "printing/ReportHost.h"
+#include "ui/common/DataGrid.h"
+#include "ui/common/Icons.h"
+#include "core/lists/Refs.h"
+#include "core/db/Constants.h"
+#include "core/db/Database.h"
+#include "core/db/Rows.h"
+#include "core/app/Startup.h"
+#include "ui/mainwin/About.h"
+#include "ui/mainwin/EstimateGrids.h"
+#include "core/printing/ReportHost.h"
 
 #include <QAction>
 #include <QActionGroup>

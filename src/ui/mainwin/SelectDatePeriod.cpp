@@ -1,4 +1,4 @@
-#include "mainwin/SelectDatePeriod.h"
+#include "ui/mainwin/SelectDatePeriod.h"
 
 #include <QDateEdit>
 #include <QDialogButtonBox>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwin/Period.h"
+#include "core/lists/Period.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
-#include "mainwin/SelectGridColumns.h"
+#include "ui/mainwin/SelectGridColumns.h"
 
-#include "common/DataGrid.h"
+#include "ui/common/DataGrid.h"
 
 #include <QDialogButtonBox>
 #include <QGroupBox>

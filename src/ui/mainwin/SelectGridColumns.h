@@ -1,6 +1,6 @@
 #pragma once
 
-#include "mainwin/GridColumns.h"
+#include "core/lists/GridColumns.h"
 
 #include <QDialog>
 

@@ -1,6 +1,6 @@
-#include "printing/PrinterOutput.h"
+#include "ui/printing/PrinterOutput.h"
 
-#include "common/Error.h"
+#include "core/base/Error.h"
 
 #include <QPrinter>
 

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "printing/PageRenderer.h"
+#include "core/printing/PageRenderer.h"
 
 #include <QPainter>
 

@@ -1,9 +1,9 @@
 #pragma once
 
-#include "common/Prompts.h"
-#include "data/Database.h"
-#include "data/Rows.h"
-#include "estimates/CalcSmeta.h"
+#include "core/base/Prompts.h"
+#include "core/db/Database.h"
+#include "core/db/Rows.h"
+#include "core/estimates/CalcSmeta.h"
 #include "support/TempDir.h"
 
 #include <QVariantMap>

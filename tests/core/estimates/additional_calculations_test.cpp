@@ -1,7 +1,7 @@
-#include "estimates/AdditionalCalculations.h"
+#include "core/estimates/AdditionalCalculations.h"
 #include "core/estimates/EstimateFixture.h"
 
-#include "data/LibSQL.h"
+#include "core/db/LibSQL.h"
 
 #include <gtest/gtest.h>
 

@@ -1,7 +1,7 @@
 #include "core/estimates/EstimateFixture.h"
 
-#include "common/Error.h"
-#include "data/LibSQL.h"
+#include "core/base/Error.h"
+#include "core/db/LibSQL.h"
 
 #include <gtest/gtest.h>
 

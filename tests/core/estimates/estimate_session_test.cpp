@@ -1,8 +1,8 @@
-#include "estimates/AdditionalCalculations.h"
+#include "core/estimates/AdditionalCalculations.h"
 #include "core/estimates/EstimateFixture.h"
-#include "estimates/EstimateSession.h"
+#include "core/estimates/EstimateSession.h"
 
-#include "data/LibSQL.h"
+#include "core/db/LibSQL.h"
 
 #include <gtest/gtest.h>
 

@@ -1,5 +1,5 @@
 #include "core/estimates/EstimateFixture.h"
-#include "estimates/TotalsSummary.h"
+#include "core/estimates/TotalsSummary.h"
 
 #include <gtest/gtest.h>
 

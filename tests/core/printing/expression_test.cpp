@@ -1,5 +1,5 @@
-#include "printing/Expression.h"
-#include "printing/Value.h"
+#include "core/printing/Expression.h"
+#include "core/printing/Value.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "printing/MoneyToStr.h"
+#include "core/printing/MoneyToStr.h"
 
 #include <gtest/gtest.h>
 

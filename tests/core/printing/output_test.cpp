@@ -1,10 +1,10 @@
-#include "common/Error.h"
-#include "common/Prompts.h"
-#include "data/Database.h"
-#include "printing/DefaultReports.h"
-#include "printing/Exporters.h"
-#include "printing/PageRenderer.h"
-#include "printing/ReportHost.h"
+#include "core/base/Error.h"
+#include "core/base/Prompts.h"
+#include "core/db/Database.h"
+#include "core/printing/DefaultReports.h"
+#include "core/printing/Exporters.h"
+#include "core/printing/PageRenderer.h"
+#include "core/printing/ReportHost.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

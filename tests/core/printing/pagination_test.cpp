@@ -1,4 +1,4 @@
-#include "printing/ReportEngine.h"
+#include "core/printing/ReportEngine.h"
 
 #include <gtest/gtest.h>
 

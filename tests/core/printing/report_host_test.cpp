@@ -1,8 +1,8 @@
-#include "common/Prompts.h"
-#include "data/Constants.h"
-#include "data/Database.h"
-#include "data/Rows.h"
-#include "printing/ReportHost.h"
+#include "core/base/Prompts.h"
+#include "core/db/Constants.h"
+#include "core/db/Database.h"
+#include "core/db/Rows.h"
+#include "core/printing/ReportHost.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>

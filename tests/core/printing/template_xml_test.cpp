@@ -1,6 +1,6 @@
-#include "common/Error.h"
-#include "printing/DefaultReports.h"
-#include "printing/TemplateXml.h"
+#include "core/base/Error.h"
+#include "core/printing/DefaultReports.h"
+#include "core/printing/TemplateXml.h"
 
 #include <gtest/gtest.h>
 

@@ -1,4 +1,4 @@
-#include "common/DataGrid.h"
+#include "ui/common/DataGrid.h"
 
 #include <QApplication>
 #include <QHeaderView>

@@ -1,8 +1,8 @@
-#include "common/DataGrid.h"
-#include "common/Prompts.h"
-#include "common/TfmRefs.h"
-#include "data/Database.h"
-#include "data/Rows.h"
+#include "ui/common/DataGrid.h"
+#include "core/base/Prompts.h"
+#include "ui/common/TfmRefs.h"
+#include "core/db/Database.h"
+#include "core/db/Rows.h"
 #include "support/TempDir.h"
 
 #include <QAction>

@@ -1,5 +1,5 @@
-#include "common/Translations.h"
-#include "common/WidgetPrompts.h"
+#include "ui/common/Translations.h"
+#include "ui/common/WidgetPrompts.h"
 
 #include <QAbstractButton>
 #include <QApplication>

@@ -1,6 +1,6 @@
-#include "common/Icons.h"
-#include "common/ModalWindow.h"
-#include "common/WindowPlacement.h"
+#include "ui/common/Icons.h"
+#include "ui/common/ModalWindow.h"
+#include "ui/common/WindowPlacement.h"
 #include "support/TempDir.h"
 
 #include <QApplication>

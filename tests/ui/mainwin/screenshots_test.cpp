@@ -1,16 +1,16 @@
 // Pictures of the main window and its dialogs over the demo firm, for looking at them by eye.
 // Runs only when ZARBIN_SCREENSHOT_DIR names a folder (under Xvfb or a desktop session).
-#include "common/DataGrid.h"
-#include "common/Prompts.h"
-#include "common/TfmRefs.h"
-#include "data/Database.h"
-#include "data/Startup.h"
-#include "mainwin/About.h"
-#include "mainwin/EstimateGrids.h"
-#include "mainwin/GridColumns.h"
-#include "mainwin/MainWindow.h"
-#include "mainwin/SelectDatePeriod.h"
-#include "mainwin/SelectGridColumns.h"
+#include "ui/common/DataGrid.h"
+#include "core/base/Prompts.h"
+#include "ui/common/TfmRefs.h"
+#include "core/db/Database.h"
+#include "core/app/Startup.h"
+#include "ui/mainwin/About.h"
+#include "ui/mainwin/EstimateGrids.h"
+#include "core/lists/GridColumns.h"
+#include "ui/mainwin/MainWindow.h"
+#include "ui/mainwin/SelectDatePeriod.h"
+#include "ui/mainwin/SelectGridColumns.h"
 #include "support/TempDir.h"
 
 #include <QApplication>

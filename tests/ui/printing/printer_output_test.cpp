@@ -1,4 +1,4 @@
-#include "printing/PrinterOutput.h"
+#include "ui/printing/PrinterOutput.h"
 
 #include "support/TempDir.h"
 

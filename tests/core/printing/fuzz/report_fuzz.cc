@@ -13,10 +13,10 @@
 // The first input byte chooses the target: even bytes fuzz the template (read, write back, lay out),
 // odd ones an expression.
 
-#include "common/Error.h"
-#include "printing/Expression.h"
-#include "printing/ReportEngine.h"
-#include "printing/TemplateXml.h"
+#include "core/base/Error.h"
+#include "core/printing/Expression.h"
+#include "core/printing/ReportEngine.h"
+#include "core/printing/TemplateXml.h"
 
 #include <QGuiApplication>
 

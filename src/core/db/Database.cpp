@@ -1,0 +1,476 @@
+#include "core/db/Database.h"
+
+#include "core/base/Error.h"
+
+#include <QDate>
+#include <QDateTime>
+#include <QFileInfo>
+
+#include <sqlite3.h>
+
+namespace zarbin {
+
+namespace {
+
+QString fromSqliteText(const unsigned char* text, int bytes)
+{
+    return QString::fromUtf8(reinterpret_cast<const char*>(text), bytes);
+}
+
+QString argText(sqlite3_value* value)
+{
+    return fromSqliteText(sqlite3_value_text(value), sqlite3_value_bytes(value));
+}
+
+void resultText(sqlite3_context* ctx, const QString& text)
+{
+    const QByteArray utf8 = text.toUtf8();
+    sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+}
+
+void unicodeLower(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultText(ctx, argText(argv[0]).toLower());
+}
+
+void unicodeUpper(sqlite3_context* ctx, int, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    resultText(ctx, argText(argv[0]).toUpper());
+}
+
+// LIKE with % and _ (and an optional escape character), comparing case-folded characters.
+bool likeMatch(const QString& pattern, qsizetype p, const QString& text, qsizetype t, QChar escape)
+{
+    while (p < pattern.size()) {
+        const QChar pc = pattern[p];
+        if (pc == escape && p + 1 < pattern.size()) {
+            if (t >= text.size() || pattern[p + 1] != text[t])
+                return false;
+            p += 2;
+            ++t;
+        } else if (pc == u'%') {
+            while (p < pattern.size() && pattern[p] == u'%')
+                ++p;
+            if (p == pattern.size())
+                return true;
+            for (qsizetype from = t; from <= text.size(); ++from)
+                if (likeMatch(pattern, p, text, from, escape))
+                    return true;
+            return false;
+        } else if (pc == u'_') {
+            if (t >= text.size())
+                return false;
+            ++p;
+            ++t;
+        } else {
+            if (t >= text.size() || pc != text[t])
+                return false;
+            ++p;
+            ++t;
+        }
+    }
+    return t == text.size();
+}
+
+void unicodeLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
+{
+    if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
+        sqlite3_result_null(ctx);
+        return;
+    }
+    // SQLite passes "X LIKE Y" as like(Y, X): the pattern comes first.
+    const QString pattern = argText(argv[0]).toCaseFolded();
+    const QString text = argText(argv[1]).toCaseFolded();
+    QChar escape; // a null QChar matches nothing in the pattern
+    if (argc == 3) {
+        const QString esc = argText(argv[2]);
+        if (esc.size() != 1) {
+            sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+            return;
+        }
+        escape = esc.toCaseFolded()[0];
+    }
+    sqlite3_result_int(ctx, likeMatch(pattern, 0, text, 0, escape) ? 1 : 0);
+}
+
+int unicodeNoCase(void*, int lenA, const void* a, int lenB, const void* b)
+{
+    const QString sa = QString::fromUtf8(static_cast<const char*>(a), lenA);
+    const QString sb = QString::fromUtf8(static_cast<const char*>(b), lenB);
+    return QString::compare(sa, sb, Qt::CaseInsensitive);
+}
+
+} // namespace
+
+// ---------------------------------------------------------------------------------------------
+// Statement
+
+Statement::Statement(Database* db, sqlite3_stmt* stmt, QString sql) : m_db(db), m_stmt(stmt), m_sql(std::move(sql))
+{
+}
+
+Statement::Statement(Statement&& other) noexcept : m_db(other.m_db), m_stmt(other.m_stmt), m_sql(std::move(other.m_sql))
+{
+    other.m_stmt = nullptr;
+}
+
+Statement::~Statement()
+{
+    if (m_stmt)
+        m_db->release(m_stmt, m_sql);
+}
+
+Statement& Statement::bind(int index, const QVariant& value)
+{
+    int rc = SQLITE_OK;
+    if (!value.isValid() || value.isNull()) {
+        rc = sqlite3_bind_null(m_stmt, index);
+    } else {
+        switch (value.typeId()) {
+        case QMetaType::Bool:
+            rc = sqlite3_bind_int(m_stmt, index, value.toBool() ? 1 : 0);
+            break;
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::Short:
+        case QMetaType::UShort:
+        case QMetaType::Long:
+        case QMetaType::LongLong:
+        case QMetaType::ULong:
+        case QMetaType::ULongLong:
+        case QMetaType::Char:
+        case QMetaType::UChar:
+            rc = sqlite3_bind_int64(m_stmt, index, value.toLongLong());
+            break;
+        case QMetaType::Double:
+        case QMetaType::Float:
+            rc = sqlite3_bind_double(m_stmt, index, value.toDouble());
+            break;
+        case QMetaType::QByteArray: {
+            const QByteArray bytes = value.toByteArray();
+            rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDate: {
+            const QDate date = value.toDate();
+            if (!date.isValid()) {
+                rc = sqlite3_bind_null(m_stmt, index);
+                break;
+            }
+            const QByteArray iso = date.toString(Qt::ISODate).toUtf8();
+            rc = sqlite3_bind_text(m_stmt, index, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        case QMetaType::QDateTime: {
+            const QByteArray iso = value.toDateTime().toString(Qt::ISODate).toUtf8();
+            rc = sqlite3_bind_text(m_stmt, index, iso.constData(), int(iso.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        default: {
+            const QByteArray utf8 = value.toString().toUtf8();
+            rc = sqlite3_bind_text(m_stmt, index, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
+            break;
+        }
+        }
+    }
+    if (rc != SQLITE_OK)
+        m_db->throwError(m_sql);
+    return *this;
+}
+
+Statement& Statement::bindAll(const QVariantList& values)
+{
+    for (int i = 0; i < values.size(); ++i)
+        bind(i + 1, values[i]);
+    return *this;
+}
+
+bool Statement::next()
+{
+    const int rc = sqlite3_step(m_stmt);
+    if (rc == SQLITE_ROW)
+        return true;
+    if (rc == SQLITE_DONE)
+        return false;
+    m_db->throwError(m_sql);
+}
+
+void Statement::run()
+{
+    while (next()) {
+    }
+}
+
+int Statement::columnCount() const
+{
+    return sqlite3_column_count(m_stmt);
+}
+
+QString Statement::columnName(int column) const
+{
+    return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
+}
+
+int Statement::columnIndex(const QString& name) const
+{
+    for (int i = 0; i < columnCount(); ++i)
+        if (columnName(i).compare(name, Qt::CaseInsensitive) == 0)
+            return i;
+    return -1;
+}
+
+bool Statement::isNull(int column) const
+{
+    return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
+}
+
+QVariant Statement::value(int column) const
+{
+    switch (sqlite3_column_type(m_stmt, column)) {
+    case SQLITE_INTEGER:
+        return QVariant(qlonglong(sqlite3_column_int64(m_stmt, column)));
+    case SQLITE_FLOAT:
+        return QVariant(sqlite3_column_double(m_stmt, column));
+    case SQLITE_TEXT:
+        return QVariant(text(column));
+    case SQLITE_BLOB: {
+        const void* data = sqlite3_column_blob(m_stmt, column);
+        return QVariant(QByteArray(static_cast<const char*>(data), sqlite3_column_bytes(m_stmt, column)));
+    }
+    default:
+        return QVariant();
+    }
+}
+
+qint64 Statement::integer(int column) const
+{
+    return sqlite3_column_int64(m_stmt, column);
+}
+
+double Statement::real(int column) const
+{
+    return sqlite3_column_double(m_stmt, column);
+}
+
+QString Statement::text(int column) const
+{
+    const unsigned char* data = sqlite3_column_text(m_stmt, column);
+    return data ? fromSqliteText(data, sqlite3_column_bytes(m_stmt, column)) : QString();
+}
+
+// ---------------------------------------------------------------------------------------------
+QString readOnlyDatabaseMessage(const QString& path)
+{
+    return QString::fromUtf8("База данных \"%1\" доступна только для чтения.").arg(path);
+}
+
+// Database
+
+Database::Database(const QString& path, Mode mode) : m_path(path)
+{
+    int flags = SQLITE_OPEN_FULLMUTEX;
+    switch (mode) {
+    case Mode::ReadOnly:
+        flags |= SQLITE_OPEN_READONLY;
+        break;
+    case Mode::ReadWrite:
+        flags |= SQLITE_OPEN_READWRITE;
+        break;
+    case Mode::Create:
+        flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
+        break;
+    }
+    const QByteArray file = QFileInfo(path).absoluteFilePath().toUtf8();
+    if (sqlite3_open_v2(file.constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+        const QString reason = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw Error(QString::fromUtf8("Не удалось открыть базу данных \"%1\": %2").arg(path, reason));
+    }
+    try {
+        sqlite3_extended_result_codes(m_db, 1);
+        sqlite3_busy_timeout(m_db, 2000);
+        // Reading the schema tells a database from any other file before anything is written.
+        scalar("select count(*) from sqlite_master");
+        if (mode != Mode::ReadOnly) {
+            if (sqlite3_db_readonly(m_db, "main") == 1)
+                throw Error(readOnlyDatabaseMessage(path));
+            execScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
+        }
+        registerFunctions();
+    } catch (...) {
+        for (auto& list : m_idle)
+            for (sqlite3_stmt* stmt : list)
+                sqlite3_finalize(stmt);
+        m_idle.clear();
+        sqlite3_close_v2(m_db);
+        m_db = nullptr;
+        throw;
+    }
+}
+
+Database::~Database()
+{
+    for (auto& list : m_idle)
+        for (sqlite3_stmt* stmt : list)
+            sqlite3_finalize(stmt);
+    if (m_db)
+        sqlite3_close_v2(m_db);
+}
+
+void Database::registerFunctions()
+{
+    const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
+    sqlite3_create_function_v2(m_db, "lower", 1, flags, nullptr, unicodeLower, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(m_db, "upper", 1, flags, nullptr, unicodeUpper, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(m_db, "like", 2, flags, nullptr, unicodeLike, nullptr, nullptr, nullptr);
+    sqlite3_create_function_v2(m_db, "like", 3, flags, nullptr, unicodeLike, nullptr, nullptr, nullptr);
+    sqlite3_create_collation_v2(m_db, "NOCASE", SQLITE_UTF8, nullptr, unicodeNoCase, nullptr);
+}
+
+void Database::throwError(const QString& context) const
+{
+    QString text = QString::fromUtf8(sqlite3_errmsg(m_db));
+    if (!context.isEmpty())
+        text += QString::fromUtf8("\n%1").arg(context);
+    throw Error(text);
+}
+
+Statement Database::prepare(const QString& sql)
+{
+    auto idle = m_idle.find(sql);
+    if (idle != m_idle.end() && !idle->empty()) {
+        sqlite3_stmt* stmt = idle->back();
+        idle->pop_back();
+        return Statement(this, stmt, sql);
+    }
+    sqlite3_stmt* stmt = nullptr;
+    const QByteArray utf8 = sql.toUtf8();
+    if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
+        SQLITE_OK)
+        throwError(sql);
+    return Statement(this, stmt, sql);
+}
+
+void Database::release(sqlite3_stmt* stmt, const QString& sql)
+{
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    m_idle[sql].push_back(stmt);
+}
+
+void Database::exec(const QString& sql, const QVariantList& params)
+{
+    Statement st = prepare(sql);
+    st.bindAll(params);
+    st.run();
+}
+
+QVariant Database::scalar(const QString& sql, const QVariantList& params)
+{
+    Statement st = prepare(sql);
+    st.bindAll(params);
+    return st.next() ? st.value(0) : QVariant();
+}
+
+void Database::execScript(const QString& sql)
+{
+    char* message = nullptr;
+    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
+        const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(m_db));
+        sqlite3_free(message);
+        throw Error(text);
+    }
+}
+
+qint64 Database::lastInsertId() const
+{
+    return sqlite3_last_insert_rowid(m_db);
+}
+
+int Database::changes() const
+{
+    return sqlite3_changes(m_db);
+}
+
+bool Database::inTransaction() const
+{
+    return sqlite3_get_autocommit(m_db) == 0;
+}
+
+bool Database::tableExists(const QString& table)
+{
+    return scalar("select count(*) from sqlite_master where type='table' and lower(name)=lower(?)", {table})
+               .toLongLong() > 0;
+}
+
+QStringList Database::columnNames(const QString& table)
+{
+    QStringList names;
+    Statement st = prepare("select name from pragma_table_info(?)");
+    st.bind(1, table);
+    while (st.next())
+        names << st.text(0);
+    return names;
+}
+
+// ---------------------------------------------------------------------------------------------
+// Transaction
+
+Transaction::Transaction(Database& db) : m_db(db)
+{
+    if (m_db.inTransaction()) {
+        m_savepoint = QString("sp%1").arg(++m_db.m_savepointDepth);
+        m_db.execScript("SAVEPOINT " + m_savepoint);
+    } else {
+        m_db.execScript("BEGIN IMMEDIATE");
+    }
+}
+
+Transaction::~Transaction()
+{
+    if (m_open) {
+        try {
+            rollback();
+        } catch (...) {
+            // Nothing more can be done here; the connection rolls back on close anyway.
+        }
+    }
+}
+
+void Transaction::commit()
+{
+    if (!m_open)
+        return;
+    if (m_savepoint.isEmpty()) {
+        m_db.execScript("COMMIT");
+    } else {
+        m_db.execScript("RELEASE " + m_savepoint);
+        --m_db.m_savepointDepth;
+    }
+    m_open = false;
+}
+
+void Transaction::rollback()
+{
+    if (!m_open)
+        return;
+    m_open = false;
+    if (m_savepoint.isEmpty()) {
+        if (m_db.inTransaction())
+            m_db.execScript("ROLLBACK");
+    } else {
+        --m_db.m_savepointDepth;
+        m_db.execScript("ROLLBACK TO " + m_savepoint + "; RELEASE " + m_savepoint);
+    }
+}
+
+} // namespace zarbin
