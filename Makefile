@@ -9,10 +9,10 @@ SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # Every Debian package the project needs to build, test, run and print.
 PACKAGES := g++ cmake ninja-build pkg-config \
             qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n qt6-qpa-plugins libgl-dev \
-            libsqlite3-dev sqlite3 unzip libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev \
+            libsqlite3-dev sqlite3 unzip clang-format libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev \
             fonts-liberation2 adwaita-icon-theme
 
-.PHONY: all deps configure build run test test-asan bench demo clean
+.PHONY: all deps configure build run test test-asan bench demo format format-check clean
 
 all: build
 
@@ -51,6 +51,15 @@ test-asan: deps
 
 bench: build
 	$(BUILD)/bin/zarbin_bench
+
+# Every C++ file of the project in the house style (.clang-format).
+FORMAT_FILES = git ls-files -- '*.cpp' '*.h' '*.cc'
+
+format:
+	$(FORMAT_FILES) | xargs clang-format -i
+
+format-check: deps
+	$(FORMAT_FILES) | xargs clang-format --dry-run --Werror
 
 clean:
 	rm -rf $(BUILD) $(ASAN_BUILD)

@@ -1,12 +1,12 @@
 // The main window's estimates list at the size of a firm with years of work behind it:
 // 20,000 estimates and 40,000 acts. Opening the list (rows, contractor names and the share done by
 // acts) must stay well under 300 ms.
-#include "ui/common/DataGrid.h"
-#include "core/db/Database.h"
 #include "core/app/FirstDatabase.h"
-#include "core/base/Prompts.h"
 #include "core/app/Startup.h"
+#include "core/base/Prompts.h"
+#include "core/db/Database.h"
 #include "core/estimates/EstimateList.h"
+#include "ui/common/DataGrid.h"
 #include "ui/mainwin/MainWindow.h"
 
 #include <QApplication>
@@ -28,34 +28,35 @@ struct LargeFirm {
     QTemporaryDir dir;
     std::unique_ptr<Database> db;
 
-    LargeFirm()
-    {
+    LargeFirm() {
         createFirstDatabase(dir.path(), false, QDate(2026, 3, 16));
         db = std::make_unique<Database>(dir.filePath("smeta.db"));
         Transaction transaction(*db);
         for (int k = 1; k <= ContractorCount; ++k)
             db->exec("insert into kontr (NameKONTR, FullNameKONTR) values (?, ?)",
-                     {QString::fromUtf8("Контрагент %1").arg(k), QString::fromUtf8("ООО \"Контрагент %1\"").arg(k)});
+                     {QString::fromUtf8("Контрагент %1").arg(k),
+                      QString::fromUtf8("ООО \"Контрагент %1\"").arg(k)});
         const QDate first(2026, 1, 1);
         for (int i = 1; i <= EstimateCount; ++i)
-            db->exec("insert into smeta (Nomer, Data, KodKONTR, NameStroyki, Pay, BPay, NDS, Arh) values (?,?,?,?,?,?,?,?)",
+            db->exec("insert into smeta (Nomer, Data, KodKONTR, NameStroyki, Pay, BPay, NDS, Arh) values "
+                     "(?,?,?,?,?,?,?,?)",
                      {i, first.addDays(i % 365).toString(Qt::ISODate), (i % (ContractorCount + 1)),
-                      QString::fromUtf8("Объект %1").arg(i), 1000.0 + i, 800.0 + i, 166.67, i % 10 == 0 ? 1 : 0});
+                      QString::fromUtf8("Объект %1").arg(i), 1000.0 + i, 800.0 + i, 166.67,
+                      i % 10 == 0 ? 1 : 0});
         for (int a = 1; a <= ActCount; ++a)
             db->exec("insert into akt (KodSMETA, Nomer, Data, Pay, NDS) values (?,?,?,?,?)",
-                     {1 + (a * 7919) % EstimateCount, a, first.addDays(a % 365).toString(Qt::ISODate), 250.5, 41.75});
+                     {1 + (a * 7919) % EstimateCount, a, first.addDays(a % 365).toString(Qt::ISODate), 250.5,
+                      41.75});
         transaction.commit();
     }
 };
 
-LargeFirm& firm()
-{
+LargeFirm& firm() {
     static LargeFirm f;
     return f;
 }
 
-void BM_EstimatesListOpens(benchmark::State& state)
-{
+void BM_EstimatesListOpens(benchmark::State& state) {
     Database& db = *firm().db;
     const Period year{QDate(2026, 1, 1), QDate(2026, 12, 31)};
     const bool archiveView = state.range(0) != 0;
@@ -70,8 +71,7 @@ void BM_EstimatesListOpens(benchmark::State& state)
 }
 BENCHMARK(BM_EstimatesListOpens)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
-void BM_ActsOfPeriod(benchmark::State& state)
-{
+void BM_ActsOfPeriod(benchmark::State& state) {
     Database& db = *firm().db;
     const Period year{QDate(2026, 1, 1), QDate(2026, 12, 31)};
     for (auto _ : state)
@@ -80,8 +80,7 @@ void BM_ActsOfPeriod(benchmark::State& state)
 BENCHMARK(BM_ActsOfPeriod)->Unit(benchmark::kMillisecond);
 
 // The same list as the user gets it: read, turned into grid rows and shown by the main window.
-void BM_MainWindowListRefresh(benchmark::State& state)
-{
+void BM_MainWindowListRefresh(benchmark::State& state) {
     static int argc = 1;
     static char name[] = "zarbin_bench";
     static char* argv[] = {name, nullptr};
@@ -97,8 +96,7 @@ void BM_MainWindowListRefresh(benchmark::State& state)
     window.resize(1000, 600);
     window.show();
     window.activate();
-    if (state.range(0) != 0)
-        window.setContractorView(true);
+    if (state.range(0) != 0) window.setContractorView(true);
     for (auto _ : state)
         window.RefreshLists(0);
     state.counters["rows"] = double(window.estimatesGrid()->rowCount());

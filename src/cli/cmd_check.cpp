@@ -1,9 +1,9 @@
 #include "Commands.h"
 
+#include "core/app/Startup.h"
 #include "core/base/Error.h"
 #include "core/db/DataFolderLock.h"
 #include "core/db/Database.h"
-#include "core/app/Startup.h"
 
 #include <QFileInfo>
 
@@ -12,8 +12,7 @@ namespace zarbin::cli {
 // Exit codes: 0 the program would start without a question, 3 it would ask the version question,
 // 2 it could not start. The check writes nothing: the database is opened read-only and the
 // folder's lock is only probed, never taken.
-int runCheck(const QStringList& args)
-{
+int runCheck(const QStringList& args) {
     if (args.size() != 1) {
         printError(QString::fromUtf8("Использование: zarbin-tool check КАТАЛОГ"));
         return 2;

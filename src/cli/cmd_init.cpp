@@ -1,13 +1,12 @@
 #include "Commands.h"
 
-#include "core/base/Error.h"
 #include "core/app/FirstDatabase.h"
 #include "core/app/Startup.h"
+#include "core/base/Error.h"
 
 namespace zarbin::cli {
 
-int runInit(const QStringList& args)
-{
+int runInit(const QStringList& args) {
     QString dir;
     bool demo = false;
     for (const QString& arg : args) {

@@ -1,10 +1,10 @@
 #include "Commands.h"
 #include "ConsolePrompts.h"
 
+#include "core/app/Startup.h"
 #include "core/base/Error.h"
 #include "core/base/Prompts.h"
 #include "core/db/Database.h"
-#include "core/app/Startup.h"
 #include "core/printing/Exporters.h"
 #include "core/printing/ReportHost.h"
 
@@ -19,16 +19,13 @@ const char* const printUsage =
     "               zarbin-tool print КАТАЛОГ --report КОД [--estimate КОД] [--act КОД] --out ФАЙЛ\n"
     "Формат определяется расширением файла: .pdf, .png, .html, .csv, .txt, .xlsx.";
 
-int usageError(const QString& text)
-{
+int usageError(const QString& text) {
     printError(text);
     printError(QString::fromUtf8(printUsage));
     return 2;
 }
 
-
-PrintContext contextFor(Database& db, int tipRep, qint64 kodSmeta, qint64 kodAkt, QString* missing)
-{
+PrintContext contextFor(Database& db, int tipRep, qint64 kodSmeta, qint64 kodAkt, QString* missing) {
     PrintContext context;
     switch (tipRep) {
     case KindAkt:
@@ -49,8 +46,7 @@ PrintContext contextFor(Database& db, int tipRep, qint64 kodSmeta, qint64 kodAkt
     case KindDogovor:
     case KindGrafik:
         context.place = tipRep == KindGrafik ? PrintContext::Place::Schedule : PrintContext::Place::Estimates;
-        if (kodSmeta <= 0)
-            kodSmeta = db.scalar("select min(KodSMETA) from smeta").toLongLong();
+        if (kodSmeta <= 0) kodSmeta = db.scalar("select min(KodSMETA) from smeta").toLongLong();
         if (kodSmeta <= 0)
             *missing = QString::fromUtf8("Нет ни одной сметы для печати.");
         else if (db.scalar("select count(*) from smeta where KodSMETA=?", {kodSmeta}).toLongLong() == 0)
@@ -73,8 +69,7 @@ PrintContext contextFor(Database& db, int tipRep, qint64 kodSmeta, qint64 kodAkt
 
 // Exit codes: 0 done, 1 the report or the object does not exist or the file cannot be written,
 // 2 the command line or the data folder is wrong.
-int runPrint(const QStringList& args)
-{
+int runPrint(const QStringList& args) {
     if (args.isEmpty() || args.first().startsWith("--"))
         return usageError(QString::fromUtf8("Не указан каталог базы данных."));
     const QString dataPath = args.first();
@@ -85,21 +80,17 @@ int runPrint(const QStringList& args)
         const QString& a = args[i];
         auto number = [&](qint64* target) {
             bool ok = false;
-            if (i + 1 < args.size())
-                *target = args[++i].toLongLong(&ok);
+            if (i + 1 < args.size()) *target = args[++i].toLongLong(&ok);
             return ok;
         };
         if (a == "--list") {
             list = true;
         } else if (a == "--report") {
-            if (!number(&kodRep))
-                return usageError(QString::fromUtf8("После --report нужен код отчета."));
+            if (!number(&kodRep)) return usageError(QString::fromUtf8("После --report нужен код отчета."));
         } else if (a == "--estimate") {
-            if (!number(&kodSmeta))
-                return usageError(QString::fromUtf8("После --estimate нужен код сметы."));
+            if (!number(&kodSmeta)) return usageError(QString::fromUtf8("После --estimate нужен код сметы."));
         } else if (a == "--act") {
-            if (!number(&kodAkt))
-                return usageError(QString::fromUtf8("После --act нужен код акта."));
+            if (!number(&kodAkt)) return usageError(QString::fromUtf8("После --act нужен код акта."));
         } else if (a == "--out" && i + 1 < args.size()) {
             out = args[++i];
         } else {
@@ -115,7 +106,8 @@ int runPrint(const QStringList& args)
     try {
         auto db = openDataFolder(dataPath);
         if (list) {
-            Statement st = db->prepare("select KodREP, TipREP, NameREP from reports order by TipREP, SortREP, KodREP");
+            Statement st =
+                db->prepare("select KodREP, TipREP, NameREP from reports order by TipREP, SortREP, KodREP");
             while (st.next())
                 printLine(QString("%1\t%2\t%3").arg(st.integer(0)).arg(st.integer(1)).arg(st.text(2)));
             return 0;
@@ -133,11 +125,11 @@ int runPrint(const QStringList& args)
         }
         ConsolePrompts prompts;
         std::optional<PrintJob> job = ItemClick(*db, prompts, kodRep, context);
-        if (!job)
-            return 1;
+        if (!job) return 1;
         const PreparedReport report = job->host->prepare();
         for (const Fault& f : report.faults)
-            printError(QString::fromUtf8("Ошибка в шаблоне \"%1\", объект \"%2\": %3").arg(job->name, f.object, f.message));
+            printError(QString::fromUtf8("Ошибка в шаблоне \"%1\", объект \"%2\": %3")
+                           .arg(job->name, f.object, f.message));
         for (const QString& file : exportByExtension(report, out, job->name))
             printLine(file);
     } catch (const Error& e) {

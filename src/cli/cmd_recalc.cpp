@@ -1,12 +1,12 @@
 #include "Commands.h"
 #include "ConsolePrompts.h"
 
+#include "core/app/Startup.h"
 #include "core/base/Error.h"
 #include "core/base/Prompts.h"
 #include "core/db/DataFolderLock.h"
 #include "core/db/Database.h"
 #include "core/db/ProvisionalRows.h"
-#include "core/app/Startup.h"
 #include "core/estimates/EstimateSession.h"
 #include "core/estimates/RowValues.h"
 
@@ -14,19 +14,17 @@ namespace zarbin::cli {
 
 namespace {
 
-
-void printTotals(const QVariantMap& smeta)
-{
+void printTotals(const QVariantMap& smeta) {
     for (const char* column : {"Itogo", "RK", "ProchRash", "Skidka", "NDS", "Pay", "BPay"})
-        printLine(QString::fromUtf8(column) + "=" + moneyOf(smeta, QString::fromUtf8(column)).toPlainString());
+        printLine(QString::fromUtf8(column) + "=" +
+                  moneyOf(smeta, QString::fromUtf8(column)).toPlainString());
 }
 
 } // namespace
 
 // Exit codes: 0 calculated and saved (or an archived estimate, left as it is), 1 no such estimate,
 // 2 the data folder cannot be used, 3 the estimate is locked.
-int runRecalc(const QStringList& args)
-{
+int runRecalc(const QStringList& args) {
     bool numeric = false;
     const qint64 kodSmeta = args.size() == 2 ? args[1].toLongLong(&numeric) : 0;
     if (!numeric) {
@@ -42,7 +40,8 @@ int runRecalc(const QStringList& args)
         const auto lock = DataFolderLock::acquire(dataPath);
         auto db = openDataFolder(dataPath);
         if (versionNeedsUpdate(readDatabaseVersion(*db))) {
-            printError(QString::fromUtf8("Версия базы данных ниже версии программы! Необходимо обновить базу данных."));
+            printError(QString::fromUtf8(
+                "Версия базы данных ниже версии программы! Необходимо обновить базу данных."));
             return 2;
         }
         // Nobody else works on the folder: rows a killed editor left must not join this estimate.

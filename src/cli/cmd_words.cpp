@@ -9,8 +9,7 @@ namespace {
 
 const char* const wordsUsage = "Использование: zarbin-tool words [--kop-words] [--dollars] СУММА";
 
-int usageError(const QString& text)
-{
+int usageError(const QString& text) {
     printError(text);
     printError(QString::fromUtf8(wordsUsage));
     return 2;
@@ -19,8 +18,7 @@ int usageError(const QString& text)
 } // namespace
 
 // Exit codes: 0 done, 1 the amount is not a number, 2 the command line is wrong.
-int runWords(const QStringList& args)
-{
+int runWords(const QStringList& args) {
     bool kopecksInWords = false;
     bool dollars = false;
     bool optionsEnded = false;
@@ -42,8 +40,7 @@ int runWords(const QStringList& args)
             return usageError(QString::fromUtf8("Неизвестный параметр \"%1\".").arg(arg));
         }
     }
-    if (amounts.isEmpty())
-        return usageError(QString::fromUtf8("Не указана сумма."));
+    if (amounts.isEmpty()) return usageError(QString::fromUtf8("Не указана сумма."));
     if (amounts.size() > 1)
         return usageError(QString::fromUtf8("Указано больше одной суммы: %1.").arg(amounts.join(u' ')));
 

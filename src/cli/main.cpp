@@ -11,14 +11,12 @@
 
 namespace zarbin::cli {
 
-void printError(const QString& text)
-{
+void printError(const QString& text) {
     QTextStream err(stderr);
     err << text << '\n';
 }
 
-void printLine(const QString& text)
-{
+void printLine(const QString& text) {
     QTextStream out(stdout);
     out << text << '\n';
 }
@@ -39,32 +37,28 @@ const char* const usage =
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     // Printing lays out text with fonts, which needs the GUI application, run without a screen.
     const bool printing = argc > 1 && qstrcmp(argv[1], "print") == 0;
-    // Without a desktop session Qt complains about XDG_RUNTIME_DIR on every run; that is not the user's concern.
-    static QtMessageHandler defaultHandler = qInstallMessageHandler(
-        [](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-            if (message.startsWith(QLatin1String("QStandardPaths:")))
-                return;
+    // Without a desktop session Qt complains about XDG_RUNTIME_DIR on every run; that is not the user's
+    // concern.
+    static QtMessageHandler defaultHandler =
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
+            if (message.startsWith(QLatin1String("QStandardPaths:"))) return;
             if (defaultHandler)
                 defaultHandler(type, context, message);
             else
                 std::fprintf(stderr, "%s\n", qPrintable(message));
         });
-    if (printing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM"))
-        qputenv("QT_QPA_PLATFORM", "offscreen");
-    std::unique_ptr<QCoreApplication> application =
-        printing ? std::make_unique<QGuiApplication>(argc, argv) : std::make_unique<QCoreApplication>(argc, argv);
+    if (printing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
+    std::unique_ptr<QCoreApplication> application = printing ? std::make_unique<QGuiApplication>(argc, argv)
+                                                             : std::make_unique<QCoreApplication>(argc, argv);
     QCoreApplication& app = *application;
     QCoreApplication::setApplicationName("zarbin-tool");
 
     const std::map<QString, std::function<int(const QStringList&)>> commands = {
-        {"init", zarbin::cli::runInit},
-        {"check", zarbin::cli::runCheck},
-        {"words", zarbin::cli::runWords},
-        {"recalc", zarbin::cli::runRecalc},
+        {"init", zarbin::cli::runInit},   {"check", zarbin::cli::runCheck},
+        {"words", zarbin::cli::runWords}, {"recalc", zarbin::cli::runRecalc},
         {"print", zarbin::cli::runPrint},
     };
 

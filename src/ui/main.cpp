@@ -1,11 +1,11 @@
 // Zarbin as the user starts it: the data folder beside the program, the version check, then the
 // main window over the data until it closes.
+#include "core/app/Startup.h"
 #include "core/base/Error.h"
+#include "core/db/Database.h"
 #include "ui/common/Icons.h"
 #include "ui/common/Translations.h"
 #include "ui/common/WidgetPrompts.h"
-#include "core/db/Database.h"
-#include "core/app/Startup.h"
 #include "ui/mainwin/About.h"
 #include "ui/mainwin/MainWindow.h"
 
@@ -22,8 +22,7 @@ public:
     using QApplication::QApplication;
     void setPrompts(zarbin::Prompts* prompts) { m_prompts = prompts; }
 
-    bool notify(QObject* receiver, QEvent* event) override
-    {
+    bool notify(QObject* receiver, QEvent* event) override {
         try {
             return QApplication::notify(receiver, event);
         } catch (const zarbin::Error& e) {
@@ -35,10 +34,8 @@ public:
     }
 
 private:
-    void report(const QString& text)
-    {
-        if (m_prompts)
-            m_prompts->error(text);
+    void report(const QString& text) {
+        if (m_prompts) m_prompts->error(text);
     }
 
     zarbin::Prompts* m_prompts = nullptr;
@@ -46,8 +43,7 @@ private:
 
 } // namespace
 
-int main(int argc, char* argv[])
-{
+int main(int argc, char* argv[]) {
     ZarbinApplication app(argc, argv);
     QApplication::setApplicationVersion("1.8.5");
     zarbin::installRussianTranslations(app);
@@ -58,9 +54,9 @@ int main(int argc, char* argv[])
 
     zarbin::RunValues& values = zarbin::runValues();
     zarbin::setApplicationTitle(values); // task bar text; window captions stay as each window sets them
-    std::unique_ptr<zarbin::Database> db = zarbin::startUp(QApplication::applicationDirPath(), prompts, values);
-    if (!db)
-        return 1;
+    std::unique_ptr<zarbin::Database> db =
+        zarbin::startUp(QApplication::applicationDirPath(), prompts, values);
+    if (!db) return 1;
 
     zarbin::MainWindowLaunchers launchers;
     zarbin::TfmMain window(*db, prompts, values, std::move(launchers));

@@ -1,8 +1,8 @@
 #pragma once
 
-#include <QString>
 #include <QDir>
 #include <QLocale>
+#include <QString>
 #include <QTemporaryDir>
 
 #include <memory>

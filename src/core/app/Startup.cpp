@@ -1,5 +1,6 @@
 #include "core/app/Startup.h"
 
+#include "core/app/UpdateDatabase.h"
 #include "core/base/Error.h"
 #include "core/base/LocaleNumbers.h"
 #include "core/base/Money.h"
@@ -8,47 +9,40 @@
 #include "core/db/DataFolderLock.h"
 #include "core/db/Database.h"
 #include "core/db/ProvisionalRows.h"
-#include "core/app/UpdateDatabase.h"
 
 #include <QDir>
 #include <QFileInfo>
 
 namespace zarbin {
 
-RunValues& runValues()
-{
+RunValues& runValues() {
     static RunValues values;
     return values;
 }
 
-QString missingDataFolderMessage(const QString& dataPath)
-{
+QString missingDataFolderMessage(const QString& dataPath) {
     return QString::fromUtf8("Каталог базы данных \"%1\" не найден!").arg(dataPath);
 }
 
-QString brokenDatabaseMessage()
-{
+QString brokenDatabaseMessage() {
     return QString::fromUtf8("Не возможно выполнить переиндексацию! Возможно база данных повреждена.");
 }
 
-QString versionQuestion()
-{
-    return QString::fromUtf8("Версия базы данных ниже версии программы! Необходимо обновить базу данных.\r\r\n"
-                             "Выполнить обновление?");
+QString versionQuestion() {
+    return QString::fromUtf8(
+        "Версия базы данных ниже версии программы! Необходимо обновить базу данных.\r\r\n"
+        "Выполнить обновление?");
 }
 
-QString databaseFile(const QString& dataPath)
-{
+QString databaseFile(const QString& dataPath) {
     return dataPath.endsWith('/') ? dataPath + "smeta.db" : dataPath + "/smeta.db";
 }
 
-bool dataFolderReady(const QString& dataPath)
-{
+bool dataFolderReady(const QString& dataPath) {
     return QFileInfo(dataPath).isDir() && QFileInfo(databaseFile(dataPath)).isFile();
 }
 
-std::unique_ptr<Database> openDataFolder(const QString& dataPath, bool readOnly)
-{
+std::unique_ptr<Database> openDataFolder(const QString& dataPath, bool readOnly) {
     try {
         return std::make_unique<Database>(databaseFile(dataPath),
                                           readOnly ? Database::Mode::ReadOnly : Database::Mode::ReadWrite);
@@ -57,22 +51,19 @@ std::unique_ptr<Database> openDataFolder(const QString& dataPath, bool readOnly)
     }
 }
 
-double readDatabaseVersion(Database& db)
-{
+double readDatabaseVersion(Database& db) {
     const QString text = GetConst(db, ConstName::VersionBD).trimmed();
     const auto version = localeTextToNumber(text);
-    if (!version)
-        throw Error(notANumberMessage(text));
+    if (!version) throw Error(notANumberMessage(text));
     return *version;
 }
 
-bool versionNeedsUpdate(double version)
-{
-    return roundHalfEven(static_cast<long double>(version), 2) < static_cast<long double>(RequiredDatabaseVersion);
+bool versionNeedsUpdate(double version) {
+    return roundHalfEven(static_cast<long double>(version), 2) <
+           static_cast<long double>(RequiredDatabaseVersion);
 }
 
-std::unique_ptr<Database> startUp(const QString& progPath, Prompts& prompts, RunValues& values)
-{
+std::unique_ptr<Database> startUp(const QString& progPath, Prompts& prompts, RunValues& values) {
     values.ProgPath = progPath.endsWith('/') ? progPath : progPath + '/';
     values.DataPath = values.ProgPath + "DATA";
     values.StartDate = QDate::currentDate();

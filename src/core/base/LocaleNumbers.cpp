@@ -4,26 +4,22 @@
 
 namespace zarbin {
 
-QString numberToLocaleText(double value)
-{
+QString numberToLocaleText(double value) {
     QLocale locale;
     locale.setNumberOptions(QLocale::OmitGroupSeparator);
     return locale.toString(value, 'f', QLocale::FloatingPointShortest);
 }
 
-std::optional<double> localeTextToNumber(const QString& text)
-{
+std::optional<double> localeTextToNumber(const QString& text) {
     QLocale locale;
     locale.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
     const double value = locale.toDouble(text.trimmed(), &ok);
-    if (!ok)
-        return std::nullopt;
+    if (!ok) return std::nullopt;
     return value;
 }
 
-QString notANumberMessage(const QString& text)
-{
+QString notANumberMessage(const QString& text) {
     return QString::fromUtf8("\"%1\" не является правильным числом.").arg(text);
 }
 

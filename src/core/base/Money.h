@@ -18,7 +18,11 @@ public:
     static constexpr qint64 Scale = 10000;
 
     constexpr Money() = default;
-    static constexpr Money fromUnits(qint64 units) { Money m; m.m_units = units; return m; }
+    static constexpr Money fromUnits(qint64 units) {
+        Money m;
+        m.m_units = units;
+        return m;
+    }
 
     // Reading a REAL column: four decimals, half to even.
     static Money fromReal(long double value);
@@ -41,8 +45,14 @@ public:
     constexpr Money operator+(Money o) const { return fromUnits(m_units + o.m_units); }
     constexpr Money operator-(Money o) const { return fromUnits(m_units - o.m_units); }
     constexpr Money operator-() const { return fromUnits(-m_units); }
-    constexpr Money& operator+=(Money o) { m_units += o.m_units; return *this; }
-    constexpr Money& operator-=(Money o) { m_units -= o.m_units; return *this; }
+    constexpr Money& operator+=(Money o) {
+        m_units += o.m_units;
+        return *this;
+    }
+    constexpr Money& operator-=(Money o) {
+        m_units -= o.m_units;
+        return *this;
+    }
     constexpr auto operator<=>(const Money&) const = default;
     constexpr bool isZero() const { return m_units == 0; }
 

@@ -2,8 +2,7 @@
 
 namespace zarbin {
 
-Answer safeAnswer(Buttons buttons)
-{
+Answer safeAnswer(Buttons buttons) {
     switch (buttons) {
     case Buttons::Ok:
         return Answer::Ok;
@@ -15,8 +14,7 @@ Answer safeAnswer(Buttons buttons)
     return Answer::Cancel;
 }
 
-Answer ScriptedPrompts::message(MessageKind kind, const QString& text, Buttons buttons)
-{
+Answer ScriptedPrompts::message(MessageKind kind, const QString& text, Buttons buttons) {
     m_asked.push_back({kind, text, buttons});
     if (!m_answers.empty()) {
         const Answer a = m_answers.front();
@@ -26,32 +24,25 @@ Answer ScriptedPrompts::message(MessageKind kind, const QString& text, Buttons b
     return safeAnswer(buttons);
 }
 
-std::optional<QString> ScriptedPrompts::input(const QString&, const QString& prompt, const QString&)
-{
+std::optional<QString> ScriptedPrompts::input(const QString&, const QString& prompt, const QString&) {
     m_inputPrompts.push_back(prompt);
-    if (m_inputs.empty())
-        return std::nullopt;
+    if (m_inputs.empty()) return std::nullopt;
     const bool typed = m_inputs.front().has_value();
     const QString text = m_inputs.front().value_or(QString());
     m_inputs.pop_front();
-    if (!typed)
-        return std::nullopt;
+    if (!typed) return std::nullopt;
     return text;
 }
 
-QString ScriptedPrompts::openFile(const QString&, const QString&, const QString&)
-{
-    if (m_files.empty())
-        return {};
+QString ScriptedPrompts::openFile(const QString&, const QString&, const QString&) {
+    if (m_files.empty()) return {};
     const QString path = m_files.front();
     m_files.pop_front();
     return path;
 }
 
-std::optional<QColor> ScriptedPrompts::chooseColour(const QColor&)
-{
-    if (m_colours.empty())
-        return std::nullopt;
+std::optional<QColor> ScriptedPrompts::chooseColour(const QColor&) {
+    if (m_colours.empty()) return std::nullopt;
     auto colour = m_colours.front();
     m_colours.pop_front();
     return colour;

@@ -24,7 +24,8 @@ public:
 
     virtual Answer message(MessageKind kind, const QString& text, Buttons buttons) = 0;
     // The text typed, or nothing when the user cancelled.
-    virtual std::optional<QString> input(const QString& caption, const QString& prompt, const QString& initial) = 0;
+    virtual std::optional<QString> input(const QString& caption, const QString& prompt,
+                                         const QString& initial) = 0;
     // The chosen file, or an empty string when cancelled.
     virtual QString openFile(const QString& caption, const QString& directory, const QString& filter) = 0;
     virtual std::optional<QColor> chooseColour(const QColor& initial) = 0;
@@ -32,7 +33,9 @@ public:
     void warning(const QString& text) { message(MessageKind::Warning, text, Buttons::Ok); }
     void error(const QString& text) { message(MessageKind::Error, text, Buttons::Ok); }
     void information(const QString& text) { message(MessageKind::Information, text, Buttons::Ok); }
-    bool confirm(const QString& text) { return message(MessageKind::Confirmation, text, Buttons::YesNo) == Answer::Yes; }
+    bool confirm(const QString& text) {
+        return message(MessageKind::Confirmation, text, Buttons::YesNo) == Answer::Yes;
+    }
 };
 
 // Answers from a script and remembers what was asked. With nothing scripted, a message box is
@@ -52,10 +55,14 @@ public:
 
     const std::vector<Asked>& asked() const { return m_asked; }
     const std::vector<QString>& inputPrompts() const { return m_inputPrompts; }
-    void clear() { m_asked.clear(); m_inputPrompts.clear(); }
+    void clear() {
+        m_asked.clear();
+        m_inputPrompts.clear();
+    }
 
     Answer message(MessageKind kind, const QString& text, Buttons buttons) override;
-    std::optional<QString> input(const QString& caption, const QString& prompt, const QString& initial) override;
+    std::optional<QString> input(const QString& caption, const QString& prompt,
+                                 const QString& initial) override;
     QString openFile(const QString& caption, const QString& directory, const QString& filter) override;
     std::optional<QColor> chooseColour(const QColor& initial) override;
 

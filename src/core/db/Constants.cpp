@@ -9,24 +9,21 @@ namespace zarbin {
 
 namespace {
 
-qint64 findConst(Database& db, const QString& name)
-{
-    return db.scalar("select KOD from \"values\" where lower(NAME)=lower(?) order by KOD limit 1", {name}).toLongLong();
+qint64 findConst(Database& db, const QString& name) {
+    return db.scalar("select KOD from \"values\" where lower(NAME)=lower(?) order by KOD limit 1", {name})
+        .toLongLong();
 }
 
 } // namespace
 
-QString GetConst(Database& db, const QString& name)
-{
-    if (name.trimmed().isEmpty())
-        return {};
+QString GetConst(Database& db, const QString& name) {
+    if (name.trimmed().isEmpty()) return {};
     const QVariant value =
         db.scalar("select VALUE from \"values\" where lower(NAME)=lower(?) order by KOD limit 1", {name});
     return value.toString();
 }
 
-bool SetConst(Database& db, const QString& name, const QString& value, quint8 tip)
-{
+bool SetConst(Database& db, const QString& name, const QString& value, quint8 tip) {
     try {
         const QVariantMap fields{{"NAME", name}, {"VALUE", value}, {"TIP", int(tip)}, {"HIDE", tip > 0}};
         const qint64 key = name.trimmed().isEmpty() ? 0 : findConst(db, name);
@@ -40,11 +37,9 @@ bool SetConst(Database& db, const QString& name, const QString& value, quint8 ti
     }
 }
 
-std::optional<double> GetNumericConst(Database& db, const QString& name)
-{
+std::optional<double> GetNumericConst(Database& db, const QString& name) {
     const QString text = GetConst(db, name).trimmed();
-    if (text.isEmpty())
-        return std::nullopt;
+    if (text.isEmpty()) return std::nullopt;
     return localeTextToNumber(text);
 }
 

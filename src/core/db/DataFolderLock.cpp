@@ -15,44 +15,40 @@ namespace zarbin {
 
 namespace {
 
-std::unique_ptr<DataFolderLock>& runLock()
-{
+std::unique_ptr<DataFolderLock>& runLock() {
     static std::unique_ptr<DataFolderLock> lock;
     return lock;
 }
 
-QString canonical(const QString& dataPath)
-{
+QString canonical(const QString& dataPath) {
     const QString path = QFileInfo(dataPath).canonicalFilePath();
     return path.isEmpty() ? QFileInfo(dataPath).absoluteFilePath() : path;
 }
 
-qint64 holderOf(int fd)
-{
+qint64 holderOf(int fd) {
     char buffer[32] = {};
     const ssize_t n = pread(fd, buffer, sizeof buffer - 1, 0);
     return n > 0 ? QByteArray(buffer, int(n)).trimmed().toLongLong() : 0;
 }
 
-QString systemReason() { return QString::fromLocal8Bit(std::strerror(errno)); }
+QString systemReason() {
+    return QString::fromLocal8Bit(std::strerror(errno));
+}
 
 } // namespace
 
-QString lockFile(const QString& dataPath)
-{
+QString lockFile(const QString& dataPath) {
     return dataPath.endsWith('/') ? dataPath + "smeta.lock" : dataPath + "/smeta.lock";
 }
 
-QString dataFolderInUseMessage(const QString& dataPath, qint64 pid)
-{
+QString dataFolderInUseMessage(const QString& dataPath, qint64 pid) {
     const QString holder = pid > 0 ? QString::fromUtf8(" (процесс %1)").arg(pid) : QString();
     return QString::fromUtf8("База данных \"%1\" уже открыта другой программой Зарбин или zarbin-tool%2!\n"
                              "Закройте её и повторите попытку.")
         .arg(dataPath, holder);
 }
 
-std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const QString& dataPath)
-{
+std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const QString& dataPath) {
     const QByteArray file = QFile::encodeName(lockFile(dataPath));
     const int fd = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
     if (fd < 0)
@@ -62,10 +58,10 @@ std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const QString& dataPath)
         const int reason = errno;
         const qint64 pid = holderOf(fd);
         ::close(fd);
-        if (reason == EWOULDBLOCK)
-            throw Error(dataFolderInUseMessage(dataPath, pid));
+        if (reason == EWOULDBLOCK) throw Error(dataFolderInUseMessage(dataPath, pid));
         errno = reason;
-        throw Error(QString::fromUtf8("Не удалось заблокировать файл \"%1\": %2").arg(lockFile(dataPath), systemReason()));
+        throw Error(QString::fromUtf8("Не удалось заблокировать файл \"%1\": %2")
+                        .arg(lockFile(dataPath), systemReason()));
     }
     const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
     if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.constData(), size_t(pid.size()), 0) != pid.size()) {
@@ -74,22 +70,18 @@ std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const QString& dataPath)
     return std::unique_ptr<DataFolderLock>(new DataFolderLock(fd, canonical(dataPath)));
 }
 
-void ensureDataFolderFree(const QString& dataPath)
-{
+void ensureDataFolderFree(const QString& dataPath) {
     const QByteArray file = QFile::encodeName(lockFile(dataPath));
     const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0)
-        return; // no lock file: nobody has held the folder yet
+    if (fd < 0) return; // no lock file: nobody has held the folder yet
     // A shared lock cannot be had while the holder keeps its exclusive one.
     const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     const qint64 pid = held ? holderOf(fd) : 0;
     ::close(fd);
-    if (held)
-        throw Error(dataFolderInUseMessage(dataPath, pid));
+    if (held) throw Error(dataFolderInUseMessage(dataPath, pid));
 }
 
-DataFolderLock::~DataFolderLock()
-{
+DataFolderLock::~DataFolderLock() {
     // The file stays: removing it while another process may have it open would let two processes
     // lock two different files of the same name.
     if (::ftruncate(m_fd, 0) != 0) {
@@ -99,17 +91,14 @@ DataFolderLock::~DataFolderLock()
     ::close(m_fd);
 }
 
-void holdDataFolderForRun(const QString& dataPath)
-{
+void holdDataFolderForRun(const QString& dataPath) {
     std::unique_ptr<DataFolderLock>& held = runLock();
-    if (held && held->dataPath() == canonical(dataPath))
-        return;
+    if (held && held->dataPath() == canonical(dataPath)) return;
     held.reset();
     held = DataFolderLock::acquire(dataPath);
 }
 
-void releaseDataFolderForRun()
-{
+void releaseDataFolderForRun() {
     runLock().reset();
 }
 

@@ -12,24 +12,20 @@ namespace zarbin {
 
 namespace {
 
-QString fromSqliteText(const unsigned char* text, int bytes)
-{
+QString fromSqliteText(const unsigned char* text, int bytes) {
     return QString::fromUtf8(reinterpret_cast<const char*>(text), bytes);
 }
 
-QString argText(sqlite3_value* value)
-{
+QString argText(sqlite3_value* value) {
     return fromSqliteText(sqlite3_value_text(value), sqlite3_value_bytes(value));
 }
 
-void resultText(sqlite3_context* ctx, const QString& text)
-{
+void resultText(sqlite3_context* ctx, const QString& text) {
     const QByteArray utf8 = text.toUtf8();
     sqlite3_result_text(ctx, utf8.constData(), int(utf8.size()), SQLITE_TRANSIENT);
 }
 
-void unicodeLower(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
+void unicodeLower(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
@@ -37,8 +33,7 @@ void unicodeLower(sqlite3_context* ctx, int, sqlite3_value** argv)
     resultText(ctx, argText(argv[0]).toLower());
 }
 
-void unicodeUpper(sqlite3_context* ctx, int, sqlite3_value** argv)
-{
+void unicodeUpper(sqlite3_context* ctx, int, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
@@ -47,32 +42,26 @@ void unicodeUpper(sqlite3_context* ctx, int, sqlite3_value** argv)
 }
 
 // LIKE with % and _ (and an optional escape character), comparing case-folded characters.
-bool likeMatch(const QString& pattern, qsizetype p, const QString& text, qsizetype t, QChar escape)
-{
+bool likeMatch(const QString& pattern, qsizetype p, const QString& text, qsizetype t, QChar escape) {
     while (p < pattern.size()) {
         const QChar pc = pattern[p];
         if (pc == escape && p + 1 < pattern.size()) {
-            if (t >= text.size() || pattern[p + 1] != text[t])
-                return false;
+            if (t >= text.size() || pattern[p + 1] != text[t]) return false;
             p += 2;
             ++t;
         } else if (pc == u'%') {
             while (p < pattern.size() && pattern[p] == u'%')
                 ++p;
-            if (p == pattern.size())
-                return true;
+            if (p == pattern.size()) return true;
             for (qsizetype from = t; from <= text.size(); ++from)
-                if (likeMatch(pattern, p, text, from, escape))
-                    return true;
+                if (likeMatch(pattern, p, text, from, escape)) return true;
             return false;
         } else if (pc == u'_') {
-            if (t >= text.size())
-                return false;
+            if (t >= text.size()) return false;
             ++p;
             ++t;
         } else {
-            if (t >= text.size() || pc != text[t])
-                return false;
+            if (t >= text.size() || pc != text[t]) return false;
             ++p;
             ++t;
         }
@@ -80,8 +69,7 @@ bool likeMatch(const QString& pattern, qsizetype p, const QString& text, qsizety
     return t == text.size();
 }
 
-void unicodeLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
-{
+void unicodeLike(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
     if (sqlite3_value_type(argv[0]) == SQLITE_NULL || sqlite3_value_type(argv[1]) == SQLITE_NULL) {
         sqlite3_result_null(ctx);
         return;
@@ -101,8 +89,7 @@ void unicodeLike(sqlite3_context* ctx, int argc, sqlite3_value** argv)
     sqlite3_result_int(ctx, likeMatch(pattern, 0, text, 0, escape) ? 1 : 0);
 }
 
-int unicodeNoCase(void*, int lenA, const void* a, int lenB, const void* b)
-{
+int unicodeNoCase(void*, int lenA, const void* a, int lenB, const void* b) {
     const QString sa = QString::fromUtf8(static_cast<const char*>(a), lenA);
     const QString sb = QString::fromUtf8(static_cast<const char*>(b), lenB);
     return QString::compare(sa, sb, Qt::CaseInsensitive);
@@ -113,23 +100,20 @@ int unicodeNoCase(void*, int lenA, const void* a, int lenB, const void* b)
 // ---------------------------------------------------------------------------------------------
 // Statement
 
-Statement::Statement(Database* db, sqlite3_stmt* stmt, QString sql) : m_db(db), m_stmt(stmt), m_sql(std::move(sql))
-{
+Statement::Statement(Database* db, sqlite3_stmt* stmt, QString sql)
+    : m_db(db), m_stmt(stmt), m_sql(std::move(sql)) {
 }
 
-Statement::Statement(Statement&& other) noexcept : m_db(other.m_db), m_stmt(other.m_stmt), m_sql(std::move(other.m_sql))
-{
+Statement::Statement(Statement&& other) noexcept
+    : m_db(other.m_db), m_stmt(other.m_stmt), m_sql(std::move(other.m_sql)) {
     other.m_stmt = nullptr;
 }
 
-Statement::~Statement()
-{
-    if (m_stmt)
-        m_db->release(m_stmt, m_sql);
+Statement::~Statement() {
+    if (m_stmt) m_db->release(m_stmt, m_sql);
 }
 
-Statement& Statement::bind(int index, const QVariant& value)
-{
+Statement& Statement::bind(int index, const QVariant& value) {
     int rc = SQLITE_OK;
     if (!value.isValid() || value.isNull()) {
         rc = sqlite3_bind_null(m_stmt, index);
@@ -156,7 +140,8 @@ Statement& Statement::bind(int index, const QVariant& value)
             break;
         case QMetaType::QByteArray: {
             const QByteArray bytes = value.toByteArray();
-            rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()), SQLITE_TRANSIENT);
+            rc = sqlite3_bind_blob64(m_stmt, index, bytes.constData(), sqlite3_uint64(bytes.size()),
+                                     SQLITE_TRANSIENT);
             break;
         }
         case QMetaType::QDate: {
@@ -181,59 +166,47 @@ Statement& Statement::bind(int index, const QVariant& value)
         }
         }
     }
-    if (rc != SQLITE_OK)
-        m_db->throwError(m_sql);
+    if (rc != SQLITE_OK) m_db->throwError(m_sql);
     return *this;
 }
 
-Statement& Statement::bindAll(const QVariantList& values)
-{
+Statement& Statement::bindAll(const QVariantList& values) {
     for (int i = 0; i < values.size(); ++i)
         bind(i + 1, values[i]);
     return *this;
 }
 
-bool Statement::next()
-{
+bool Statement::next() {
     const int rc = sqlite3_step(m_stmt);
-    if (rc == SQLITE_ROW)
-        return true;
-    if (rc == SQLITE_DONE)
-        return false;
+    if (rc == SQLITE_ROW) return true;
+    if (rc == SQLITE_DONE) return false;
     m_db->throwError(m_sql);
 }
 
-void Statement::run()
-{
+void Statement::run() {
     while (next()) {
     }
 }
 
-int Statement::columnCount() const
-{
+int Statement::columnCount() const {
     return sqlite3_column_count(m_stmt);
 }
 
-QString Statement::columnName(int column) const
-{
+QString Statement::columnName(int column) const {
     return QString::fromUtf8(sqlite3_column_name(m_stmt, column));
 }
 
-int Statement::columnIndex(const QString& name) const
-{
+int Statement::columnIndex(const QString& name) const {
     for (int i = 0; i < columnCount(); ++i)
-        if (columnName(i).compare(name, Qt::CaseInsensitive) == 0)
-            return i;
+        if (columnName(i).compare(name, Qt::CaseInsensitive) == 0) return i;
     return -1;
 }
 
-bool Statement::isNull(int column) const
-{
+bool Statement::isNull(int column) const {
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
 
-QVariant Statement::value(int column) const
-{
+QVariant Statement::value(int column) const {
     switch (sqlite3_column_type(m_stmt, column)) {
     case SQLITE_INTEGER:
         return QVariant(qlonglong(sqlite3_column_int64(m_stmt, column)));
@@ -250,32 +223,27 @@ QVariant Statement::value(int column) const
     }
 }
 
-qint64 Statement::integer(int column) const
-{
+qint64 Statement::integer(int column) const {
     return sqlite3_column_int64(m_stmt, column);
 }
 
-double Statement::real(int column) const
-{
+double Statement::real(int column) const {
     return sqlite3_column_double(m_stmt, column);
 }
 
-QString Statement::text(int column) const
-{
+QString Statement::text(int column) const {
     const unsigned char* data = sqlite3_column_text(m_stmt, column);
     return data ? fromSqliteText(data, sqlite3_column_bytes(m_stmt, column)) : QString();
 }
 
 // ---------------------------------------------------------------------------------------------
-QString readOnlyDatabaseMessage(const QString& path)
-{
+QString readOnlyDatabaseMessage(const QString& path) {
     return QString::fromUtf8("База данных \"%1\" доступна только для чтения.").arg(path);
 }
 
 // Database
 
-Database::Database(const QString& path, Mode mode) : m_path(path)
-{
+Database::Database(const QString& path, Mode mode) : m_path(path) {
     int flags = SQLITE_OPEN_FULLMUTEX;
     switch (mode) {
     case Mode::ReadOnly:
@@ -301,8 +269,7 @@ Database::Database(const QString& path, Mode mode) : m_path(path)
         // Reading the schema tells a database from any other file before anything is written.
         scalar("select count(*) from sqlite_master");
         if (mode != Mode::ReadOnly) {
-            if (sqlite3_db_readonly(m_db, "main") == 1)
-                throw Error(readOnlyDatabaseMessage(path));
+            if (sqlite3_db_readonly(m_db, "main") == 1) throw Error(readOnlyDatabaseMessage(path));
             execScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
         }
         registerFunctions();
@@ -317,17 +284,14 @@ Database::Database(const QString& path, Mode mode) : m_path(path)
     }
 }
 
-Database::~Database()
-{
+Database::~Database() {
     for (auto& list : m_idle)
         for (sqlite3_stmt* stmt : list)
             sqlite3_finalize(stmt);
-    if (m_db)
-        sqlite3_close_v2(m_db);
+    if (m_db) sqlite3_close_v2(m_db);
 }
 
-void Database::registerFunctions()
-{
+void Database::registerFunctions() {
     const int flags = SQLITE_UTF8 | SQLITE_DETERMINISTIC;
     sqlite3_create_function_v2(m_db, "lower", 1, flags, nullptr, unicodeLower, nullptr, nullptr, nullptr);
     sqlite3_create_function_v2(m_db, "upper", 1, flags, nullptr, unicodeUpper, nullptr, nullptr, nullptr);
@@ -336,16 +300,13 @@ void Database::registerFunctions()
     sqlite3_create_collation_v2(m_db, "NOCASE", SQLITE_UTF8, nullptr, unicodeNoCase, nullptr);
 }
 
-void Database::throwError(const QString& context) const
-{
+void Database::throwError(const QString& context) const {
     QString text = QString::fromUtf8(sqlite3_errmsg(m_db));
-    if (!context.isEmpty())
-        text += QString::fromUtf8("\n%1").arg(context);
+    if (!context.isEmpty()) text += QString::fromUtf8("\n%1").arg(context);
     throw Error(text);
 }
 
-Statement Database::prepare(const QString& sql)
-{
+Statement Database::prepare(const QString& sql) {
     auto idle = m_idle.find(sql);
     if (idle != m_idle.end() && !idle->empty()) {
         sqlite3_stmt* stmt = idle->back();
@@ -354,35 +315,31 @@ Statement Database::prepare(const QString& sql)
     }
     sqlite3_stmt* stmt = nullptr;
     const QByteArray utf8 = sql.toUtf8();
-    if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt, nullptr) !=
-        SQLITE_OK)
+    if (sqlite3_prepare_v3(m_db, utf8.constData(), int(utf8.size()), SQLITE_PREPARE_PERSISTENT, &stmt,
+                           nullptr) != SQLITE_OK)
         throwError(sql);
     return Statement(this, stmt, sql);
 }
 
-void Database::release(sqlite3_stmt* stmt, const QString& sql)
-{
+void Database::release(sqlite3_stmt* stmt, const QString& sql) {
     sqlite3_reset(stmt);
     sqlite3_clear_bindings(stmt);
     m_idle[sql].push_back(stmt);
 }
 
-void Database::exec(const QString& sql, const QVariantList& params)
-{
+void Database::exec(const QString& sql, const QVariantList& params) {
     Statement st = prepare(sql);
     st.bindAll(params);
     st.run();
 }
 
-QVariant Database::scalar(const QString& sql, const QVariantList& params)
-{
+QVariant Database::scalar(const QString& sql, const QVariantList& params) {
     Statement st = prepare(sql);
     st.bindAll(params);
     return st.next() ? st.value(0) : QVariant();
 }
 
-void Database::execScript(const QString& sql)
-{
+void Database::execScript(const QString& sql) {
     char* message = nullptr;
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
         const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(m_db));
@@ -391,29 +348,24 @@ void Database::execScript(const QString& sql)
     }
 }
 
-qint64 Database::lastInsertId() const
-{
+qint64 Database::lastInsertId() const {
     return sqlite3_last_insert_rowid(m_db);
 }
 
-int Database::changes() const
-{
+int Database::changes() const {
     return sqlite3_changes(m_db);
 }
 
-bool Database::inTransaction() const
-{
+bool Database::inTransaction() const {
     return sqlite3_get_autocommit(m_db) == 0;
 }
 
-bool Database::tableExists(const QString& table)
-{
+bool Database::tableExists(const QString& table) {
     return scalar("select count(*) from sqlite_master where type='table' and lower(name)=lower(?)", {table})
                .toLongLong() > 0;
 }
 
-QStringList Database::columnNames(const QString& table)
-{
+QStringList Database::columnNames(const QString& table) {
     QStringList names;
     Statement st = prepare("select name from pragma_table_info(?)");
     st.bind(1, table);
@@ -425,8 +377,7 @@ QStringList Database::columnNames(const QString& table)
 // ---------------------------------------------------------------------------------------------
 // Transaction
 
-Transaction::Transaction(Database& db) : m_db(db)
-{
+Transaction::Transaction(Database& db) : m_db(db) {
     if (m_db.inTransaction()) {
         m_savepoint = QString("sp%1").arg(++m_db.m_savepointDepth);
         m_db.execScript("SAVEPOINT " + m_savepoint);
@@ -435,8 +386,7 @@ Transaction::Transaction(Database& db) : m_db(db)
     }
 }
 
-Transaction::~Transaction()
-{
+Transaction::~Transaction() {
     if (m_open) {
         try {
             rollback();
@@ -446,10 +396,8 @@ Transaction::~Transaction()
     }
 }
 
-void Transaction::commit()
-{
-    if (!m_open)
-        return;
+void Transaction::commit() {
+    if (!m_open) return;
     if (m_savepoint.isEmpty()) {
         m_db.execScript("COMMIT");
     } else {
@@ -459,14 +407,11 @@ void Transaction::commit()
     m_open = false;
 }
 
-void Transaction::rollback()
-{
-    if (!m_open)
-        return;
+void Transaction::rollback() {
+    if (!m_open) return;
     m_open = false;
     if (m_savepoint.isEmpty()) {
-        if (m_db.inTransaction())
-            m_db.execScript("ROLLBACK");
+        if (m_db.inTransaction()) m_db.execScript("ROLLBACK");
     } else {
         --m_db.m_savepointDepth;
         m_db.execScript("ROLLBACK TO " + m_savepoint + "; RELEASE " + m_savepoint);

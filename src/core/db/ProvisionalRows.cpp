@@ -9,18 +9,16 @@ namespace {
 
 const char* const estimateChildTables[] = {"smetrab", "doprash", "razd", "smetpok", "srindr", "grafrab"};
 
-int deleteCounted(Database& db, const QString& table, const Condition& condition)
-{
+int deleteCounted(Database& db, const QString& table, const Condition& condition) {
     SQLDelete(db, table, condition);
     return db.changes();
 }
 
-int deleteEstimateChildren(Database& db)
-{
+int deleteEstimateChildren(Database& db) {
     // Base rows of a provisional calculation of a stored estimate carry that estimate's key; they
     // go with their calculation instead of staying behind as orphans.
-    int removed = deleteCounted(
-        db, "srindr", "KodDR in (select KodDR from doprash where KodSMETA is NULL or KodSMETA=0)");
+    int removed = deleteCounted(db, "srindr",
+                                "KodDR in (select KodDR from doprash where KodSMETA is NULL or KodSMETA=0)");
     for (const char* table : estimateChildTables)
         removed += deleteCounted(db, QString::fromUtf8(table), "KodSMETA is NULL or KodSMETA=0");
     return removed;
@@ -28,18 +26,17 @@ int deleteEstimateChildren(Database& db)
 
 } // namespace
 
-void deleteProvisionalEstimateRows(Database& db)
-{
+void deleteProvisionalEstimateRows(Database& db) {
     Transaction tx(db);
     deleteEstimateChildren(db);
     tx.commit();
 }
 
-int removeLeftoverProvisionalRows(Database& db)
-{
+int removeLeftoverProvisionalRows(Database& db) {
     Transaction tx(db);
     int removed = deleteEstimateChildren(db);
-    removed += deleteCounted(db, "srindr", "KodDR is NULL or KodDR=0 or KodDR not in (select KodDR from doprash)");
+    removed +=
+        deleteCounted(db, "srindr", "KodDR is NULL or KodDR=0 or KodDR not in (select KodDR from doprash)");
     removed += deleteCounted(db, "aktrab", "KodAKT is NULL or KodAKT=0");
     removed += deleteCounted(db, "rabdopei", "KodRAB is NULL or KodRAB=0");
     tx.commit();

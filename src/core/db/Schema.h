@@ -25,8 +25,8 @@ enum class ColumnType {
 struct ColumnDef {
     QString name;
     ColumnType type;
-    int width = 0;  // characters, for strings; a display width for the rest
-    QString title;  // display title where one is fixed, else empty
+    int width = 0; // characters, for strings; a display width for the rest
+    QString title; // display title where one is fixed, else empty
 
     QString sqlType() const;
 };

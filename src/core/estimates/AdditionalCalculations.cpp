@@ -13,62 +13,75 @@ namespace zarbin {
 
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+QString u(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 // Kind texts of the list column, in kind order 1 to 10; a percentage kind is preceded by p.
 const char* const spRaschTexts[] = {
-    " % от итого",         "сумма",
-    " % от типа работ",    "сумма по типам работ",
-    " % от табл. сметы",   "сумма по табл. сметы",
-    " % от вида работ",    "сумма по виду работ",
-    " % от от доп. расчетов", "сумма по доп расчетам",
+    " % от итого",
+    "сумма",
+    " % от типа работ",
+    "сумма по типам работ",
+    " % от табл. сметы",
+    "сумма по табл. сметы",
+    " % от вида работ",
+    "сумма по виду работ",
+    " % от от доп. расчетов",
+    "сумма по доп расчетам",
 };
 
 } // namespace
 
 namespace DopRaschKind {
 
-QStringList names()
-{
-    return {u("Процент от итого"),         u("Произвольная сумма"),      u("Процент от типа работ"),
-            u("Сумма по типам работ"),     u("Процент от таблицы сметы"), u("Сумма по таблице сметы"),
-            u("Процент от вида работ"),    u("Сумма по виду работ"),      u("Процент от доп. расчетов"),
+QStringList names() {
+    return {u("Процент от итого"),      u("Произвольная сумма"),       u("Процент от типа работ"),
+            u("Сумма по типам работ"),  u("Процент от таблицы сметы"), u("Сумма по таблице сметы"),
+            u("Процент от вида работ"), u("Сумма по виду работ"),      u("Процент от доп. расчетов"),
             u("Сумма по доп. расчетам")};
 }
 
-QStringList operatorNames()
-{
+QStringList operatorNames() {
     return {u("<не рассчитывать>"), u("Увеличить"), u("Уменьшить"), u("Умножить"), u("Разделить")};
 }
 
-bool isPercentage(int tipDR) { return tipDR >= 1 && tipDR <= 9 && tipDR % 2 == 1; }
-bool hasBaseSet(int tipDR) { return tipDR == 3 || tipDR == 4 || tipDR == 5 || tipDR == 6 || tipDR == 9 || tipDR == 10; }
-bool hasKindOfWorks(int tipDR) { return tipDR == 7 || tipDR == 8; }
-bool hasFollowUp(int tipDR) { return tipDR >= 1 && tipDR <= 10 && tipDR != 2; }
+bool isPercentage(int tipDR) {
+    return tipDR >= 1 && tipDR <= 9 && tipDR % 2 == 1;
+}
+bool hasBaseSet(int tipDR) {
+    return tipDR == 3 || tipDR == 4 || tipDR == 5 || tipDR == 6 || tipDR == 9 || tipDR == 10;
+}
+bool hasKindOfWorks(int tipDR) {
+    return tipDR == 7 || tipDR == 8;
+}
+bool hasFollowUp(int tipDR) {
+    return tipDR >= 1 && tipDR <= 10 && tipDR != 2;
+}
 
 } // namespace DopRaschKind
 
 namespace DopRaschText {
 
-QString emptyDescription() { return u("Не введено описание доп. расчета!"); }
+QString emptyDescription() {
+    return u("Не введено описание доп. расчета!");
+}
 
-QString saveChangesQuestion() { return u("Данне были изменены. Сохранить изменения?"); }
+QString saveChangesQuestion() {
+    return u("Данне были изменены. Сохранить изменения?");
+}
 
-QString deleteQuestion(const QString& nameDR)
-{
+QString deleteQuestion(const QString& nameDR) {
     return u("Удалить доп. расчет \"%1\"?").arg(nameDR);
 }
 
 } // namespace DopRaschText
 
-QString SpRasch(const QVariantMap& doprash)
-{
+QString SpRasch(const QVariantMap& doprash) {
     const int tip = int(intOf(doprash, "TipDR"));
-    if (tip < 1 || tip > 10)
-        return {};
+    if (tip < 1 || tip > 10) return {};
     QString text = u(spRaschTexts[tip - 1]);
-    if (DopRaschKind::isPercentage(tip))
-        text.prepend(numberToLocaleText(realOf(doprash, "Procent")));
+    if (DopRaschKind::isPercentage(tip)) text.prepend(numberToLocaleText(realOf(doprash, "Procent")));
     // Kind 2 is a typed amount: no follow-up step applies to it, so none is shown.
     static const char* const operators[] = {"", " + ", " - ", " * ", " / "};
     const int oper = int(intOf(doprash, "KodOper"));
@@ -77,41 +90,45 @@ QString SpRasch(const QVariantMap& doprash)
     return text;
 }
 
-int SumKod(const QVariantMap& doprash)
-{
-    if (!flagOf(doprash, "ShowProcent"))
-        return 0;
+int SumKod(const QVariantMap& doprash) {
+    if (!flagOf(doprash, "ShowProcent")) return 0;
     return flagOf(doprash, "VichestIzItoga") ? 2 : 1;
 }
 
-QString normaliseNameInREP(const QString& text)
-{
+QString normaliseNameInREP(const QString& text) {
     QString s = text.simplified(); // trimmed, every run of blanks made one blank
     for (qsizetype blank = s.indexOf(u' '); blank >= 0; blank = s.indexOf(u' ')) {
         s.remove(blank, 1);
-        if (!s.isEmpty())
-            s[0] = s[0].toUpper();
-        if (blank < s.size())
-            s[blank] = s[blank].toUpper();
+        if (!s.isEmpty()) s[0] = s[0].toUpper();
+        if (blank < s.size()) s[blank] = s[blank].toUpper();
     }
     return s;
 }
 
-std::optional<DopRaschEdit> DopRaschEdit::open(Database& db, qint64 kodSmeta, int mode, qint64 kodDR)
-{
+std::optional<DopRaschEdit> DopRaschEdit::open(Database& db, qint64 kodSmeta, int mode, qint64 kodDR) {
     DopRaschEdit edit(db, kodSmeta);
     if (mode == 0) {
         // A new calculation goes after every one of the estimate, its provisional ones included.
         const qint64 sortNom =
-            SQLMax(db, "SortNom", "doprash", {"KodSMETA=? or KodSMETA=0 or KodSMETA is NULL", {kodSmeta}}).toLongLong() + 1;
-        edit.m_row = {{"KodSMETA", 0},       {"TipDR", 2},          {"Procent", 0.0},       {"KodRef", 0},
-                      {"VichestIzItoga", false}, {"SortNom", sortNom}, {"NameDR", QString()}, {"NameInREP", QString()},
-                      {"Pay", 0.0},          {"KodOper", 0},        {"KoefOper", 0.0},      {"ShowProcent", false}};
+            SQLMax(db, "SortNom", "doprash", {"KodSMETA=? or KodSMETA=0 or KodSMETA is NULL", {kodSmeta}})
+                .toLongLong() +
+            1;
+        edit.m_row = {{"KodSMETA", 0},
+                      {"TipDR", 2},
+                      {"Procent", 0.0},
+                      {"KodRef", 0},
+                      {"VichestIzItoga", false},
+                      {"SortNom", sortNom},
+                      {"NameDR", QString()},
+                      {"NameInREP", QString()},
+                      {"Pay", 0.0},
+                      {"KodOper", 0},
+                      {"KoefOper", 0.0},
+                      {"ShowProcent", false}};
         edit.m_isNew = true;
     } else {
         edit.m_row = readRow(db, "doprash", kodDR);
-        if (edit.m_row.isEmpty())
-            return std::nullopt;
+        if (edit.m_row.isEmpty()) return std::nullopt;
         edit.m_row.remove("KodDR");
         edit.m_kodDR = kodDR;
         edit.m_isNew = false;
@@ -120,23 +137,22 @@ std::optional<DopRaschEdit> DopRaschEdit::open(Database& db, qint64 kodSmeta, in
     return edit;
 }
 
-std::vector<BaseCandidate> DopRaschEdit::setKind(int tipDR)
-{
+std::vector<BaseCandidate> DopRaschEdit::setKind(int tipDR) {
     if (tipDR != int(intOf(m_stored, "TipDR")) && DopRaschKind::hasBaseSet(tipDR))
         SQLDelete(*m_db, "srindr", {"KodDR=?", {m_kodDR}});
     m_row["TipDR"] = tipDR;
     return baseCandidates();
 }
 
-std::vector<BaseCandidate> DopRaschEdit::baseCandidates()
-{
+std::vector<BaseCandidate> DopRaschEdit::baseCandidates() {
     const int tip = int(intOf(m_row, "TipDR"));
     QString sql;
     QVariantList params;
     if (tip == 3 || tip == 4) {
         sql = "select KodTR,NameTR,SortNom from trab order by SortNom";
     } else if (tip == 5 || tip == 6) {
-        sql = "select S.KodSR,R.NameRAB,S.KodRAZD,S.SortNom from smetrab S left join rab R on R.KodRAB=S.KodRAB "
+        sql = "select S.KodSR,R.NameRAB,S.KodRAZD,S.SortNom from smetrab S left join rab R on "
+              "R.KodRAB=S.KodRAB "
               "where S.KodSMETA=? order by S.KodRAZD,S.SortNom";
         params = {m_kodSmeta};
     } else if (tip == 9 || tip == 10) {
@@ -159,28 +175,23 @@ std::vector<BaseCandidate> DopRaschEdit::baseCandidates()
     return candidates;
 }
 
-void DopRaschEdit::setBaseMember(qint64 key, bool checked)
-{
+void DopRaschEdit::setBaseMember(qint64 key, bool checked) {
     Transaction tx(*m_db);
     SQLDelete(*m_db, "srindr", {"KodDR=? and KodRef=?", {m_kodDR, key}});
-    if (checked)
-        SQLInsert(*m_db, "srindr", "KodSMETA,KodDR,KodRef", {m_kodSmeta, m_kodDR, key});
+    if (checked) SQLInsert(*m_db, "srindr", "KodSMETA,KodDR,KodRef", {m_kodSmeta, m_kodDR, key});
     tx.commit();
 }
 
-void DopRaschEdit::normaliseReportName()
-{
+void DopRaschEdit::normaliseReportName() {
     m_row["NameInREP"] = normaliseNameInREP(m_row.value("NameInREP").toString());
 }
 
-bool DopRaschEdit::save(Prompts& prompts)
-{
+bool DopRaschEdit::save(Prompts& prompts) {
     if (m_row.value("NameDR").toString().trimmed().isEmpty()) {
         prompts.warning(DopRaschText::emptyDescription());
         return false;
     }
-    if (!flagOf(m_row, "ShowProcent"))
-        m_row["VichestIzItoga"] = false;
+    if (!flagOf(m_row, "ShowProcent")) m_row["VichestIzItoga"] = false;
     // The dialog hides the follow-up step for a typed amount; a step left over from another kind
     // would otherwise change the amount at every recalculation.
     if (intOf(m_row, "TipDR") == 2) {
@@ -199,33 +210,28 @@ bool DopRaschEdit::save(Prompts& prompts)
     return true;
 }
 
-void DopRaschEdit::cancel()
-{
+void DopRaschEdit::cancel() {
     m_row = m_stored;
     SQLDelete(*m_db, "srindr", "KodDR is NULL or KodDR=0");
 }
 
-DopRaschEdit::CloseResult DopRaschEdit::close(Prompts& prompts, bool ok)
-{
+DopRaschEdit::CloseResult DopRaschEdit::close(Prompts& prompts, bool ok) {
     if (!ok && !m_isNew && changed())
-        ok = prompts.message(MessageKind::Confirmation, DopRaschText::saveChangesQuestion(), Buttons::YesNo) ==
-             Answer::Yes;
-    if (ok)
-        return save(prompts) ? CloseResult::Saved : CloseResult::StayOpen;
+        ok = prompts.message(MessageKind::Confirmation, DopRaschText::saveChangesQuestion(),
+                             Buttons::YesNo) == Answer::Yes;
+    if (ok) return save(prompts) ? CloseResult::Saved : CloseResult::StayOpen;
     cancel();
     return CloseResult::Cancelled;
 }
 
-bool deleteDopRasch(Database& db, Prompts& prompts, qint64 kodDR)
-{
+bool deleteDopRasch(Database& db, Prompts& prompts, qint64 kodDR) {
     const QVariantMap row = readRow(db, "doprash", kodDR);
-    if (row.isEmpty())
-        return false;
-    if (!prompts.confirm(DopRaschText::deleteQuestion(row.value("NameDR").toString())))
-        return false;
+    if (row.isEmpty()) return false;
+    if (!prompts.confirm(DopRaschText::deleteQuestion(row.value("NameDR").toString()))) return false;
     Transaction tx(db);
     SQLDelete(db, "srindr", {"KodDR=?", {kodDR}});
-    SQLDelete(db, "srindr", {"KodRef=? and KodDR in (select KodDR from doprash where TipDR in (9,10))", {kodDR}});
+    SQLDelete(db, "srindr",
+              {"KodRef=? and KodDR in (select KodDR from doprash where TipDR in (9,10))", {kodDR}});
     SQLDelete(db, "doprash", {"KodDR=?", {kodDR}});
     tx.commit();
     return true;

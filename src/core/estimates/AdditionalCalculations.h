@@ -18,10 +18,10 @@ namespace DopRaschKind {
 QStringList names();
 // The operator list, keys 0 to 4.
 QStringList operatorNames();
-bool isPercentage(int tipDR);     // 1, 3, 5, 7, 9
-bool hasBaseSet(int tipDR);       // 3, 4, 5, 6, 9, 10
-bool hasKindOfWorks(int tipDR);   // 7, 8
-bool hasFollowUp(int tipDR);      // every kind but 2
+bool isPercentage(int tipDR);   // 1, 3, 5, 7, 9
+bool hasBaseSet(int tipDR);     // 3, 4, 5, 6, 9, 10
+bool hasKindOfWorks(int tipDR); // 7, 8
+bool hasFollowUp(int tipDR);    // every kind but 2
 } // namespace DopRaschKind
 
 // The column "Способ рассчета": the kind's text with the percentage, then the operator with its

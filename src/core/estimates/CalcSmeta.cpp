@@ -17,35 +17,35 @@ namespace zarbin {
 
 namespace CalcText {
 
-QString locked() { return QString::fromUtf8("Смета заблокирована, перерасчет невозможен!"); }
-
-QString regionalCoefficientMissing()
-{
-    return QString::fromUtf8("Не введен районный коэффицент! Для ввода войдите в меню \"Натройки/Константы\".");
+QString locked() {
+    return QString::fromUtf8("Смета заблокирована, перерасчет невозможен!");
 }
 
-QString vatRateMissing()
-{
+QString regionalCoefficientMissing() {
+    return QString::fromUtf8(
+        "Не введен районный коэффицент! Для ввода войдите в меню \"Натройки/Константы\".");
+}
+
+QString vatRateMissing() {
     return QString::fromUtf8("Не введена или введена неверно ставка НДС!\n"
                              "Для ввода ставки перейдите в меню \"Натройки/Константы\".");
 }
 
-QString divisionByZero(const QString& nameDR)
-{
-    return QString::fromUtf8("Доп. расчет \"%1\": деление на 0! Значение доп. расчета принято равным 0.").arg(nameDR);
+QString divisionByZero(const QString& nameDR) {
+    return QString::fromUtf8("Доп. расчет \"%1\": деление на 0! Значение доп. расчета принято равным 0.")
+        .arg(nameDR);
 }
 
-QString vatIncludedAtMinus100(const QString& what)
-{
-    return QString::fromUtf8("Ставка НДС -100%, включённая в стоимость, недопустима! %1 принят равным 0.").arg(what);
+QString vatIncludedAtMinus100(const QString& what) {
+    return QString::fromUtf8("Ставка НДС -100%, включённая в стоимость, недопустима! %1 принят равным 0.")
+        .arg(what);
 }
 
 } // namespace CalcText
 
 namespace {
 
-FillSmetPokHook& fillSmetPokHook()
-{
+FillSmetPokHook& fillSmetPokHook() {
     static FillSmetPokHook hook;
     return hook;
 }
@@ -91,27 +91,23 @@ struct Additional {
     QString nameDR;
 };
 
-std::optional<qint64> optionalInt(const Statement& st, int column)
-{
-    if (st.isNull(column))
-        return std::nullopt;
+std::optional<qint64> optionalInt(const Statement& st, int column) {
+    if (st.isNull(column)) return std::nullopt;
     return st.integer(column);
 }
 
-Real optionalReal(const Statement& st, int column)
-{
-    if (st.isNull(column))
-        return std::nullopt;
+Real optionalReal(const Statement& st, int column) {
+    if (st.isNull(column)) return std::nullopt;
     return st.real(column);
 }
 
-std::vector<Line> readLines(Database& db, qint64 kodSmeta)
-{
+std::vector<Line> readLines(Database& db, qint64 kodSmeta) {
     std::vector<Line> lines;
-    Statement st = db.prepare("select S.KodSR, S.KodEI, S.\"Count\", S.ReCalc, S.RuchEdit, S.PayInPrice, S.Pay, "
-                              "S.BPay, S.ValueNDS, S.NDS, R.KodRAB, R.Pay, R.BPay, R.KodEI, R.TipRAB, R.KodVR, R.KodNDS "
-                              "from smetrab S left join rab R on R.KodRAB=S.KodRAB where " +
-                              estimateScope + " order by S.KodSR");
+    Statement st =
+        db.prepare("select S.KodSR, S.KodEI, S.\"Count\", S.ReCalc, S.RuchEdit, S.PayInPrice, S.Pay, "
+                   "S.BPay, S.ValueNDS, S.NDS, R.KodRAB, R.Pay, R.BPay, R.KodEI, R.TipRAB, R.KodVR, R.KodNDS "
+                   "from smetrab S left join rab R on R.KodRAB=S.KodRAB where " +
+                   estimateScope + " order by S.KodSR");
     st.bind(1, kodSmeta);
     while (st.next()) {
         Line l;
@@ -142,8 +138,7 @@ std::vector<Line> readLines(Database& db, qint64 kodSmeta)
 
 // The additional units of the items the estimate uses: (item, unit) -> prices, the first row of
 // each pair as the table gives them.
-QHash<QPair<qint64, qint64>, std::pair<Money, Money>> readAdditionalUnits(Database& db, qint64 kodSmeta)
-{
+QHash<QPair<qint64, qint64>, std::pair<Money, Money>> readAdditionalUnits(Database& db, qint64 kodSmeta) {
     QHash<QPair<qint64, qint64>, std::pair<Money, Money>> units;
     Statement st = db.prepare("select D.KodRAB, D.KodEI, D.Pay, D.BPay from rabdopei D where D.KodRAB in "
                               "(select S.KodRAB from smetrab S where " +
@@ -158,8 +153,7 @@ QHash<QPair<qint64, qint64>, std::pair<Money, Money>> readAdditionalUnits(Databa
 }
 
 // The VAT rates by key, each as a line carries it: a whole number of percent.
-QHash<qint64, double> readVatRates(Database& db)
-{
+QHash<qint64, double> readVatRates(Database& db) {
     QHash<qint64, double> rates;
     Statement st = db.prepare("select KodNDS, ValueNDS from nds");
     while (st.next())
@@ -167,8 +161,7 @@ QHash<qint64, double> readVatRates(Database& db)
     return rates;
 }
 
-std::vector<Additional> readAdditional(Database& db, qint64 kodSmeta)
-{
+std::vector<Additional> readAdditional(Database& db, qint64 kodSmeta) {
     std::vector<Additional> rows;
     Statement st = db.prepare("select KodDR, TipDR, Procent, Pay, KodRef, KodOper, KoefOper, ShowProcent, "
                               "VichestIzItoga, NameDR from doprash "
@@ -193,43 +186,36 @@ std::vector<Additional> readAdditional(Database& db, qint64 kodSmeta)
 }
 
 // KodDR -> the members of its base set.
-QHash<qint64, QSet<qint64>> readBaseSets(Database& db, qint64 kodSmeta)
-{
+QHash<qint64, QSet<qint64>> readBaseSets(Database& db, qint64 kodSmeta) {
     QHash<qint64, QSet<qint64>> sets;
-    Statement st = db.prepare("select I.KodDR, I.KodRef from srindr I where I.KodRef is not NULL and I.KodDR in "
-                              "(select D.KodDR from doprash D where D.KodSMETA=? or D.KodSMETA is NULL or D.KodSMETA=0)");
+    Statement st = db.prepare(
+        "select I.KodDR, I.KodRef from srindr I where I.KodRef is not NULL and I.KodDR in "
+        "(select D.KodDR from doprash D where D.KodSMETA=? or D.KodSMETA is NULL or D.KodSMETA=0)");
     st.bind(1, kodSmeta);
     while (st.next())
         sets[st.integer(0)].insert(st.integer(1));
     return sets;
 }
 
-bool sameValue(const QVariant& stored, const QVariant& computed)
-{
-    if (stored.isNull() || computed.isNull())
-        return stored.isNull() == computed.isNull();
+bool sameValue(const QVariant& stored, const QVariant& computed) {
+    if (stored.isNull() || computed.isNull()) return stored.isNull() == computed.isNull();
     return stored.toDouble() == computed.toDouble();
 }
 
-bool sameValue(const Real& stored, const Real& computed)
-{
+bool sameValue(const Real& stored, const Real& computed) {
     return stored == computed;
 }
 
-QVariant bound(const Real& value)
-{
+QVariant bound(const Real& value) {
     return value ? QVariant(*value) : QVariant();
 }
 
 class Calculation {
 public:
     Calculation(Database& db, QVariantMap& smeta, QStringList& warnings)
-        : m_db(db), m_smeta(smeta), m_warnings(warnings), m_kodSmeta(intOf(smeta, "KodSMETA"))
-    {
-    }
+        : m_db(db), m_smeta(smeta), m_warnings(warnings), m_kodSmeta(intOf(smeta, "KodSMETA")) {}
 
-    void run()
-    {
+    void run() {
         m_lines = readLines(m_db, m_kodSmeta);
         linePass();
 
@@ -252,12 +238,10 @@ public:
         Money nds;
         if (flagOf(m_smeta, "RaschNDS")) {
             const StavkaNDS s = ReadStavkaNDS(m_db);
-            if (!s.ok)
-                m_warnings << CalcText::vatRateMissing();
+            if (!s.ok) m_warnings << CalcText::vatRateMissing();
             nds = vat(pay, s.value);
         }
-        if (flagOf(m_smeta, "RaschNDS") && !flagOf(m_smeta, "VklNDS"))
-            pay += nds;
+        if (flagOf(m_smeta, "RaschNDS") && !flagOf(m_smeta, "VklNDS")) pay += nds;
 
         writeLines();
         m_smeta["Itogo"] = m_itogo.toDouble();
@@ -270,8 +254,7 @@ public:
     }
 
 private:
-    void linePass()
-    {
+    void linePass() {
         const int tip = int(intOf(m_smeta, "TipPerescheta"));
         const int direction = tip == 1 ? 1 : tip == 2 ? -1 : 0;
         const long double procent = realOf(m_smeta, "ProcentPerescheta");
@@ -282,7 +265,7 @@ private:
         m_payByLine.reserve(qsizetype(m_lines.size()));
 
         for (Line& l : m_lines) {
-            Money base; // a line whose item no longer exists has no base price
+            Money base;                 // a line whose item no longer exists has no base price
             std::optional<Money> price; // the unit price as computed, when the line takes one
             if (l.itemFound) {
                 Money p = Money::fromReal(l.itemPay);
@@ -316,22 +299,18 @@ private:
             l.valueNDS = l.kodNDS ? vatRates.value(*l.kodNDS, 0.0) : 0.0;
             l.nds = 0;
             m_itogo += l.payMoney;
-            if (l.tipRAB)
-                m_payByWorkType[*l.tipRAB] += l.payMoney;
-            if (l.kodVR)
-                m_payByKindOfWorks[*l.kodVR] += l.payMoney;
+            if (l.tipRAB) m_payByWorkType[*l.tipRAB] += l.payMoney;
+            if (l.kodVR) m_payByKindOfWorks[*l.kodVR] += l.payMoney;
             m_payByLine.insert(l.kodSR, l.payMoney);
         }
     }
 
-    void additionalPasses()
-    {
+    void additionalPasses() {
         m_additional = readAdditional(m_db, m_kodSmeta);
         m_baseSets = readBaseSets(m_db, m_kodSmeta);
         std::vector<Additional*> order;
         for (Additional& a : m_additional)
-            if (a.tipDR >= 1 && a.tipDR <= 10)
-                order.push_back(&a);
+            if (a.tipDR >= 1 && a.tipDR <= 10) order.push_back(&a);
         // Ten passes by kind, each in key order: every kind sees this run's amounts of the lower kinds.
         std::stable_sort(order.begin(), order.end(),
                          [](const Additional* a, const Additional* b) { return a->tipDR < b->tipDR; });
@@ -348,11 +327,9 @@ private:
     }
 
     // The amount of one additional calculation: its base by kind, then its follow-up operator.
-    QVariant amount(const Additional& a)
-    {
+    QVariant amount(const Additional& a) {
         const long double p = a.procent;
-        if (a.tipDR == 2)
-            return a.storedPay; // typed in; the follow-up operator is not offered for this kind
+        if (a.tipDR == 2) return a.storedPay; // typed in; the follow-up operator is not offered for this kind
         long double base = 0;
         switch (a.tipDR) {
         case 1:
@@ -375,14 +352,12 @@ private:
             // Summed as stored, like a sum over the table: an unrounded member counts in full.
             const QSet<qint64>& members = baseSet(a);
             for (const Additional& other : m_additional)
-                if (members.contains(other.kodDR))
-                    base += other.pay.toDouble();
+                if (members.contains(other.kodDR)) base += other.pay.toDouble();
             break;
         }
         }
         long double value = (a.tipDR % 2 == 1) ? base * p / 100 : base;
-        if (a.kodOper < 1 || a.kodOper > 4)
-            return double(value);
+        if (a.kodOper < 1 || a.kodOper > 4) return double(value);
         // The follow-up step works on the amount as it reads back from its money column.
         value = Money::fromReal(double(value)).toLongDouble();
 
@@ -410,31 +385,27 @@ private:
         return double(value);
     }
 
-    const QSet<qint64>& baseSet(const Additional& a)
-    {
+    const QSet<qint64>& baseSet(const Additional& a) {
         static const QSet<qint64> none;
         const auto it = m_baseSets.constFind(a.kodDR);
         return it == m_baseSets.constEnd() ? none : *it;
     }
 
     // The lines' costs summed by one of their keys (work type, line), over the members of a set.
-    static long double sumOver(const QHash<qint64, Money>& payByKey, const QSet<qint64>& members)
-    {
+    static long double sumOver(const QHash<qint64, Money>& payByKey, const QSet<qint64>& members) {
         Money sum;
         for (qint64 member : members)
             sum += payByKey.value(member);
         return sum.toLongDouble();
     }
 
-    Money vat(Money pay, long double s)
-    {
+    Money vat(Money pay, long double s) {
         const bool included = flagOf(m_smeta, "VklNDS");
         bool valid = true;
         switch (intOf(m_smeta, "TipStavkiNDS")) {
         case 2: {
             const Money nds = vatOf(pay, s, included, &valid);
-            if (!valid)
-                m_warnings << CalcText::vatIncludedAtMinus100(QString::fromUtf8("НДС по смете"));
+            if (!valid) m_warnings << CalcText::vatIncludedAtMinus100(QString::fromUtf8("НДС по смете"));
             return nds;
         }
         case 1: {
@@ -448,7 +419,8 @@ private:
                 nds += lineNds;
             }
             if (!linesValid)
-                m_warnings << CalcText::vatIncludedAtMinus100(QString::fromUtf8("НДС строк сметы со ставкой -100%"));
+                m_warnings << CalcText::vatIncludedAtMinus100(
+                    QString::fromUtf8("НДС строк сметы со ставкой -100%"));
             nds += vatOf(m_rk + m_prochRash - m_skidka, s, included, &valid);
             if (!valid)
                 m_warnings << CalcText::vatIncludedAtMinus100(
@@ -460,8 +432,7 @@ private:
         }
     }
 
-    void writeLines()
-    {
+    void writeLines() {
         for (const Line& l : m_lines) {
             if (sameValue(l.storedPayInPrice, l.payInPrice) && sameValue(l.storedPay, l.pay) &&
                 sameValue(l.storedBPay, l.bpay) && sameValue(l.storedValueNDS, l.valueNDS) &&
@@ -486,22 +457,17 @@ private:
 
 } // namespace
 
-StavkaNDS ReadStavkaNDS(Database& db)
-{
+StavkaNDS ReadStavkaNDS(Database& db) {
     const auto s = GetNumericConst(db, ConstName::VatRate);
-    if (!s)
-        return {};
+    if (!s) return {};
     return {roundHalfEven(*s, 4), true};
 }
 
-Money vatOf(Money amount, long double rate, bool included, bool* valid)
-{
-    if (valid)
-        *valid = true;
+Money vatOf(Money amount, long double rate, bool included, bool* valid) {
+    if (valid) *valid = true;
     if (included) {
         if (rate + 100 == 0) {
-            if (valid)
-                *valid = false;
+            if (valid) *valid = false;
             return Money();
         }
         return Money::kopecks(amount.toLongDouble() * rate / (100 + rate));
@@ -509,20 +475,16 @@ Money vatOf(Money amount, long double rate, bool included, bool* valid)
     return Money::kopecks(amount.toLongDouble() * rate / 100);
 }
 
-Money NDSOnSum(Database& db, Money amount, bool vklNDS)
-{
+Money NDSOnSum(Database& db, Money amount, bool vklNDS) {
     return vatOf(amount, ReadStavkaNDS(db).value, vklNDS);
 }
 
-void setFillSmetPokHook(FillSmetPokHook hook)
-{
+void setFillSmetPokHook(FillSmetPokHook hook) {
     fillSmetPokHook() = std::move(hook);
 }
 
-bool CalcSmeta(Database& db, Prompts& prompts, QVariantMap& smeta)
-{
-    if (flagOf(smeta, "Arh"))
-        return false;
+bool CalcSmeta(Database& db, Prompts& prompts, QVariantMap& smeta) {
+    if (flagOf(smeta, "Arh")) return false;
     if (flagOf(smeta, "IsLocked")) {
         prompts.message(MessageKind::Confirmation, CalcText::locked(), Buttons::Ok);
         return false;
@@ -531,8 +493,7 @@ bool CalcSmeta(Database& db, Prompts& prompts, QVariantMap& smeta)
     QStringList warnings;
     Transaction tx(db);
     Calculation(db, result, warnings).run();
-    if (fillSmetPokHook())
-        fillSmetPokHook()(db, result);
+    if (fillSmetPokHook()) fillSmetPokHook()(db, result);
     tx.commit();
     smeta = result;
     for (const QString& text : warnings)

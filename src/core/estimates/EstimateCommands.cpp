@@ -19,34 +19,28 @@ using KeyMap = QHash<qint64, qint64>;
 // Copies the rows a query selects into new rows of the same table, letting `adjust` change each
 // copy before it is written (return false to leave the row out). Returns old key -> new key.
 KeyMap copyRows(Database& db, const QString& table, const QString& sql, const QVariantList& params,
-                const std::function<bool(QVariantMap&)>& adjust)
-{
+                const std::function<bool(QVariantMap&)>& adjust) {
     const QString keyName = schemaTable(table)->key().name;
     KeyMap copies;
     for (QVariantMap row : readRows(db, sql, params)) {
         const qint64 oldKey = row.take(keyName).toLongLong();
-        if (!adjust(row))
-            continue;
+        if (!adjust(row)) continue;
         copies.insert(oldKey, insertRow(db, table, row));
     }
     return copies;
 }
 
 // A reference to one of the copied rows follows it to its copy; any other value stays.
-void remap(QVariantMap& row, const QString& column, const KeyMap& copies)
-{
+void remap(QVariantMap& row, const QString& column, const KeyMap& copies) {
     const qint64 old = row.value(column).toLongLong();
-    if (old > 0 && copies.contains(old))
-        row[column] = copies.value(old);
+    if (old > 0 && copies.contains(old)) row[column] = copies.value(old);
 }
 
-bool isArchived(const QVariantMap& row)
-{
+bool isArchived(const QVariantMap& row) {
     return row.value("Arh").toLongLong() != 0;
 }
 
-void removeEstimate(Database& db, qint64 key)
-{
+void removeEstimate(Database& db, qint64 key) {
     // Children go first, by the estimate's own key only: provisional rows (key 0 or NULL) belong to
     // an editor and are never touched here.
     const Condition ofEstimate("KodSMETA=?", {key});
@@ -63,23 +57,19 @@ void removeEstimate(Database& db, qint64 key)
     deleteRow(db, "smeta", key);
 }
 
-QDate rowDate(const QVariantMap& row)
-{
+QDate rowDate(const QVariantMap& row) {
     return QDate::fromString(row.value("Data").toString(), Qt::ISODate);
 }
 
-QString dateText(const QDate& date)
-{
+QString dateText(const QDate& date) {
     return date.isValid() ? date.toString("dd.MM.yyyy") : QString();
 }
 
 } // namespace
 
-qint64 CopySmeta(Database& db, qint64 key, const QDate& startDate, const QDate& today)
-{
+qint64 CopySmeta(Database& db, qint64 key, const QDate& startDate, const QDate& today) {
     QVariantMap estimate = readRow(db, "smeta", key);
-    if (key <= 0 || estimate.isEmpty())
-        return 0;
+    if (key <= 0 || estimate.isEmpty()) return 0;
 
     Transaction transaction(db);
     estimate.remove("KodSMETA");
@@ -95,17 +85,17 @@ qint64 CopySmeta(Database& db, qint64 key, const QDate& startDate, const QDate& 
         row["KodSMETA"] = copy;
         return true;
     };
-    const KeyMap sections = copyRows(db, "razd", "select * from razd where KodSMETA=? order by KodRAZD", source,
-                                     ownRow);
+    const KeyMap sections =
+        copyRows(db, "razd", "select * from razd where KodSMETA=? order by KodRAZD", source, ownRow);
     for (qint64 section : sections) {
         QVariantMap row = readRow(db, "razd", section);
         remap(row, "ParentKodRAZD", sections);
         updateRow(db, "razd", section, {{"ParentKodRAZD", row.value("ParentKodRAZD")}});
     }
-    const KeyMap schedule = copyRows(db, "grafrab", "select * from grafrab where KodSMETA=? order by KodGRAFRAB",
-                                     source, ownRow);
-    const KeyMap lines = copyRows(db, "smetrab", "select * from smetrab where KodSMETA=? order by KodSR", source,
-                                  [&](QVariantMap& row) {
+    const KeyMap schedule =
+        copyRows(db, "grafrab", "select * from grafrab where KodSMETA=? order by KodGRAFRAB", source, ownRow);
+    const KeyMap lines = copyRows(db, "smetrab", "select * from smetrab where KodSMETA=? order by KodSR",
+                                  source, [&](QVariantMap& row) {
                                       row["KodSMETA"] = copy;
                                       remap(row, "KodRAZD", sections);
                                       remap(row, "KodGRAFRAB", schedule);
@@ -118,8 +108,8 @@ qint64 CopySmeta(Database& db, qint64 key, const QDate& startDate, const QDate& 
             updateRow(db, "smetrab", line, {{"ParentKodSR", row.value("ParentKodSR")}});
         }
     }
-    const KeyMap calculations = copyRows(db, "doprash", "select * from doprash where KodSMETA=? order by KodDR",
-                                         source, ownRow);
+    const KeyMap calculations =
+        copyRows(db, "doprash", "select * from doprash where KodSMETA=? order by KodDR", source, ownRow);
     copyRows(db, "smetpok", "select * from smetpok where KodSMETA=? order by KodSPOK", source, ownRow);
 
     // Base sets: a member that is an estimate line (kinds 5, 6) or another additional calculation
@@ -133,13 +123,11 @@ qint64 CopySmeta(Database& db, qint64 key, const QDate& startDate, const QDate& 
                  row["KodSMETA"] = copy;
                  remap(row, "KodDR", calculations);
                  const qint64 member = row.value("KodRef").toLongLong();
-                 const KeyMap* members = (kind == 5 || kind == 6) ? &lines
+                 const KeyMap* members = (kind == 5 || kind == 6)    ? &lines
                                          : (kind == 9 || kind == 10) ? &calculations
                                                                      : nullptr;
-                 if (!members)
-                     return true;
-                 if (!members->contains(member))
-                     return false;
+                 if (!members) return true;
+                 if (!members->contains(member)) return false;
                  row["KodRef"] = members->value(member);
                  return true;
              });
@@ -147,21 +135,18 @@ qint64 CopySmeta(Database& db, qint64 key, const QDate& startDate, const QDate& 
     return copy;
 }
 
-EstimateBelongings estimateBelongings(Database& db, qint64 key)
-{
+EstimateBelongings estimateBelongings(Database& db, qint64 key) {
     EstimateBelongings b;
     b.lines = int(SQLCount(db, "smetrab", Condition("KodSMETA=?", {key})));
     b.acts = int(SQLCount(db, "akt", Condition("KodSMETA=?", {key})));
     return b;
 }
 
-QString archiveEstimateQuestion(int nomer, const QDate& data)
-{
+QString archiveEstimateQuestion(int nomer, const QDate& data) {
     return QString::fromUtf8("Переместить смету № %1 от %2 в архив?").arg(nomer).arg(dateText(data));
 }
 
-QString removeEstimateQuestion(int nomer, const QDate& data, const EstimateBelongings& belongings)
-{
+QString removeEstimateQuestion(int nomer, const QDate& data, const EstimateBelongings& belongings) {
     QString text = QString::fromUtf8("Удалить архивную смету № %1 от %2 безвозвратно?\n"
                                      "Вместе с ней будут удалены её строки, разделы, дополнительные расчеты, "
                                      "характеристики договора и график работ")
@@ -172,32 +157,26 @@ QString removeEstimateQuestion(int nomer, const QDate& data, const EstimateBelon
     return text + ".";
 }
 
-QString removeActQuestion(int nomer, const QDate& data)
-{
+QString removeActQuestion(int nomer, const QDate& data) {
     return QString::fromUtf8("Удалить акт № %1 от %2?").arg(nomer).arg(dateText(data));
 }
 
-bool DeleteSmeta(Database& db, Prompts& prompts, int mode, qint64 key)
-{
+bool DeleteSmeta(Database& db, Prompts& prompts, int mode, qint64 key) {
     const QVariantMap estimate = key > 0 ? readRow(db, "smeta", key) : QVariantMap();
-    if (estimate.isEmpty())
-        return false;
+    if (estimate.isEmpty()) return false;
     const int nomer = estimate.value("Nomer").toInt();
 
     if (mode == RestoreMode) {
-        if (!isArchived(estimate))
-            return false;
+        if (!isArchived(estimate)) return false;
         Transaction transaction(db);
         updateRow(db, "smeta", key, {{"Arh", false}});
         transaction.commit();
         return true;
     }
-    if (mode != DeleteMode)
-        return false;
+    if (mode != DeleteMode) return false;
 
     if (!isArchived(estimate)) {
-        if (!prompts.confirm(archiveEstimateQuestion(nomer, rowDate(estimate))))
-            return false;
+        if (!prompts.confirm(archiveEstimateQuestion(nomer, rowDate(estimate)))) return false;
         Transaction transaction(db);
         updateRow(db, "smeta", key, {{"Arh", true}});
         transaction.commit();
@@ -211,15 +190,11 @@ bool DeleteSmeta(Database& db, Prompts& prompts, int mode, qint64 key)
     return true;
 }
 
-bool DeleteAkt(Database& db, Prompts& prompts, int mode, qint64 key)
-{
-    if (mode != DeleteMode || key <= 0)
-        return false;
+bool DeleteAkt(Database& db, Prompts& prompts, int mode, qint64 key) {
+    if (mode != DeleteMode || key <= 0) return false;
     const QVariantMap act = readRow(db, "akt", key);
-    if (act.isEmpty())
-        return false;
-    if (!prompts.confirm(removeActQuestion(act.value("Nomer").toInt(), rowDate(act))))
-        return false;
+    if (act.isEmpty()) return false;
+    if (!prompts.confirm(removeActQuestion(act.value("Nomer").toInt(), rowDate(act)))) return false;
     Transaction transaction(db);
     SQLDelete(db, "aktrab", Condition("KodAKT=?", {key}));
     deleteRow(db, "akt", key);

@@ -14,7 +14,6 @@ class Prompts;
 inline constexpr int DeleteMode = 1;
 inline constexpr int RestoreMode = 2;
 
-
 // Makes a new estimate as a copy of estimate `key`: numbered in the year of `startDate` and dated
 // `today` like a new estimate, not archived, with copies of its lines, sections, additional
 // calculations and their base sets, contract characteristics and schedule. Every reference between

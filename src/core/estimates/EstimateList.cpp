@@ -6,13 +6,11 @@ namespace zarbin {
 
 namespace {
 
-QDate isoDate(Statement& st, int column)
-{
+QDate isoDate(Statement& st, int column) {
     return st.isNull(column) ? QDate() : QDate::fromString(st.text(column), Qt::ISODate);
 }
 
-Money money(Statement& st, int column)
-{
+Money money(Statement& st, int column) {
     return st.isNull(column) ? Money() : Money::fromReal(st.real(column));
 }
 
@@ -20,7 +18,8 @@ Money money(Statement& st, int column)
 const char* const estimateSelect =
     "select S.KodSMETA, S.Nomer, S.Data, S.NachVipRabot, S.OkonchVipRabot, S.KodKONTR, S.NameStroyki,"
     " S.AdresStroyki, S.NameRabot, S.Osnovanie, S.VklNDS, S.Itogo, S.RK, S.ProchRash, S.Skidka, S.NDS, S.Pay,"
-    " S.BPay, S.OtvetctvenPoDogFIO, S.SmetuSostavilFIO, S.DogPodrNomer, S.DogPodrData, S.DogovorKodREP, S.Arh,"
+    " S.BPay, S.OtvetctvenPoDogFIO, S.SmetuSostavilFIO, S.DogPodrNomer, S.DogPodrData, S.DogovorKodREP, "
+    "S.Arh,"
     " K.NameKONTR, K.FullNameKONTR, A.Done"
     " from smeta S"
     " left join kontr K on K.KodKONTR=S.KodKONTR"
@@ -30,14 +29,12 @@ const char* const estimateSelect =
 const char* const actSelect =
     "select A.KodAKT, A.KodSMETA, A.Nomer, A.Data, A.Pay, A.NDS, S.Nomer as SmetaNomer, S.Data as SmetaData,"
     " K.NameKONTR";
-const char* const actSource =
-    "from akt A"
-    " inner join smeta S on S.KodSMETA=A.KodSMETA"
-    " left join kontr K on K.KodKONTR=S.KodKONTR";
+const char* const actSource = "from akt A"
+                              " inner join smeta S on S.KodSMETA=A.KodSMETA"
+                              " left join kontr K on K.KodKONTR=S.KodKONTR";
 
 // `from` is everything after the select list up to the order: joins and conditions.
-std::vector<ActRow> readActs(Database& db, const QString& from, const QVariantList& params)
-{
+std::vector<ActRow> readActs(Database& db, const QString& from, const QVariantList& params) {
     std::vector<ActRow> rows;
     Statement st = db.prepare(QString::fromUtf8(actSelect) + " " + from + " order by A.Data, A.Nomer");
     st.bindAll(params);
@@ -60,36 +57,30 @@ std::vector<ActRow> readActs(Database& db, const QString& from, const QVariantLi
 
 } // namespace
 
-QString shortDate(const QDate& date)
-{
+QString shortDate(const QDate& date) {
     return date.isValid() ? date.toString("dd.MM.yyyy") : QString();
 }
 
-QString contractorCaption(const QString& nameKontr)
-{
+QString contractorCaption(const QString& nameKontr) {
     return nameKontr.trimmed().isEmpty() ? QString::fromUtf8("<КОНТРАГЕНТ НЕ УКАЗАН>") : nameKontr;
 }
 
-QString doneShareText(Money estimatePay, Money actsPay)
-{
-    if (estimatePay.isZero())
-        return QString::fromUtf8("<нет данных>");
+QString doneShareText(Money estimatePay, Money actsPay) {
+    if (estimatePay.isZero()) return QString::fromUtf8("<нет данных>");
     const long double share = actsPay.toLongDouble() * 100 / estimatePay.toLongDouble();
     return QString::number(static_cast<qint64>(roundHalfEven(share, 0))) + "%";
 }
 
-std::vector<EstimateRow> readEstimates(Database& db, const Period& period, bool archiveView)
-{
+std::vector<EstimateRow> readEstimates(Database& db, const Period& period, bool archiveView) {
     QString sql = QString::fromUtf8(estimateSelect);
-    if (!archiveView)
-        sql += " and coalesce(S.Arh,0)=0";
+    if (!archiveView) sql += " and coalesce(S.Arh,0)=0";
     sql += " order by S.Data, S.Nomer";
 
     const QVariantList params{period.first.toString(Qt::ISODate), period.last.toString(Qt::ISODate)};
     std::vector<EstimateRow> rows;
     // Room for every row at once: growing a vector of wide rows step by step costs more than the count.
-    rows.reserve(size_t(db.scalar(QString("select count(*) from smeta S where S.Data>=? and S.Data<=?")
-                                      + (archiveView ? "" : " and coalesce(S.Arh,0)=0"),
+    rows.reserve(size_t(db.scalar(QString("select count(*) from smeta S where S.Data>=? and S.Data<=?") +
+                                      (archiveView ? "" : " and coalesce(S.Arh,0)=0"),
                                   params)
                             .toLongLong()));
     Statement st = db.prepare(sql);
@@ -130,8 +121,7 @@ std::vector<EstimateRow> readEstimates(Database& db, const Period& period, bool 
     return rows;
 }
 
-EstimateTotals estimateTotals(const std::vector<EstimateRow>& rows)
-{
+EstimateTotals estimateTotals(const std::vector<EstimateRow>& rows) {
     EstimateTotals t;
     for (const EstimateRow& r : rows) {
         t.Pay += r.Pay;
@@ -141,23 +131,20 @@ EstimateTotals estimateTotals(const std::vector<EstimateRow>& rows)
     return t;
 }
 
-std::vector<ActRow> readActsOfEstimate(Database& db, qint64 kodSmeta)
-{
+std::vector<ActRow> readActsOfEstimate(Database& db, qint64 kodSmeta) {
     return readActs(db, QString::fromUtf8(actSource) + " where A.KodSMETA=?", {kodSmeta});
 }
 
-std::vector<ActRow> readActsOfPeriod(Database& db, const Period& period)
-{
+std::vector<ActRow> readActsOfPeriod(Database& db, const Period& period) {
     const QString first = period.first.toString(Qt::ISODate);
     const QString last = period.last.toString(Qt::ISODate);
     return readActs(db,
-                    QString::fromUtf8(actSource)
-                        + " where coalesce(S.Arh,0)=0 and A.Data>=? and A.Data<=? and S.Data>=? and S.Data<=?",
+                    QString::fromUtf8(actSource) +
+                        " where coalesce(S.Arh,0)=0 and A.Data>=? and A.Data<=? and S.Data>=? and S.Data<=?",
                     {first, last, first, last});
 }
 
-ActTotals actTotals(const std::vector<ActRow>& rows)
-{
+ActTotals actTotals(const std::vector<ActRow>& rows) {
     ActTotals t;
     for (const ActRow& r : rows) {
         t.Pay += r.Pay;

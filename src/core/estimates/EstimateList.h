@@ -41,9 +41,9 @@ struct EstimateRow {
     bool Arh = false;
     QString NameKONTR;
     QString FullNameKONTR;
-    Money actsPay;             // the sum of akt.Pay over the estimate's acts
-    QString NameKontrTabl;     // the contractor as listed and grouped
-    QString VsegoVipPoSmete;   // the share done by acts, "50%" or "<нет данных>"
+    Money actsPay;           // the sum of akt.Pay over the estimate's acts
+    QString NameKontrTabl;   // the contractor as listed and grouped
+    QString VsegoVipPoSmete; // the share done by acts, "50%" or "<нет данных>"
 };
 
 struct EstimateTotals {

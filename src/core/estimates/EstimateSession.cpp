@@ -1,7 +1,6 @@
 #include "core/estimates/EstimateSession.h"
 
 #include "core/base/Money.h"
-#include "core/lists/OrderedList.h"
 #include "core/base/Prompts.h"
 #include "core/db/Database.h"
 #include "core/db/LibSQL.h"
@@ -10,68 +9,64 @@
 #include "core/estimates/AdditionalCalculations.h"
 #include "core/estimates/CalcSmeta.h"
 #include "core/estimates/RowValues.h"
+#include "core/lists/OrderedList.h"
 
 namespace zarbin {
 
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+QString u(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 const char* const childTables[] = {"smetrab", "doprash", "razd", "smetpok", "srindr", "grafrab"};
 
-int centred(int screen, int size)
-{
+int centred(int screen, int size) {
     return int(roundHalfEven((screen - size) / 2.0L, 0));
 }
 
 // Cost of a line as its quantity and unit price give it, not rounded (the line dialog shows it
 // while the user types; the calculation rounds it).
-void followQuantity(QVariantMap& line)
-{
+void followQuantity(QVariantMap& line) {
     const long double count = realOf(line, "Count");
-    if (count > 0)
-        line["Pay"] = double(moneyOf(line, "PayInPrice").toLongDouble() * count);
+    if (count > 0) line["Pay"] = double(moneyOf(line, "PayInPrice").toLongDouble() * count);
 }
 
 } // namespace
 
 namespace SessionText {
 
-QString deleteLineQuestion(const QString& nameRAB)
-{
+QString deleteLineQuestion(const QString& nameRAB) {
     return u("Удалить из сметы \"%1\"?").arg(nameRAB);
 }
 
-QString lineHasActs(const QString& nameRAB)
-{
+QString lineHasActs(const QString& nameRAB) {
     return u("По строке \"%1\" оформлены акты выполненных работ. Удаление невозможно!").arg(nameRAB);
 }
 
-QString recalculateQuestion()
-{
+QString recalculateQuestion() {
     return u("Расчетные данные были изменены! Пересчитать общую стоимость по смете?");
 }
 
-QString saveChangesQuestion() { return u("Данне были изменены. Сохранить изменения?"); }
+QString saveChangesQuestion() {
+    return u("Данне были изменены. Сохранить изменения?");
+}
 
 } // namespace SessionText
 
-qint64 nextEstimateNumber(Database& db, int year)
-{
+qint64 nextEstimateNumber(Database& db, int year) {
     return SQLMax(db, "Nomer", "smeta",
                   {"coalesce(Arh,0)=0 and Data>=? and Data<=?", {QDate(year, 1, 1), QDate(year, 12, 31)}})
                .toLongLong() +
            1;
 }
 
-std::unique_ptr<EstimateSession> EstimateSession::open(Database& db, Prompts& prompts, int mode, qint64 kodSmeta,
-                                                       const NewEstimateContext& context)
-{
+std::unique_ptr<EstimateSession> EstimateSession::open(Database& db, Prompts& prompts, int mode,
+                                                       qint64 kodSmeta, const NewEstimateContext& context) {
     std::unique_ptr<EstimateSession> session(new EstimateSession(db, prompts));
     if (mode == Existing) {
         session->m_header = readRow(db, "smeta", kodSmeta);
-        if (session->m_header.isEmpty())
-            return nullptr;
+        if (session->m_header.isEmpty()) return nullptr;
         session->m_isNew = false;
         session->m_kodSmeta = kodSmeta;
     } else {
@@ -116,24 +111,19 @@ std::unique_ptr<EstimateSession> EstimateSession::open(Database& db, Prompts& pr
 
 EstimateSession::~EstimateSession() = default;
 
-bool EstimateSession::hasProvisionalRows()
-{
+bool EstimateSession::hasProvisionalRows() {
     for (const char* table : {"smetrab", "razd", "doprash", "smetpok"})
-        if (SQLCount(m_db, u(table), "KodSMETA=0 or KodSMETA is NULL") > 0)
-            return true;
+        if (SQLCount(m_db, u(table), "KodSMETA=0 or KodSMETA is NULL") > 0) return true;
     return false;
 }
 
-bool EstimateSession::CalcSmeta()
-{
-    if (!zarbin::CalcSmeta(m_db, m_prompts, m_header))
-        return false;
+bool EstimateSession::CalcSmeta() {
+    if (!zarbin::CalcSmeta(m_db, m_prompts, m_header)) return false;
     m_calculationDataChanged = false;
     return true;
 }
 
-EstimateSession::CloseAction EstimateSession::closeQuery(bool ok)
-{
+EstimateSession::CloseAction EstimateSession::closeQuery(bool ok) {
     const bool provisional = hasProvisionalRows();
     if (ok) {
         if (m_calculationDataChanged) {
@@ -151,13 +141,13 @@ EstimateSession::CloseAction EstimateSession::closeQuery(bool ok)
         return CloseAction::Save;
     }
     if (!m_isNew && (headerChanged() || provisional) && !flagOf(m_header, "Arh") &&
-        m_prompts.message(MessageKind::Confirmation, SessionText::saveChangesQuestion(), Buttons::YesNo) == Answer::Yes)
+        m_prompts.message(MessageKind::Confirmation, SessionText::saveChangesQuestion(), Buttons::YesNo) ==
+            Answer::Yes)
         return CloseAction::Save;
     return CloseAction::Discard;
 }
 
-qint64 EstimateSession::save()
-{
+qint64 EstimateSession::save() {
     Transaction tx(m_db);
     QVariantMap row = m_header;
     row.remove("KodSMETA");
@@ -177,40 +167,39 @@ qint64 EstimateSession::save()
     return key;
 }
 
-void EstimateSession::cancel()
-{
+void EstimateSession::cancel() {
     deleteProvisionalEstimateRows(m_db);
     m_header = m_stored;
 }
 
-void EstimateSession::qrSmetRabCountChange(QVariantMap& line)
-{
+void EstimateSession::qrSmetRabCountChange(QVariantMap& line) {
     followQuantity(line);
 }
 
-void EstimateSession::qrSmetRabKodRABChange(QVariantMap& line)
-{
-    if (flagOf(line, "RuchEdit"))
-        return;
+void EstimateSession::qrSmetRabKodRABChange(QVariantMap& line) {
+    if (flagOf(line, "RuchEdit")) return;
     const QVariantMap item = readRow(m_db, "rab", intOf(line, "KodRAB"));
-    if (item.isEmpty())
-        return;
+    if (item.isEmpty()) return;
     line["KodEI"] = item.value("KodEI");
     line["PayInPrice"] = item.value("Pay");
     followQuantity(line);
 }
 
-QVariantMap EstimateSession::newLine(qint64 kodRab, qint64 kodRazd)
-{
-    QVariantMap line{{"KodSMETA", 0},   {"Count", 1.0},    {"ParentKodSR", 0}, {"KodRAB", kodRab},
-                     {"RuchEdit", false}, {"ReCalc", false}, {"KodRAZD", kodRazd}, {"KodGRAFRAB", 0},
+QVariantMap EstimateSession::newLine(qint64 kodRab, qint64 kodRazd) {
+    QVariantMap line{{"KodSMETA", 0},
+                     {"Count", 1.0},
+                     {"ParentKodSR", 0},
+                     {"KodRAB", kodRab},
+                     {"RuchEdit", false},
+                     {"ReCalc", false},
+                     {"KodRAZD", kodRazd},
+                     {"KodGRAFRAB", 0},
                      {"SortNom", nextPosition(m_db, OrderedList::estimateLines(m_kodSmeta))}};
     qrSmetRabKodRABChange(line);
     return line;
 }
 
-qint64 EstimateSession::postLine(QVariantMap& line)
-{
+qint64 EstimateSession::postLine(QVariantMap& line) {
     qint64 key = intOf(line, "KodSR");
     QVariantMap values = line;
     values.remove("KodSR");
@@ -225,35 +214,31 @@ qint64 EstimateSession::postLine(QVariantMap& line)
     return key;
 }
 
-bool EstimateSession::deleteLine(qint64 kodSR)
-{
-    const auto rows = readRows(m_db,
-                               "select R.NameRAB from smetrab S left join rab R on R.KodRAB=S.KodRAB where S.KodSR=?",
-                               {kodSR});
-    if (rows.empty())
-        return false;
+bool EstimateSession::deleteLine(qint64 kodSR) {
+    const auto rows =
+        readRows(m_db, "select R.NameRAB from smetrab S left join rab R on R.KodRAB=S.KodRAB where S.KodSR=?",
+                 {kodSR});
+    if (rows.empty()) return false;
     const QString name = rows.front().value("NameRAB").toString();
     // Acts copied this line's price and quantity; removing it would orphan what they recorded.
     if (SQLCount(m_db, "aktrab", {"KodSR=?", {kodSR}}) > 0) {
         m_prompts.warning(SessionText::lineHasActs(name));
         return false;
     }
-    if (!m_prompts.confirm(SessionText::deleteLineQuestion(name)))
-        return false;
+    if (!m_prompts.confirm(SessionText::deleteLineQuestion(name))) return false;
     Transaction tx(m_db);
-    SQLDelete(m_db, "srindr", {"KodRef=? and KodDR in (select KodDR from doprash where TipDR in (5,6))", {kodSR}});
+    SQLDelete(m_db, "srindr",
+              {"KodRef=? and KodDR in (select KodDR from doprash where TipDR in (5,6))", {kodSR}});
     SQLDelete(m_db, "smetrab", {"KodSR=?", {kodSR}});
     tx.commit();
     return true;
 }
 
-std::optional<DopRaschEdit> EstimateSession::editDopRasch(int mode, qint64 kodDR)
-{
+std::optional<DopRaschEdit> EstimateSession::editDopRasch(int mode, qint64 kodDR) {
     return DopRaschEdit::open(m_db, m_kodSmeta, mode, kodDR);
 }
 
-bool EstimateSession::deleteDopRasch(qint64 kodDR)
-{
+bool EstimateSession::deleteDopRasch(qint64 kodDR) {
     return zarbin::deleteDopRasch(m_db, m_prompts, kodDR);
 }
 

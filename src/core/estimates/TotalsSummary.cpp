@@ -9,32 +9,31 @@ namespace zarbin {
 
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+QString u(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 const QString notCalculated = QString::fromUtf8("<не расчитан>");
 const QString withoutVat = QString::fromUtf8("<Без НДС>");
 
-QString totalOrNotCalculated(Money amount, const QLocale& locale)
-{
+QString totalOrNotCalculated(Money amount, const QLocale& locale) {
     return amount.isZero() ? notCalculated : formatTotal(amount, locale);
 }
 
 } // namespace
 
-QString formatTotal(Money amount, const QLocale& locale)
-{
+QString formatTotal(Money amount, const QLocale& locale) {
     // The zero section of "#,##0.00;;0" goes by the amount as shown: 0.004 reads "0", never "0.00"
     // or "-0.00".
     const Money shown = amount.roundedToKopecks();
-    if (shown.isZero())
-        return QStringLiteral("0");
+    if (shown.isZero()) return QStringLiteral("0");
     QLocale grouped = locale;
     grouped.setNumberOptions(grouped.numberOptions() & ~QLocale::OmitGroupSeparator);
     return grouped.toString(shown.toDouble(), 'f', 2);
 }
 
-TotalsSummary summariseTotals(Database& db, const QVariantMap& smeta, int dopRaschRows, const QLocale& locale)
-{
+TotalsSummary summariseTotals(Database& db, const QVariantMap& smeta, int dopRaschRows,
+                              const QLocale& locale) {
     TotalsSummary t;
     const Money itogo = moneyOf(smeta, "Itogo");
     const Money rk = moneyOf(smeta, "RK");
@@ -51,8 +50,10 @@ TotalsSummary summariseTotals(Database& db, const QVariantMap& smeta, int dopRas
     Money s = itogo;
     bool subtotals = false;
     if (raschRK) {
-        t.linesFooter.push_back({u("С учетом районного к-та ") + GetConst(db, ConstName::RegionalCoefficient) + "%",
-                                 totalOrNotCalculated(rk, locale), {}});
+        t.linesFooter.push_back(
+            {u("С учетом районного к-та ") + GetConst(db, ConstName::RegionalCoefficient) + "%",
+             totalOrNotCalculated(rk, locale),
+             {}});
         s += rk;
         subtotals = true;
     }
@@ -66,15 +67,15 @@ TotalsSummary summariseTotals(Database& db, const QVariantMap& smeta, int dopRas
         s -= skidka;
         subtotals = true;
     }
-    if (subtotals)
-        t.linesFooter.push_back({u("Итого"), formatTotal(s, locale), {}});
+    if (subtotals) t.linesFooter.push_back({u("Итого"), formatTotal(s, locale), {}});
 
     QString vatCaption = vklNDS ? u("в т.ч. НДС") : u("НДС");
     t.lbRaschNDS = vatCaption;
     if (tipStavki == 2) {
         QLocale plain = locale;
         plain.setNumberOptions(QLocale::OmitGroupSeparator);
-        vatCaption += " " + plain.toString(double(ReadStavkaNDS(db).value), 'f', QLocale::FloatingPointShortest) + "%";
+        vatCaption +=
+            " " + plain.toString(double(ReadStavkaNDS(db).value), 'f', QLocale::FloatingPointShortest) + "%";
     }
     Money v;
     if (raschNDS) {
@@ -91,7 +92,9 @@ TotalsSummary summariseTotals(Database& db, const QVariantMap& smeta, int dopRas
     const int tipPerescheta = int(intOf(smeta, "TipPerescheta"));
     const double procent = realOf(smeta, "ProcentPerescheta");
     t.reCalcColumnVisible = tipPerescheta > 0 && procent > 0;
-    const QString direction = tipPerescheta == 1 ? u("увеличить") : tipPerescheta == 2 ? u("уменьшить") : QString();
+    const QString direction = tipPerescheta == 1   ? u("увеличить")
+                              : tipPerescheta == 2 ? u("уменьшить")
+                                                   : QString();
     QLocale plain = locale;
     plain.setNumberOptions(QLocale::OmitGroupSeparator);
     t.reCalcColumnHint = u("При рассчете у помеченных ") + direction + u(" цену на ") +

@@ -34,8 +34,8 @@ struct TotalsSummary {
 
     bool reCalcColumnVisible = false;
     QString reCalcColumnHint;
-    bool vatColumnsVisible = false;   // "Ставка НДС" and "НДС"
-    bool vatListsEnabled = false;     // VklNDS and TipStavkiNDS on the calculation page
+    bool vatColumnsVisible = false; // "Ставка НДС" and "НДС"
+    bool vatListsEnabled = false;   // VklNDS and TipStavkiNDS on the calculation page
     bool basePayColumnVisible = false;
 };
 

@@ -32,16 +32,19 @@ struct StoredColumn {
     int sortNom = 0;
 };
 
-std::vector<StoredColumn> readStoredColumns(Database& db, int gridKind = EstimatesGridKind, int user = MainUser);
+std::vector<StoredColumn> readStoredColumns(Database& db, int gridKind = EstimatesGridKind,
+                                            int user = MainUser);
 // The row of a field (case-insensitive), or nullptr.
 const StoredColumn* findStoredColumn(const std::vector<StoredColumn>& rows, const QString& fieldName);
 
 // True when the grid has no remembered columns, else exactly when the field has a row that is visible.
-bool IsColumnVisible(Database& db, const QString& fieldName, int gridKind = EstimatesGridKind, int user = MainUser);
+bool IsColumnVisible(Database& db, const QString& fieldName, int gridKind = EstimatesGridKind,
+                     int user = MainUser);
 
 // True when the rows of the field add up to a positive `Visible`; no row counts as hidden. Decides
 // whether the contractor column shows in the plain list.
-bool storedVisibleSum(Database& db, const QString& fieldName, int gridKind = EstimatesGridKind, int user = MainUser);
+bool storedVisibleSum(Database& db, const QString& fieldName, int gridKind = EstimatesGridKind,
+                      int user = MainUser);
 
 // Before the column chooser opens: every column but `Arh` gets its row, an existing row takes the
 // column's current title. Returns the rows the chooser shows, in grid order.

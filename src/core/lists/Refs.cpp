@@ -13,8 +13,7 @@ namespace zarbin {
 
 // ---- options ------------------------------------------------------------------------------------
 
-RefsOptions RefsOptions::parse(const QString& letters)
-{
+RefsOptions RefsOptions::parse(const QString& letters) {
     RefsOptions o;
     for (QChar c : letters.toUpper()) {
         if (c == 'W')
@@ -29,8 +28,7 @@ RefsOptions RefsOptions::parse(const QString& letters)
     return o;
 }
 
-RefsLayout refsLayout(const RefsOptions& options)
-{
+RefsLayout refsLayout(const RefsOptions& options) {
     RefsLayout l;
     l.add = options.edit;
     l.editCells = options.edit;
@@ -42,29 +40,25 @@ RefsLayout refsLayout(const RefsOptions& options)
     return l;
 }
 
-int refsWindowWidth(int columnsWidth, int screenWidth, const RefsOptions& options)
-{
+int refsWindowWidth(int columnsWidth, int screenWidth, const RefsOptions& options) {
     const int wanted = columnsWidth + 30;
     int width = screenWidth < wanted ? screenWidth : std::max(wanted, 300);
-    if (options.edit)
-        width += 23;
+    if (options.edit) width += 23;
     return width;
 }
 
 // ---- record filter ------------------------------------------------------------------------------
 
-RecordFilter RecordFilter::parse(const QString& expression)
-{
+RecordFilter RecordFilter::parse(const QString& expression) {
     RecordFilter filter;
     const QString text = expression.trimmed();
-    if (text.isEmpty())
-        return filter;
-    static const QRegularExpression andWord(QStringLiteral("\\s+and\\s+"), QRegularExpression::CaseInsensitiveOption);
+    if (text.isEmpty()) return filter;
+    static const QRegularExpression andWord(QStringLiteral("\\s+and\\s+"),
+                                            QRegularExpression::CaseInsensitiveOption);
     static const QRegularExpression term(QStringLiteral("^\\s*(\\w+)\\s*=\\s*(.+?)\\s*$"));
     for (const QString& part : text.split(andWord)) {
         const auto m = term.match(part);
-        if (!m.hasMatch())
-            throw Error(QString::fromUtf8("Неверное условие отбора: %1").arg(expression));
+        if (!m.hasMatch()) throw Error(QString::fromUtf8("Неверное условие отбора: %1").arg(expression));
         const QString raw = m.captured(2);
         QVariant value;
         bool isNumber = false;
@@ -86,18 +80,14 @@ RecordFilter RecordFilter::parse(const QString& expression)
 
 namespace {
 
-int indexOfField(const QStringList& fields, const QString& name)
-{
+int indexOfField(const QStringList& fields, const QString& name) {
     for (qsizetype i = 0; i < fields.size(); ++i)
-        if (fields[i].compare(name, Qt::CaseInsensitive) == 0)
-            return int(i);
+        if (fields[i].compare(name, Qt::CaseInsensitive) == 0) return int(i);
     return -1;
 }
 
-bool flagOf(const QVariant& v)
-{
-    if (v.isNull() || !v.isValid())
-        return false;
+bool flagOf(const QVariant& v) {
+    if (v.isNull() || !v.isValid()) return false;
     if (v.typeId() == QMetaType::QString) {
         const QString t = v.toString().trimmed().toLower();
         return t == "1" || t == "true";
@@ -107,35 +97,29 @@ bool flagOf(const QVariant& v)
 
 } // namespace
 
-bool RecordFilter::matches(const QStringList& fields, const std::vector<QVariant>& row) const
-{
+bool RecordFilter::matches(const QStringList& fields, const std::vector<QVariant>& row) const {
     for (const Term& t : m_terms) {
         const int i = indexOfField(fields, t.field);
-        if (i < 0)
-            throw Error(QString::fromUtf8("Поле \"%1\" не найдено.").arg(t.field));
+        if (i < 0) throw Error(QString::fromUtf8("Поле \"%1\" не найдено.").arg(t.field));
         const QVariant& v = row[size_t(i)];
         switch (t.value.typeId()) {
         case QMetaType::Bool:
-            if (flagOf(v) != t.value.toBool())
-                return false;
+            if (flagOf(v) != t.value.toBool()) return false;
             break;
         case QMetaType::Double: {
             bool ok = false;
             const double x = v.toDouble(&ok);
-            if (v.isNull() || !ok || x != t.value.toDouble())
-                return false;
+            if (v.isNull() || !ok || x != t.value.toDouble()) return false;
             break;
         }
         default:
-            if (v.toString() != t.value.toString())
-                return false;
+            if (v.toString() != t.value.toString()) return false;
         }
     }
     return true;
 }
 
-QVariantMap RecordFilter::fixedValues() const
-{
+QVariantMap RecordFilter::fixedValues() const {
     QVariantMap values;
     for (const Term& t : m_terms) {
         QVariant v = t.value;
@@ -148,20 +132,18 @@ QVariantMap RecordFilter::fixedValues() const
 
 // ---- dataset ------------------------------------------------------------------------------------
 
-RefsDataset::RefsDataset(Database& db, RefsSource source) : m_db(db), m_source(std::move(source)) {}
+RefsDataset::RefsDataset(Database& db, RefsSource source) : m_db(db), m_source(std::move(source)) {
+}
 
-void RefsDataset::open()
-{
-    if (m_open)
-        return;
+void RefsDataset::open() {
+    if (m_open) return;
     readRows();
     m_open = true;
     applyFilter(0);
     m_current = m_visible.empty() ? -1 : 0;
 }
 
-void RefsDataset::close()
-{
+void RefsDataset::close() {
     m_open = false;
     m_rows.clear();
     m_visible.clear();
@@ -171,17 +153,14 @@ void RefsDataset::close()
     m_modified = false;
 }
 
-void RefsDataset::reopen()
-{
+void RefsDataset::reopen() {
     const qint64 key = currentKey();
     close();
     open();
-    if (key > 0)
-        locate(key);
+    if (key > 0) locate(key);
 }
 
-void RefsDataset::readRows()
-{
+void RefsDataset::readRows() {
     m_rows.clear();
     Statement st = m_db.prepare(m_source.select.text);
     st.bindAll(m_source.select.params);
@@ -197,44 +176,35 @@ void RefsDataset::readRows()
     m_fields = fields;
 }
 
-void RefsDataset::applyFilter(qint64 keepKey)
-{
+void RefsDataset::applyFilter(qint64 keepKey) {
     const int editedIndex = (m_state != State::Browse && m_current >= 0) ? m_visible[size_t(m_current)] : -1;
     m_visible.clear();
     for (size_t i = 0; i < m_rows.size(); ++i)
-        if (int(i) == editedIndex || m_filter.matches(m_fields, m_rows[i]))
-            m_visible.push_back(int(i));
+        if (int(i) == editedIndex || m_filter.matches(m_fields, m_rows[i])) m_visible.push_back(int(i));
     m_current = m_visible.empty() ? -1 : 0;
     if (editedIndex >= 0) {
         for (size_t i = 0; i < m_visible.size(); ++i)
-            if (m_visible[i] == editedIndex)
-                m_current = int(i);
+            if (m_visible[i] == editedIndex) m_current = int(i);
     } else if (keepKey > 0) {
         locate(keepKey);
     }
 }
 
-int RefsDataset::fieldIndex(const QString& name) const
-{
+int RefsDataset::fieldIndex(const QString& name) const {
     return indexOfField(m_fields, name);
 }
 
-const RefsField* RefsDataset::shownField(const QString& name) const
-{
+const RefsField* RefsDataset::shownField(const QString& name) const {
     for (const RefsField& f : m_source.shown)
-        if (f.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &f;
+        if (f.name.compare(name, Qt::CaseInsensitive) == 0) return &f;
     return nullptr;
 }
 
-int RefsDataset::displayWidthChars(const QString& name) const
-{
-    if (const RefsField* f = shownField(name); f && f->widthChars > 0)
-        return f->widthChars;
+int RefsDataset::displayWidthChars(const QString& name) const {
+    if (const RefsField* f = shownField(name); f && f->widthChars > 0) return f->widthChars;
     const TableDef* table = schemaTable(m_source.table);
     const ColumnDef* col = table ? table->column(name) : nullptr;
-    if (!col)
-        return 20;
+    if (!col) return 20;
     switch (col->type) {
     case ColumnType::String:
         return col->width;
@@ -250,80 +220,60 @@ int RefsDataset::displayWidthChars(const QString& name) const
     }
 }
 
-void RefsDataset::setFilter(const QString& expression)
-{
+void RefsDataset::setFilter(const QString& expression) {
     m_filter = RecordFilter::parse(expression);
-    if (m_open)
-        applyFilter(currentKey());
+    if (m_open) applyFilter(currentKey());
 }
 
-const std::vector<QVariant>& RefsDataset::row(int row) const
-{
+const std::vector<QVariant>& RefsDataset::row(int row) const {
     return m_rows.at(size_t(m_visible.at(size_t(row))));
 }
 
-QVariant RefsDataset::value(int row, const QString& field) const
-{
+QVariant RefsDataset::value(int row, const QString& field) const {
     const int c = fieldIndex(field);
-    if (c < 0 || row < 0 || row >= rowCount())
-        return {};
+    if (c < 0 || row < 0 || row >= rowCount()) return {};
     return this->row(row)[size_t(c)];
 }
 
-qint64 RefsDataset::keyOf(int row) const
-{
-    if (row < 0 || row >= rowCount() || m_fields.isEmpty())
-        return 0;
+qint64 RefsDataset::keyOf(int row) const {
+    if (row < 0 || row >= rowCount() || m_fields.isEmpty()) return 0;
     return this->row(row)[0].toLongLong();
 }
 
-int RefsDataset::findKey(qint64 key) const
-{
+int RefsDataset::findKey(qint64 key) const {
     for (int i = 0; i < rowCount(); ++i)
-        if (keyOf(i) == key)
-            return i;
+        if (keyOf(i) == key) return i;
     return -1;
 }
 
-void RefsDataset::setCurrent(int row)
-{
-    if (row < 0 || row >= rowCount() || row == m_current)
-        return;
-    if (m_state != State::Browse)
-        post();
+void RefsDataset::setCurrent(int row) {
+    if (row < 0 || row >= rowCount() || row == m_current) return;
+    if (m_state != State::Browse) post();
     // Posting may have taken the edited row out of the list; the wanted row keeps its key.
     m_current = std::min(row, rowCount() - 1);
 }
 
-bool RefsDataset::locate(qint64 key)
-{
+bool RefsDataset::locate(qint64 key) {
     const int row = findKey(key);
-    if (row < 0)
-        return false;
-    if (m_state != State::Browse && row != m_current)
-        post();
+    if (row < 0) return false;
+    if (m_state != State::Browse && row != m_current) post();
     m_current = findKey(key);
     return m_current >= 0;
 }
 
-bool RefsDataset::isModified() const
-{
+bool RefsDataset::isModified() const {
     return m_state != State::Browse && m_modified;
 }
 
-void RefsDataset::append()
-{
-    if (!m_open)
-        open();
-    if (m_state != State::Browse)
-        post();
+void RefsDataset::append() {
+    if (!m_open) open();
+    if (m_state != State::Browse) post();
     std::vector<QVariant> fresh(size_t(m_fields.size()));
     QVariantMap start = m_filter.fixedValues();
     for (auto it = m_source.newRowValues.begin(); it != m_source.newRowValues.end(); ++it)
         start.insert(it.key(), it.value());
     for (auto it = start.begin(); it != start.end(); ++it)
-        if (const int c = fieldIndex(it.key()); c >= 0)
-            fresh[size_t(c)] = it.value();
+        if (const int c = fieldIndex(it.key()); c >= 0) fresh[size_t(c)] = it.value();
     m_rows.push_back(std::move(fresh));
     m_visible.push_back(int(m_rows.size()) - 1);
     m_current = int(m_visible.size()) - 1;
@@ -332,103 +282,83 @@ void RefsDataset::append()
     m_modified = false;
 }
 
-void RefsDataset::edit()
-{
-    if (m_current < 0 || m_state != State::Browse)
-        return;
+void RefsDataset::edit() {
+    if (m_current < 0 || m_state != State::Browse) return;
     m_original = row(m_current);
     m_state = State::Edit;
     m_modified = false;
 }
 
-QVariant RefsDataset::converted(const QString& field, const QVariant& value) const
-{
+QVariant RefsDataset::converted(const QString& field, const QVariant& value) const {
     const TableDef* table = schemaTable(m_source.table);
     const ColumnDef* col = table ? table->column(field) : nullptr;
-    if (!col || value.typeId() != QMetaType::QString)
-        return value;
+    if (!col || value.typeId() != QMetaType::QString) return value;
     const QString text = value.toString().trimmed();
     switch (col->type) {
     case ColumnType::Integer:
     case ColumnType::SmallInt:
     case ColumnType::Float:
     case ColumnType::Money: {
-        if (text.isEmpty())
-            return QVariant();
+        if (text.isEmpty()) return QVariant();
         QString plain = text;
         plain.remove(QChar(' ')).remove(QChar(0xA0));
         std::optional<double> x = localeTextToNumber(plain);
         if (!x) {
             bool ok = false;
             const double y = QString(plain).replace(',', '.').toDouble(&ok);
-            if (ok)
-                x = y;
+            if (ok) x = y;
         }
-        if (!x)
-            throw Error(notANumberMessage(text));
+        if (!x) throw Error(notANumberMessage(text));
         if (col->type == ColumnType::Integer || col->type == ColumnType::SmallInt) {
-            if (*x != double(qlonglong(*x)))
-                throw Error(notANumberMessage(text));
+            if (*x != double(qlonglong(*x))) throw Error(notANumberMessage(text));
             return qlonglong(*x);
         }
         return *x;
     }
     case ColumnType::Date: {
-        if (text.isEmpty())
-            return QVariant();
+        if (text.isEmpty()) return QVariant();
         QDate d = QDate::fromString(text, "dd.MM.yyyy");
-        if (!d.isValid())
-            d = QDate::fromString(text, Qt::ISODate);
-        if (!d.isValid())
-            throw Error(QString::fromUtf8("\"%1\" не является правильной датой.").arg(text));
+        if (!d.isValid()) d = QDate::fromString(text, Qt::ISODate);
+        if (!d.isValid()) throw Error(QString::fromUtf8("\"%1\" не является правильной датой.").arg(text));
         return d.toString(Qt::ISODate);
     }
     case ColumnType::String:
-        return col->width > 0 && value.toString().size() > col->width ? value.toString().left(col->width) : value;
+        return col->width > 0 && value.toString().size() > col->width ? value.toString().left(col->width)
+                                                                      : value;
     default:
         return value;
     }
 }
 
-void RefsDataset::setValue(const QString& field, const QVariant& value)
-{
+void RefsDataset::setValue(const QString& field, const QVariant& value) {
     const int c = fieldIndex(field);
-    if (c < 0 || m_current < 0)
-        return;
+    if (c < 0 || m_current < 0) return;
     const QVariant v = converted(field, value);
-    if (m_state == State::Browse)
-        edit();
+    if (m_state == State::Browse) edit();
     std::vector<QVariant>& r = m_rows[size_t(m_visible[size_t(m_current)])];
-    if (r[size_t(c)] == v && r[size_t(c)].isNull() == v.isNull())
-        return;
+    if (r[size_t(c)] == v && r[size_t(c)].isNull() == v.isNull()) return;
     r[size_t(c)] = v;
     m_modified = true;
 }
 
-QVariantMap RefsDataset::tableValues(const std::vector<QVariant>& values, bool onlyChanged) const
-{
+QVariantMap RefsDataset::tableValues(const std::vector<QVariant>& values, bool onlyChanged) const {
     QVariantMap map;
     const TableDef* table = schemaTable(m_source.table);
-    if (!table)
-        return map;
+    if (!table) return map;
     for (qsizetype i = 1; i < m_fields.size(); ++i) {
         const ColumnDef* col = table->column(m_fields[i]);
-        if (!col || col->type == ColumnType::Key)
-            continue;
-        if (onlyChanged && size_t(i) < m_original.size() && m_original[size_t(i)] == values[size_t(i)]
-            && m_original[size_t(i)].isNull() == values[size_t(i)].isNull())
+        if (!col || col->type == ColumnType::Key) continue;
+        if (onlyChanged && size_t(i) < m_original.size() && m_original[size_t(i)] == values[size_t(i)] &&
+            m_original[size_t(i)].isNull() == values[size_t(i)].isNull())
             continue;
         map.insert(col->name, values[size_t(i)]);
     }
     return map;
 }
 
-void RefsDataset::post()
-{
-    if (m_state == State::Browse || m_current < 0)
-        return;
-    if (m_source.table.isEmpty())
-        throw Error(QString::fromUtf8("Этот список нельзя изменять."));
+void RefsDataset::post() {
+    if (m_state == State::Browse || m_current < 0) return;
+    if (m_source.table.isEmpty()) throw Error(QString::fromUtf8("Этот список нельзя изменять."));
     const int index = m_visible[size_t(m_current)];
     std::vector<QVariant>& r = m_rows[size_t(index)];
     qint64 key = r[0].toLongLong();
@@ -447,8 +377,7 @@ void RefsDataset::post()
     const QVariantMap stored = readRow(m_db, m_source.table, key);
     r[0] = key;
     for (auto it = stored.begin(); it != stored.end(); ++it)
-        if (const int c = fieldIndex(it.key()); c >= 0)
-            r[size_t(c)] = it.value();
+        if (const int c = fieldIndex(it.key()); c >= 0) r[size_t(c)] = it.value();
     m_state = State::Browse;
     m_original.clear();
     m_modified = false;
@@ -457,23 +386,19 @@ void RefsDataset::post()
         // The row left the list: stay at its place, on the row that took it.
         int place = 0;
         for (size_t i = 0; i < m_visible.size(); ++i)
-            if (m_visible[i] < index)
-                place = int(i) + 1;
+            if (m_visible[i] < index) place = int(i) + 1;
         m_current = std::min(place, int(m_visible.size()) - 1);
     }
 }
 
-void RefsDataset::cancel()
-{
-    if (m_state == State::Browse)
-        return;
+void RefsDataset::cancel() {
+    if (m_state == State::Browse) return;
     const int index = m_visible[size_t(m_current)];
     if (m_state == State::Insert) {
         m_rows.erase(m_rows.begin() + index);
         m_visible.erase(m_visible.begin() + m_current);
         for (int& v : m_visible)
-            if (v > index)
-                --v;
+            if (v > index) --v;
         m_current = std::min(m_current, int(m_visible.size()) - 1);
     } else {
         m_rows[size_t(index)] = m_original;
@@ -483,10 +408,8 @@ void RefsDataset::cancel()
     m_modified = false;
 }
 
-RefsDataset::Removal RefsDataset::removeCurrent()
-{
-    if (m_current < 0 || m_source.table.isEmpty())
-        return Removal::Nothing;
+RefsDataset::Removal RefsDataset::removeCurrent() {
+    if (m_current < 0 || m_source.table.isEmpty()) return Removal::Nothing;
     if (m_state == State::Insert) {
         cancel();
         return Removal::Deleted;
@@ -519,43 +442,49 @@ RefsDataset::Removal RefsDataset::removeCurrent()
 
 namespace refs {
 
-RefsSource vatRates()
-{
-    return {"nds", SqlText("select N.* from NDS N"),
-            {{"NameNDS", QString::fromUtf8("Наименование"), 0}, {"ValueNDS", QString::fromUtf8("Значение"), 0}},
-            {}};
+RefsSource vatRates() {
+    return {
+        "nds",
+        SqlText("select N.* from NDS N"),
+        {{"NameNDS", QString::fromUtf8("Наименование"), 0}, {"ValueNDS", QString::fromUtf8("Значение"), 0}},
+        {}};
 }
 
-RefsSource units()
-{
-    return {"edizm", SqlText("select E.* from EdIzm E"),
+RefsSource units() {
+    return {"edizm",
+            SqlText("select E.* from EdIzm E"),
             {{"NameEI", QString::fromUtf8("Наименование"), 15},
              {"FullNameEI", QString::fromUtf8("Полное наименование"), 30}},
             {}};
 }
 
-RefsSource characteristics()
-{
-    return {"pokaz", SqlText("select P.* from pokaz P"), {{"NamePOK", QString::fromUtf8("Наименование"), 100}},
+RefsSource characteristics() {
+    return {"pokaz",
+            SqlText("select P.* from pokaz P"),
+            {{"NamePOK", QString::fromUtf8("Наименование"), 100}},
             {{"VidPOK", 2}}};
 }
 
-RefsSource workTypes()
-{
-    return {"trab", SqlText("select * from trab order by SortNom"), {{"NameTR", QString::fromUtf8("Наименование"), 0}},
+RefsSource workTypes() {
+    return {"trab",
+            SqlText("select * from trab order by SortNom"),
+            {{"NameTR", QString::fromUtf8("Наименование"), 0}},
             {}};
 }
 
-RefsSource indicatorGroups()
-{
-    return {"grpok", SqlText("select * from grpok order by NameGRPOK"),
-            {{"NameGRPOK", QString::fromUtf8("Наименование"), 0}}, {}};
+RefsSource indicatorGroups() {
+    return {"grpok",
+            SqlText("select * from grpok order by NameGRPOK"),
+            {{"NameGRPOK", QString::fromUtf8("Наименование"), 0}},
+            {}};
 }
 
-RefsSource reportsOfKind(int tip)
-{
-    return {"reports", SqlText("select KodREP, NameREP, TipREP, SortREP from reports where TipREP=? order by SortREP", {tip}),
-            {{"NameREP", QString::fromUtf8("Наименование"), 0}}, {}};
+RefsSource reportsOfKind(int tip) {
+    return {"reports",
+            SqlText("select KodREP, NameREP, TipREP, SortREP from reports where TipREP=? order by SortREP",
+                    {tip}),
+            {{"NameREP", QString::fromUtf8("Наименование"), 0}},
+            {}};
 }
 
 } // namespace refs

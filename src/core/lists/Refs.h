@@ -102,8 +102,8 @@ public:
     Database& database() { return m_db; }
 
     bool isOpen() const { return m_open; }
-    void open();  // reads the rows; the first becomes current
-    void close(); // drops the rows and any unposted change
+    void open();   // reads the rows; the first becomes current
+    void close();  // drops the rows and any unposted change
     void reopen(); // shows the stored rows again, staying on the current key where it still is
 
     // Columns of the select, the key first.
@@ -122,7 +122,7 @@ public:
     int rowCount() const { return int(m_visible.size()); }
     const std::vector<QVariant>& row(int row) const;
     QVariant value(int row, const QString& field) const;
-    qint64 keyOf(int row) const; // 0 for a row not posted yet
+    qint64 keyOf(int row) const;   // 0 for a row not posted yet
     int findKey(qint64 key) const; // -1 when not listed
 
     int current() const { return m_current; } // -1 when the list is empty
@@ -174,11 +174,11 @@ private:
 
 // The lists of the references opened from the main window, and of the pickers of later windows.
 namespace refs {
-RefsSource vatRates();          // nds: "Наименование", "Значение"
-RefsSource units();             // edizm: "Наименование" (15), "Полное наименование" (30)
-RefsSource characteristics();   // pokaz: "Наименование" (100); a new row gets VidPOK 2
-RefsSource workTypes();         // trab by SortNom, pick only
-RefsSource indicatorGroups();   // grpok by name, pick only
+RefsSource vatRates(); // nds: "Наименование", "Значение"
+RefsSource units();    // edizm: "Наименование" (15), "Полное наименование" (30)
+RefsSource characteristics();      // pokaz: "Наименование" (100); a new row gets VidPOK 2
+RefsSource workTypes();            // trab by SortNom, pick only
+RefsSource indicatorGroups();      // grpok by name, pick only
 RefsSource reportsOfKind(int tip); // reports of a kind by SortREP (contract templates: 6), pick only
 } // namespace refs
 

@@ -11,8 +11,7 @@ constexpr double PadY = CellPaddingY;
 constexpr double Eps = LayoutEpsilon;
 } // namespace
 
-void stretchBand(const Band& band, LaidBand& lb, const std::vector<double>& grow)
-{
+void stretchBand(const Band& band, LaidBand& lb, const std::vector<double>& grow) {
     const size_t n = lb.items.size();
     auto left = [&](size_t i) { return std::min(lb.items[i].x, lb.items[i].x + lb.items[i].w); };
     auto right = [&](size_t i) { return std::max(lb.items[i].x, lb.items[i].x + lb.items[i].w); };
@@ -23,7 +22,8 @@ void stretchBand(const Band& band, LaidBand& lb, const std::vector<double>& grow
     std::vector<size_t> order(n);
     for (size_t i = 0; i < n; ++i)
         order[i] = i;
-    std::stable_sort(order.begin(), order.end(), [&](size_t a, size_t b) { return objects[a].y < objects[b].y; });
+    std::stable_sort(order.begin(), order.end(),
+                     [&](size_t a, size_t b) { return objects[a].y < objects[b].y; });
     std::vector<double> shift(n, 0);
     for (size_t oi = 0; oi < n; ++oi) {
         const size_t i = order[oi];
@@ -34,8 +34,7 @@ void stretchBand(const Band& band, LaidBand& lb, const std::vector<double>& grow
             const bool sameRuleLine = a.kind == ObjectKind::Line && a.h == 0 && a.y == b.y;
             const bool below = a.y + std::max(0.0, a.h) <= b.y + Eps && !sameRuleLine;
             const bool overlapX = left(j) < right(i) - Eps && left(i) < right(j) - Eps;
-            if (below && (overlapX || grow[j] > 0))
-                shift[i] = std::max(shift[i], shift[j] + grow[j]);
+            if (below && (overlapX || grow[j] > 0)) shift[i] = std::max(shift[i], shift[j] + grow[j]);
         }
     }
     double height = band.height;
@@ -58,18 +57,17 @@ void stretchBand(const Band& band, LaidBand& lb, const std::vector<double>& grow
     for (size_t i = 0; i < n; ++i) {
         const ReportObject& o = objects[i];
         LaidItem& it = lb.items[i];
-        if (o.kind == ObjectKind::Text || o.kind == ObjectKind::Rect || (o.kind == ObjectKind::Line && o.w == 0))
+        if (o.kind == ObjectKind::Text || o.kind == ObjectKind::Rect ||
+            (o.kind == ObjectKind::Line && o.w == 0))
             it.h = std::max(it.h, bottoms[key(o.y + o.h)] - it.y);
         height = std::max(height, it.y + it.h);
     }
     lb.height = height;
 }
 
-void alignTextLines(LaidBand& lb)
-{
+void alignTextLines(LaidBand& lb) {
     for (LaidItem& it : lb.items) {
-        if (it.obj->kind != ObjectKind::Text)
-            continue;
+        if (it.obj->kind != ObjectKind::Text) continue;
         double offset = PadY;
         if (it.obj->valign == VAlign::Center)
             offset = std::max(0.0, (it.h - it.textHeight) / 2);
@@ -80,13 +78,11 @@ void alignTextLines(LaidBand& lb)
     }
 }
 
-bool splitBand(const LaidBand& lb, double cut, LaidBand* first, LaidBand* rest)
-{
+bool splitBand(const LaidBand& lb, double cut, LaidBand* first, LaidBand* rest) {
     for (int pass = 0; pass < 20; ++pass) {
         bool changed = false;
         for (const LaidItem& it : lb.items) {
-            if (it.obj->kind != ObjectKind::Text || it.y >= cut - Eps || it.y + it.h <= cut + Eps)
-                continue;
+            if (it.obj->kind != ObjectKind::Text || it.y >= cut - Eps || it.y + it.h <= cut + Eps) continue;
             for (const TextLine& line : it.lines) {
                 const double top = it.y + line.y, bottom = top + it.lineHeight;
                 if (top < cut - Eps && bottom > cut + Eps) {
@@ -96,11 +92,9 @@ bool splitBand(const LaidBand& lb, double cut, LaidBand* first, LaidBand* rest)
                 }
             }
         }
-        if (!changed)
-            break;
+        if (!changed) break;
     }
-    if (cut <= Eps)
-        return false;
+    if (cut <= Eps) return false;
     *first = LaidBand{lb.band, cut, {}};
     *rest = LaidBand{lb.band, lb.height - cut, {}};
     for (const LaidItem& it : lb.items) {

@@ -22,22 +22,19 @@ const DefaultReport reports[] = {
 
 } // namespace
 
-const DefaultReport* defaultReports(int* count)
-{
+const DefaultReport* defaultReports(int* count) {
     *count = int(std::size(reports));
     return reports;
 }
 
-QByteArray defaultTemplate(const QString& fileName)
-{
+QByteArray defaultTemplate(const QString& fileName) {
     QFile file(":/templates/" + fileName);
     if (!file.open(QIODevice::ReadOnly))
         throw Error(QString::fromUtf8("Не найден встроенный шаблон отчета \"%1\".").arg(fileName));
     return file.readAll();
 }
 
-void installDefaultReports(Database& db)
-{
+void installDefaultReports(Database& db) {
     int sort[8] = {};
     for (const DefaultReport& r : reports)
         insertRow(db, "reports",

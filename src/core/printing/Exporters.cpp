@@ -23,8 +23,7 @@ struct Row {
 };
 
 // The rows of the report: each band's cells grouped by their y position.
-std::vector<Row> rowsOf(const PreparedReport& report)
-{
+std::vector<Row> rowsOf(const PreparedReport& report) {
     std::vector<Row> rows;
     for (const RenderedBand& band : report.bands) {
         std::map<long, Row> byY;
@@ -39,51 +38,42 @@ std::vector<Row> rowsOf(const PreparedReport& report)
     return rows;
 }
 
-QString cellText(const PreparedReport& report, const BandCell& cell)
-{
+QString cellText(const PreparedReport& report, const BandCell& cell) {
     return report.resolve(cell.text);
 }
 
 // Spreadsheets and CSV take "1234,56", not the no-break spaces that group thousands on paper.
-QString plainCellText(const PreparedReport& report, const BandCell& cell)
-{
+QString plainCellText(const PreparedReport& report, const BandCell& cell) {
     QString s = cellText(report, cell);
-    if (cell.value.isValid())
-        s.remove(QChar(0x00A0));
+    if (cell.value.isValid()) s.remove(QChar(0x00A0));
     return s;
 }
 
 // The spreadsheet number format for a cell shown in a report format: whole numbers as "0" (or
 // "#,##0" when grouped), a format with fixed decimals as itself ("#,##0.00"), and General for a
 // cell with no number format or with only optional decimals (Excel would leave "12." for 12).
-QString xlsxNumberFormat(const QString& format)
-{
+QString xlsxNumberFormat(const QString& format) {
     const QString section = format.split(';').value(0);
     int first = -1, last = -1;
     for (int i = 0; i < section.size(); ++i)
         if (section[i] == '#' || section[i] == '0') {
-            if (first < 0)
-                first = i;
+            if (first < 0) first = i;
             last = i;
         }
-    if (first < 0)
-        return {};
+    if (first < 0) return {};
     QString pattern = section.mid(first, last - first + 1);
     pattern.replace(' ', ',').replace(QChar(0x00A0), ',');
     static const QRegularExpression plain("^[#0,]*(\\.[#0]*)?$");
-    if (!plain.match(pattern).hasMatch())
-        return {};
+    if (!plain.match(pattern).hasMatch()) return {};
     const int point = int(pattern.indexOf('.'));
     const QString intPart = point >= 0 ? pattern.left(point) : pattern;
     const QString fracPart = point >= 0 ? pattern.mid(point + 1) : QString();
     const QString whole = intPart.contains(',') ? "#,##0" : "0";
-    if (!fracPart.contains('0'))
-        return fracPart.isEmpty() ? whole : QString();
+    if (!fracPart.contains('0')) return fracPart.isEmpty() ? whole : QString();
     return whole + '.' + QString(fracPart.count('0'), '0') + QString(fracPart.count('#'), '#');
 }
 
-void writeFile(const QString& path, const QByteArray& bytes)
-{
+void writeFile(const QString& path, const QByteArray& bytes) {
     QFile f(path);
     if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
         throw Error(QString::fromUtf8("Не удалось записать файл \"%1\".").arg(path));
@@ -91,13 +81,14 @@ void writeFile(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-QByteArray exportHtml(const PreparedReport& report, const QString& title)
-{
+QByteArray exportHtml(const PreparedReport& report, const QString& title) {
     QString html;
-    html += "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n<title>" + title.toHtmlEscaped()
-        + "</title>\n<style>\nbody{font-family:'Liberation Serif','Times New Roman',serif;font-size:10pt}\n"
-          "table{border-collapse:collapse;table-layout:fixed}\ntd{padding:1px 4px;vertical-align:top}\n"
-          "td.r{text-align:right}\ntd.c{text-align:center}\ntd.b{font-weight:bold}\n</style>\n</head>\n<body>\n";
+    html += "<!DOCTYPE html>\n<html lang=\"ru\">\n<head>\n<meta charset=\"utf-8\">\n<title>" +
+            title.toHtmlEscaped() +
+            "</title>\n<style>\nbody{font-family:'Liberation Serif','Times New Roman',serif;font-size:10pt}\n"
+            "table{border-collapse:collapse;table-layout:fixed}\ntd{padding:1px 4px;vertical-align:top}\n"
+            "td.r{text-align:right}\ntd.c{text-align:center}\ntd.b{font-weight:bold}\n</style>\n</"
+            "head>\n<body>\n";
     for (const Row& row : rowsOf(report)) {
         html += "<table><tr>";
         double x = 0;
@@ -127,8 +118,7 @@ QByteArray exportHtml(const PreparedReport& report, const QString& title)
     return html.toUtf8();
 }
 
-QByteArray exportCsv(const PreparedReport& report)
-{
+QByteArray exportCsv(const PreparedReport& report) {
     QString csv;
     for (const Row& row : rowsOf(report)) {
         QStringList fields;
@@ -144,8 +134,7 @@ QByteArray exportCsv(const PreparedReport& report)
 }
 
 // A cell's text broken into lines of at most `width` characters, at blanks where it can.
-QStringList wrapText(const QString& text, int width)
-{
+QStringList wrapText(const QString& text, int width) {
     QStringList lines;
     for (const QString& paragraph : text.split('\n')) {
         QString line;
@@ -174,8 +163,7 @@ QStringList wrapText(const QString& text, int width)
     return lines;
 }
 
-QByteArray exportText(const PreparedReport& report)
-{
+QByteArray exportText(const PreparedReport& report) {
     // Cells stand at their x positions; a text wider than its cell continues on the next lines of the row.
     constexpr double mmPerChar = 2.2;
     QString out;
@@ -213,8 +201,7 @@ QByteArray exportText(const PreparedReport& report)
     return out.toUtf8();
 }
 
-void exportXlsx(const PreparedReport& report, const QString& path, const QString& sheetName)
-{
+void exportXlsx(const PreparedReport& report, const QString& path, const QString& sheetName) {
     const std::vector<Row> rows = rowsOf(report);
     // Columns: every distinct left edge, to the half millimetre.
     std::vector<long> edges;
@@ -229,8 +216,7 @@ void exportXlsx(const PreparedReport& report, const QString& path, const QString
 
     const QByteArray file = path.toUtf8();
     lxw_workbook* book = workbook_new(file.constData());
-    if (!book)
-        throw Error(QString::fromUtf8("Не удалось записать файл \"%1\".").arg(path));
+    if (!book) throw Error(QString::fromUtf8("Не удалось записать файл \"%1\".").arg(path));
     QString name = sheetName.left(31);
     for (const char* bad : {"[", "]", ":", "*", "?", "/", "\\"})
         name.remove(QLatin1String(bad));
@@ -241,13 +227,10 @@ void exportXlsx(const PreparedReport& report, const QString& path, const QString
     std::map<std::tuple<bool, int, bool, QString, bool>, lxw_format*> formats;
     auto formatFor = [&](bool bold, int align, bool numeric, const QString& numberFormat, bool framed) {
         lxw_format*& f = formats[{bold, align, numeric, numberFormat, framed}];
-        if (f)
-            return f;
+        if (f) return f;
         f = workbook_add_format(book);
-        if (framed)
-            format_set_border(f, LXW_BORDER_THIN);
-        if (bold)
-            format_set_bold(f);
+        if (framed) format_set_border(f, LXW_BORDER_THIN);
+        if (bold) format_set_bold(f);
         format_set_align(f, align == 0 ? LXW_ALIGN_LEFT : align == 1 ? LXW_ALIGN_CENTER : LXW_ALIGN_RIGHT);
         format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
         if (!numeric)
@@ -263,7 +246,8 @@ void exportXlsx(const PreparedReport& report, const QString& path, const QString
         for (const BandCell* cell : row.cells) {
             const int c = columnOf(cell->x);
             const int last = columnOf(cell->x + cell->w - 0.25);
-            if (last <= c + 1 && (c + 1 >= int(edges.size()) || cell->x + cell->w <= edges[c + 1] / 2.0 + 0.5))
+            if (last <= c + 1 &&
+                (c + 1 >= int(edges.size()) || cell->x + cell->w <= edges[c + 1] / 2.0 + 0.5))
                 widths[c] = std::max(widths[c], cell->w);
         }
     for (int c = 0; c < int(edges.size()); ++c) {
@@ -280,11 +264,12 @@ void exportXlsx(const PreparedReport& report, const QString& path, const QString
             const int a = cell->align == HAlign::Right ? 2 : cell->align == HAlign::Center ? 1 : 0;
             const QString text = plainCellText(report, *cell);
             const bool numeric = cell->value.isValid() && !text.trimmed().isEmpty();
-            lxw_format* f = formatFor(cell->bold, a, numeric, numeric ? xlsxNumberFormat(cell->format) : QString(),
-                                      cell->frame != 0);
+            lxw_format* f = formatFor(cell->bold, a, numeric,
+                                      numeric ? xlsxNumberFormat(cell->format) : QString(), cell->frame != 0);
             // A wide cell (a title) spans the columns up to the next cell of its row.
             int lastColumn = columnOf(cell->x + cell->w - 0.25);
-            if (lastColumn > 0 && (lastColumn >= int(edges.size()) || edges[lastColumn] / 2.0 > cell->x + cell->w - 0.25))
+            if (lastColumn > 0 &&
+                (lastColumn >= int(edges.size()) || edges[lastColumn] / 2.0 > cell->x + cell->w - 0.25))
                 --lastColumn;
             if (i + 1 < row.cells.size())
                 lastColumn = std::min(lastColumn, columnOf(row.cells[i + 1]->x) - 1);
@@ -304,15 +289,13 @@ void exportXlsx(const PreparedReport& report, const QString& path, const QString
         throw Error(QString::fromUtf8("Не удалось записать файл \"%1\".").arg(path));
 }
 
-QStringList exportByExtension(const PreparedReport& report, const QString& path, const QString& title)
-{
+QStringList exportByExtension(const PreparedReport& report, const QString& path, const QString& title) {
     const QString ext = QFileInfo(path).suffix().toLower();
     if (ext == "pdf") {
         writePdf(report, path, title);
         return {path};
     }
-    if (ext == "png")
-        return writePngs(report, path);
+    if (ext == "png") return writePngs(report, path);
     if (ext == "html" || ext == "htm")
         writeFile(path, exportHtml(report, title));
     else if (ext == "csv")
@@ -322,7 +305,8 @@ QStringList exportByExtension(const PreparedReport& report, const QString& path,
     else if (ext == "xlsx")
         exportXlsx(report, path, title);
     else
-        throw Error(QString::fromUtf8("Неизвестный формат файла \"%1\": укажите .pdf, .png, .html, .csv, .txt или .xlsx.")
+        throw Error(QString::fromUtf8(
+                        "Неизвестный формат файла \"%1\": укажите .pdf, .png, .html, .csv, .txt или .xlsx.")
                         .arg(path));
     return {path};
 }

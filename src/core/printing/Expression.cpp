@@ -16,28 +16,43 @@ struct SyntaxError {
 };
 
 struct Token {
-    enum class Type { End, Number, String, Quoted, Ident, Op, LParen, RParen, LBracket, RBracket, Comma, Dot };
+    enum class Type {
+        End,
+        Number,
+        String,
+        Quoted,
+        Ident,
+        Op,
+        LParen,
+        RParen,
+        LBracket,
+        RBracket,
+        Comma,
+        Dot
+    };
     Type type = Type::End;
     QString text;
     long double number = 0;
     int pos = 0;
 };
 
-bool isIdentStart(QChar c) { return c.isLetter() || c == '_' || c == '!'; }
-bool isIdentPart(QChar c) { return c.isLetterOrNumber() || c == '_' || c == '#' || c == '!'; }
+bool isIdentStart(QChar c) {
+    return c.isLetter() || c == '_' || c == '!';
+}
+bool isIdentPart(QChar c) {
+    return c.isLetterOrNumber() || c == '_' || c == '#' || c == '!';
+}
 
 class Lexer {
 public:
     explicit Lexer(const QString& s) : m_s(s) {}
 
-    Token next()
-    {
+    Token next() {
         while (m_i < m_s.size() && m_s[m_i].isSpace())
             ++m_i;
         Token t;
         t.pos = m_i;
-        if (m_i >= m_s.size())
-            return t;
+        if (m_i >= m_s.size()) return t;
         const QChar c = m_s[m_i];
         if (c.isDigit()) {
             int j = m_i;
@@ -60,7 +75,8 @@ public:
             int j = m_i + 1;
             for (;;) {
                 if (j >= m_s.size())
-                    throw SyntaxError{QString::fromUtf8("не закрыта кавычка, начатая в позиции %1").arg(m_i + 1)};
+                    throw SyntaxError{
+                        QString::fromUtf8("не закрыта кавычка, начатая в позиции %1").arg(m_i + 1)};
                 if (m_s[j] == c) {
                     if (j + 1 < m_s.size() && m_s[j + 1] == c) {
                         value += c;
@@ -87,14 +103,32 @@ public:
         }
         ++m_i;
         switch (c.unicode()) {
-        case '(': t.type = Token::Type::LParen; return t;
-        case ')': t.type = Token::Type::RParen; return t;
-        case '[': t.type = Token::Type::LBracket; return t;
-        case ']': t.type = Token::Type::RBracket; return t;
-        case ',': t.type = Token::Type::Comma; return t;
-        case ';': t.type = Token::Type::Comma; return t;
-        case '.': t.type = Token::Type::Dot; return t;
-        case '+': case '-': case '*': case '/': case '=':
+        case '(':
+            t.type = Token::Type::LParen;
+            return t;
+        case ')':
+            t.type = Token::Type::RParen;
+            return t;
+        case '[':
+            t.type = Token::Type::LBracket;
+            return t;
+        case ']':
+            t.type = Token::Type::RBracket;
+            return t;
+        case ',':
+            t.type = Token::Type::Comma;
+            return t;
+        case ';':
+            t.type = Token::Type::Comma;
+            return t;
+        case '.':
+            t.type = Token::Type::Dot;
+            return t;
+        case '+':
+        case '-':
+        case '*':
+        case '/':
+        case '=':
             t.type = Token::Type::Op;
             t.text = c;
             return t;
@@ -102,8 +136,7 @@ public:
         case '>':
             t.type = Token::Type::Op;
             t.text = c;
-            if (m_i < m_s.size() && (m_s[m_i] == '=' || (c == '<' && m_s[m_i] == '>')))
-                t.text += m_s[m_i++];
+            if (m_i < m_s.size() && (m_s[m_i] == '=' || (c == '<' && m_s[m_i] == '>'))) t.text += m_s[m_i++];
             return t;
         default:
             throw SyntaxError{QString::fromUtf8("недопустимый символ \"%1\" в позиции %2").arg(c).arg(m_i)};
@@ -125,27 +158,24 @@ constexpr int MaxNesting = 200;
 constexpr int MaxNodes = 5000;
 thread_local int t_nodes = 0;
 
-NodePtr newNode()
-{
-    if (++t_nodes > MaxNodes)
-        throw SyntaxError{QString::fromUtf8("выражение слишком длинное")};
+NodePtr newNode() {
+    if (++t_nodes > MaxNodes) throw SyntaxError{QString::fromUtf8("выражение слишком длинное")};
     return std::make_unique<Node>();
 }
 
 class Parser {
 public:
-    Parser(const QString& s, const KnownName& known, int depth = 0) : m_lex(s), m_known(known), m_depth(depth)
-    {
+    Parser(const QString& s, const KnownName& known, int depth = 0)
+        : m_lex(s), m_known(known), m_depth(depth) {
         advance();
     }
 
     // The bracket text read as one name: a "!"-constant or a name known whole. Other texts are
     // read as expressions first, and as a name only when they are not one ("[Имя с пробелом]").
-    static NodePtr wholeName(const QString& inner, const KnownName& known)
-    {
+    static NodePtr wholeName(const QString& inner, const KnownName& known) {
         const QString name = inner.trimmed();
-        if (name.isEmpty() || name.contains('[') || name.contains(']')
-            || (!name.startsWith('!') && !(known && known(name))))
+        if (name.isEmpty() || name.contains('[') || name.contains(']') ||
+            (!name.startsWith('!') && !(known && known(name))))
             return nullptr;
         auto n = newNode();
         n->kind = Node::Kind::Name;
@@ -153,8 +183,7 @@ public:
         return n;
     }
 
-    NodePtr parseAll()
-    {
+    NodePtr parseAll() {
         NodePtr n = parseOr();
         if (m_tok.type != Token::Type::End)
             throw SyntaxError{QString::fromUtf8("лишний текст в позиции %1").arg(m_tok.pos + 1)};
@@ -164,13 +193,12 @@ public:
 private:
     void advance() { m_tok = m_lex.next(); }
 
-    bool isKeyword(const char* word) const
-    {
-        return m_tok.type == Token::Type::Ident && m_tok.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
+    bool isKeyword(const char* word) const {
+        return m_tok.type == Token::Type::Ident &&
+               m_tok.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     }
 
-    static NodePtr binary(const QString& op, NodePtr a, NodePtr b)
-    {
+    static NodePtr binary(const QString& op, NodePtr a, NodePtr b) {
         auto n = newNode();
         n->kind = Node::Kind::Binary;
         n->op = op;
@@ -179,10 +207,8 @@ private:
         return n;
     }
 
-    NodePtr parseOr()
-    {
-        if (++m_depth > MaxNesting)
-            throw SyntaxError{QString::fromUtf8("выражение слишком глубоко вложено")};
+    NodePtr parseOr() {
+        if (++m_depth > MaxNesting) throw SyntaxError{QString::fromUtf8("выражение слишком глубоко вложено")};
         NodePtr n = parseAnd();
         while (isKeyword("or")) {
             advance();
@@ -192,8 +218,7 @@ private:
         return n;
     }
 
-    NodePtr parseAnd()
-    {
+    NodePtr parseAnd() {
         NodePtr n = parseNot();
         while (isKeyword("and")) {
             advance();
@@ -202,8 +227,7 @@ private:
         return n;
     }
 
-    NodePtr parseNot()
-    {
+    NodePtr parseNot() {
         if (isKeyword("not")) {
             if (++m_depth > MaxNesting)
                 throw SyntaxError{QString::fromUtf8("выражение слишком глубоко вложено")};
@@ -218,12 +242,11 @@ private:
         return parseComparison();
     }
 
-    NodePtr parseComparison()
-    {
+    NodePtr parseComparison() {
         NodePtr n = parseAdditive();
-        while (m_tok.type == Token::Type::Op
-               && (m_tok.text == "=" || m_tok.text == "<>" || m_tok.text == "<" || m_tok.text == ">"
-                   || m_tok.text == "<=" || m_tok.text == ">=")) {
+        while (m_tok.type == Token::Type::Op &&
+               (m_tok.text == "=" || m_tok.text == "<>" || m_tok.text == "<" || m_tok.text == ">" ||
+                m_tok.text == "<=" || m_tok.text == ">=")) {
             const QString op = m_tok.text;
             advance();
             n = binary(op, std::move(n), parseAdditive());
@@ -231,8 +254,7 @@ private:
         return n;
     }
 
-    NodePtr parseAdditive()
-    {
+    NodePtr parseAdditive() {
         NodePtr n = parseMultiplicative();
         while (m_tok.type == Token::Type::Op && (m_tok.text == "+" || m_tok.text == "-")) {
             const QString op = m_tok.text;
@@ -242,8 +264,7 @@ private:
         return n;
     }
 
-    NodePtr parseMultiplicative()
-    {
+    NodePtr parseMultiplicative() {
         NodePtr n = parseUnary();
         for (;;) {
             QString op;
@@ -260,8 +281,7 @@ private:
         }
     }
 
-    NodePtr parseUnary()
-    {
+    NodePtr parseUnary() {
         if (m_tok.type == Token::Type::Op && (m_tok.text == "-" || m_tok.text == "+")) {
             if (++m_depth > MaxNesting)
                 throw SyntaxError{QString::fromUtf8("выражение слишком глубоко вложено")};
@@ -277,8 +297,7 @@ private:
         return parsePrimary();
     }
 
-    NodePtr parsePrimary()
-    {
+    NodePtr parsePrimary() {
         auto n = newNode();
         switch (m_tok.type) {
         case Token::Type::Number:
@@ -309,12 +328,10 @@ private:
 
     // [expression], or [a name] as the report designer writes variable names: a known name or a
     // "!"-constant whatever characters it holds, else any text that does not read as an expression.
-    NodePtr parseBracket()
-    {
+    NodePtr parseBracket() {
         const int start = m_lex.position();
         const int end = matchingBracket(m_lex.source(), start - 1);
-        if (end < 0)
-            throw SyntaxError{QString::fromUtf8("не закрыта скобка \"[\" в позиции %1").arg(start)};
+        if (end < 0) throw SyntaxError{QString::fromUtf8("не закрыта скобка \"[\" в позиции %1").arg(start)};
         const QString inner = m_lex.source().mid(start, end - start);
         NodePtr n = wholeName(inner, m_known);
         if (!n) {
@@ -322,8 +339,7 @@ private:
                 n = Parser(inner, m_known, m_depth).parseAll();
             } catch (const SyntaxError&) {
                 const QString name = inner.trimmed();
-                if (name.isEmpty() || name.contains('[') || name.contains('\''))
-                    throw;
+                if (name.isEmpty() || name.contains('[') || name.contains('\'')) throw;
                 n = newNode();
                 n->kind = Node::Kind::Name;
                 n->name = name;
@@ -334,8 +350,7 @@ private:
         return n;
     }
 
-    NodePtr parseNamePath()
-    {
+    NodePtr parseNamePath() {
         QStringList parts{m_tok.text};
         QString field;
         advance();
@@ -367,7 +382,8 @@ private:
                 advance();
                 break;
             } else {
-                throw SyntaxError{QString::fromUtf8("после точки ожидается имя поля (позиция %1)").arg(m_tok.pos + 1)};
+                throw SyntaxError{
+                    QString::fromUtf8("после точки ожидается имя поля (позиция %1)").arg(m_tok.pos + 1)};
             }
         }
         auto n = newNode();
@@ -376,25 +392,24 @@ private:
             n->name = parts.first();
             return n;
         }
-        if (field.isEmpty())
-            field = parts.takeLast();
+        if (field.isEmpty()) field = parts.takeLast();
         n->kind = Node::Kind::Field;
         n->name = parts.join('.');
         n->field = field;
         return n;
     }
 
-    void expect(Token::Type type, const char* what)
-    {
+    void expect(Token::Type type, const char* what) {
         if (m_tok.type != type)
-            throw SyntaxError{QString::fromUtf8("ожидается \"%1\" в позиции %2").arg(QLatin1String(what)).arg(m_tok.pos + 1)};
+            throw SyntaxError{QString::fromUtf8("ожидается \"%1\" в позиции %2")
+                                  .arg(QLatin1String(what))
+                                  .arg(m_tok.pos + 1)};
         advance();
     }
 
 public:
     // The index of the "]" that closes the "[" at `open`, skipping quoted texts; -1 when none.
-    static int matchingBracket(const QString& s, int open)
-    {
+    static int matchingBracket(const QString& s, int open) {
         int depth = 0;
         for (int i = open; i < s.size(); ++i) {
             const QChar c = s[i];
@@ -410,14 +425,12 @@ public:
                     }
                     ++j;
                 }
-                if (j >= s.size())
-                    return -1;
+                if (j >= s.size()) return -1;
                 i = j;
             } else if (c == '[') {
                 ++depth;
             } else if (c == ']') {
-                if (--depth == 0)
-                    return i;
+                if (--depth == 0) return i;
             }
         }
         return -1;
@@ -430,19 +443,16 @@ private:
     int m_depth = 0;
 };
 
-[[noreturn]] void fail(const QString& message)
-{
+[[noreturn]] void fail(const QString& message) {
     throw EvalError{message};
 }
 
-void needArgs(const Node& call, size_t min, size_t max)
-{
+void needArgs(const Node& call, size_t min, size_t max) {
     if (call.args.size() < min || call.args.size() > max)
         fail(QString::fromUtf8("неверное число аргументов функции %1").arg(call.name));
 }
 
-int compareValues(const Value& a, const Value& b)
-{
+int compareValues(const Value& a, const Value& b) {
     if (a.isDate() || b.isDate()) {
         const QDateTime x = a.toDateTime(), y = b.toDateTime();
         return x < y ? -1 : (y < x ? 1 : 0);
@@ -450,23 +460,19 @@ int compareValues(const Value& a, const Value& b)
     if (a.isNumber() || b.isNumber()) {
         bool okA = true, okB = true;
         const long double x = a.toNumber(&okA), y = b.toNumber(&okB);
-        if (okA && okB)
-            return x < y ? -1 : (x > y ? 1 : 0);
+        if (okA && okB) return x < y ? -1 : (x > y ? 1 : 0);
     }
     return QString::compare(a.toText(), b.toText(), Qt::CaseSensitive);
 }
 
-long double number(const Value& v, const QString& context)
-{
+long double number(const Value& v, const QString& context) {
     bool ok = false;
     const long double n = v.toNumber(&ok);
-    if (!ok)
-        fail(QString::fromUtf8("\"%1\" не является числом (%2)").arg(v.toText(), context));
+    if (!ok) fail(QString::fromUtf8("\"%1\" не является числом (%2)").arg(v.toText(), context));
     return n;
 }
 
-Value builtin(const Node& call, ExprEnvironment& env, bool* known)
-{
+Value builtin(const Node& call, ExprEnvironment& env, bool* known) {
     *known = true;
     const QString& f = call.name;
     auto arg = [&](size_t i) { return evaluateNode(*call.args[i], env); };
@@ -510,8 +516,7 @@ Value builtin(const Node& call, ExprEnvironment& env, bool* known)
         const QString s = arg(0).toText();
         const qint64 from = qint64(number(arg(1), f));
         const qint64 count = qint64(number(arg(2), f));
-        if (from < 1 || count <= 0 || from > s.size())
-            return Value::text(QString());
+        if (from < 1 || count <= 0 || from > s.size()) return Value::text(QString());
         return Value::text(s.mid(from - 1, count));
     }
     if (f == "LENGTH") {
@@ -538,21 +543,18 @@ Value builtin(const Node& call, ExprEnvironment& env, bool* known)
 
 } // namespace
 
-bool isAggregateName(const QString& upperName)
-{
-    return upperName == "SUM" || upperName == "COUNT" || upperName == "MIN" || upperName == "MAX"
-        || upperName == "AVG";
+bool isAggregateName(const QString& upperName) {
+    return upperName == "SUM" || upperName == "COUNT" || upperName == "MIN" || upperName == "MAX" ||
+           upperName == "AVG";
 }
 
-Value evaluateNode(const ExprNode& node, ExprEnvironment& env)
-{
+Value evaluateNode(const ExprNode& node, ExprEnvironment& env) {
     switch (node.kind) {
     case Node::Kind::Literal:
         return node.literal;
     case Node::Kind::Name: {
         Value v;
-        if (!env.name(node.name, &v))
-            fail(QString::fromUtf8("неизвестное имя \"%1\"").arg(node.name));
+        if (!env.name(node.name, &v)) fail(QString::fromUtf8("неизвестное имя \"%1\"").arg(node.name));
         return v;
     }
     case Node::Kind::Field: {
@@ -563,21 +565,18 @@ Value evaluateNode(const ExprNode& node, ExprEnvironment& env)
     }
     case Node::Kind::Unary: {
         const Value a = evaluateNode(*node.args[0], env);
-        if (node.op == "not")
-            return Value::boolean(!a.toBool());
+        if (node.op == "not") return Value::boolean(!a.toBool());
         const long double n = number(a, node.op);
         return Value::number(node.op == "-" ? -n : n);
     }
     case Node::Kind::Binary: {
         const QString& op = node.op;
         if (op == "and") {
-            if (!evaluateNode(*node.args[0], env).toBool())
-                return Value::boolean(false);
+            if (!evaluateNode(*node.args[0], env).toBool()) return Value::boolean(false);
             return Value::boolean(evaluateNode(*node.args[1], env).toBool());
         }
         if (op == "or") {
-            if (evaluateNode(*node.args[0], env).toBool())
-                return Value::boolean(true);
+            if (evaluateNode(*node.args[0], env).toBool()) return Value::boolean(true);
             return Value::boolean(evaluateNode(*node.args[1], env).toBool());
         }
         const Value a = evaluateNode(*node.args[0], env);
@@ -596,12 +595,10 @@ Value evaluateNode(const ExprNode& node, ExprEnvironment& env)
         const long double x = number(a, op), y = number(b, op);
         if (op == "-") return Value::number(x - y);
         if (op == "*") return Value::number(x * y);
-        if (y == 0)
-            fail(QString::fromUtf8("деление на ноль"));
+        if (y == 0) fail(QString::fromUtf8("деление на ноль"));
         if (op == "/") return Value::number(x / y);
         const qint64 xi = qint64(std::trunc(x)), yi = qint64(std::trunc(y));
-        if (yi == 0)
-            fail(QString::fromUtf8("деление на ноль"));
+        if (yi == 0) fail(QString::fromUtf8("деление на ноль"));
         if (op == "div") return Value::number(xi / yi);
         return Value::number(xi % yi);
     }
@@ -614,8 +611,7 @@ Value evaluateNode(const ExprNode& node, ExprEnvironment& env)
         }
         bool known = false;
         Value v = builtin(node, env, &known);
-        if (known)
-            return v;
+        if (known) return v;
         std::vector<Value> args;
         args.reserve(node.args.size());
         for (const auto& a : node.args)
@@ -628,8 +624,7 @@ Value evaluateNode(const ExprNode& node, ExprEnvironment& env)
     return {};
 }
 
-Expression Expression::parse(const QString& text, const KnownName& known)
-{
+Expression Expression::parse(const QString& text, const KnownName& known) {
     Expression e;
     e.m_text = text;
     t_nodes = 0;
@@ -641,8 +636,7 @@ Expression Expression::parse(const QString& text, const KnownName& known)
     return e;
 }
 
-Expression Expression::parseBracketed(const QString& text, const KnownName& known)
-{
+Expression Expression::parseBracketed(const QString& text, const KnownName& known) {
     t_nodes = 0;
     if (NodePtr name = Parser::wholeName(text, known)) {
         Expression e;
@@ -653,15 +647,13 @@ Expression Expression::parseBracketed(const QString& text, const KnownName& know
     return parse(text, known);
 }
 
-Value Expression::evaluate(ExprEnvironment& env) const
-{
+Value Expression::evaluate(ExprEnvironment& env) const {
     if (!m_root)
         throw EvalError{QString::fromUtf8("синтаксическая ошибка в \"%1\": %2").arg(m_text, m_error)};
     return evaluateNode(*m_root, env);
 }
 
-std::vector<TextPiece> splitPlaceholders(const QString& text)
-{
+std::vector<TextPiece> splitPlaceholders(const QString& text) {
     std::vector<TextPiece> pieces;
     QString literal;
     bool unmatched = false;
@@ -683,8 +675,7 @@ std::vector<TextPiece> splitPlaceholders(const QString& text)
         }
         literal += text[i++];
     }
-    if (!literal.isEmpty())
-        pieces.push_back({literal, {}, false});
+    if (!literal.isEmpty()) pieces.push_back({literal, {}, false});
     return pieces;
 }
 

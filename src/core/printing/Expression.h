@@ -16,9 +16,10 @@ struct ExprNode {
     enum class Kind { Literal, Name, Field, Unary, Binary, Call };
     Kind kind = Kind::Literal;
     Value literal;
-    QString name;    // Name: the name; Field: the dataset ("DM.qrSmetaTabl", "dsSmetRab"); Call: upper-cased
-    QString field;   // Field: the field name
-    QString op;      // Unary/Binary: "+", "-", "*", "/", "div", "mod", "=", "<>", "<", ">", "<=", ">=", "and", "or", "not"
+    QString name;  // Name: the name; Field: the dataset ("DM.qrSmetaTabl", "dsSmetRab"); Call: upper-cased
+    QString field; // Field: the field name
+    QString op;    // Unary/Binary: "+", "-", "*", "/", "div", "mod", "=", "<>", "<", ">", "<=", ">=", "and",
+                   // "or", "not"
     std::vector<std::unique_ptr<ExprNode>> args;
 };
 
@@ -71,8 +72,8 @@ bool isAggregateName(const QString& upperName);
 
 // A text with [expression] placeholders split into its pieces.
 struct TextPiece {
-    QString literal;       // when expression is empty
-    QString expression;    // the text between the brackets
+    QString literal;    // when expression is empty
+    QString expression; // the text between the brackets
     bool isExpression = false;
 };
 std::vector<TextPiece> splitPlaceholders(const QString& text);

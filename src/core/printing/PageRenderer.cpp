@@ -22,8 +22,7 @@ public:
         QFont font;
         QFontMetricsF metrics;
     };
-    const Entry& get(const FontSpec& fontSpec)
-    {
+    const Entry& get(const FontSpec& fontSpec) {
         const QString key = fontSpec.cacheKey();
         auto it = m_entries.find(key);
         if (it == m_entries.end()) {
@@ -38,21 +37,18 @@ private:
     std::map<QString, Entry> m_entries;
 };
 
-void drawTextLines(QPainter& painter, FontCache& fonts, const PreparedReport& report, const Primitive& p, double scale)
-{
+void drawTextLines(QPainter& painter, FontCache& fonts, const PreparedReport& report, const Primitive& p,
+                   double scale) {
     const FontCache::Entry& f = fonts.get(p.font);
-    if (painter.font() != f.font)
-        painter.setFont(f.font);
-    if (painter.pen().color() != p.color || painter.pen().style() != Qt::SolidLine)
-        painter.setPen(p.color);
+    if (painter.font() != f.font) painter.setFont(f.font);
+    if (painter.pen().color() != p.color || painter.pen().style() != Qt::SolidLine) painter.setPen(p.color);
     const QFontMetricsF& fm = f.metrics;
     const double ascent = fm.ascent();
     const double left = (p.rect.left() + p.padding) * scale;
     const double right = (p.rect.right() - p.padding) * scale;
     for (const TextLine& line : p.lines) {
         const QString text = report.resolve(line.text);
-        if (text.isEmpty())
-            continue;
+        if (text.isEmpty()) continue;
         const double baseline = (p.rect.top() + line.y) * scale + ascent;
         if (line.justify && p.align == HAlign::Justify) {
             const QStringList words = text.split(' ', Qt::SkipEmptyParts);
@@ -80,8 +76,7 @@ void drawTextLines(QPainter& painter, FontCache& fonts, const PreparedReport& re
     }
 }
 
-QPen penOf(const Primitive& p, double scale)
-{
+QPen penOf(const Primitive& p, double scale) {
     QPen pen(p.color);
     pen.setWidthF(std::max(0.5, p.lineWidth * scale));
     pen.setCapStyle(Qt::SquareCap);
@@ -90,21 +85,19 @@ QPen penOf(const Primitive& p, double scale)
 
 } // namespace
 
-void paintPage(QPainter& painter, const PreparedReport& report, int pageIndex, double dpi)
-{
-    if (pageIndex < 0 || pageIndex >= int(report.pages.size()))
-        return;
+void paintPage(QPainter& painter, const PreparedReport& report, int pageIndex, double dpi) {
+    if (pageIndex < 0 || pageIndex >= int(report.pages.size())) return;
     const double scale = dpi / 25.4;
     painter.save();
     FontCache fonts(painter.device());
     painter.setRenderHint(QPainter::Antialiasing, true);
     painter.setRenderHint(QPainter::TextAntialiasing, true);
     for (const Primitive& p : report.pages[pageIndex].items) {
-        const QRectF r(p.rect.left() * scale, p.rect.top() * scale, p.rect.width() * scale, p.rect.height() * scale);
+        const QRectF r(p.rect.left() * scale, p.rect.top() * scale, p.rect.width() * scale,
+                       p.rect.height() * scale);
         switch (p.kind) {
         case ObjectKind::Text:
-            if (p.fill.isValid())
-                painter.fillRect(r, p.fill);
+            if (p.fill.isValid()) painter.fillRect(r, p.fill);
             drawTextLines(painter, fonts, report, p, scale);
             if (p.frame) {
                 painter.setPen(penOf(p, scale));
@@ -135,8 +128,7 @@ void paintPage(QPainter& painter, const PreparedReport& report, int pageIndex, d
     painter.restore();
 }
 
-QImage renderPageImage(const PreparedReport& report, int pageIndex, double dpi)
-{
+QImage renderPageImage(const PreparedReport& report, int pageIndex, double dpi) {
     ensureReportFonts();
     const Page& page = report.pages.at(pageIndex);
     const double scale = dpi / 25.4;
@@ -150,28 +142,26 @@ QImage renderPageImage(const PreparedReport& report, int pageIndex, double dpi)
     return image;
 }
 
-QPageLayout pageLayoutOf(const Page& page)
-{
+QPageLayout pageLayoutOf(const Page& page) {
     const bool landscape = page.width > page.height;
     const QSizeF portrait = landscape ? QSizeF(page.height, page.width) : QSizeF(page.width, page.height);
     return QPageLayout(QPageSize(portrait, QPageSize::Millimeter),
                        landscape ? QPageLayout::Landscape : QPageLayout::Portrait, QMarginsF());
 }
 
-QString printInterruptedMessage() { return QString::fromUtf8("Печать прервана: принтер не принял страницу."); }
+QString printInterruptedMessage() {
+    return QString::fromUtf8("Печать прервана: принтер не принял страницу.");
+}
 
-void writePdf(const PreparedReport& report, const QString& path, const QString& title)
-{
+void writePdf(const PreparedReport& report, const QString& path, const QString& title) {
     ensureReportFonts();
     QPdfWriter writer(path);
     writer.setResolution(int(TextMeasure::Dpi));
     writer.setTitle(title);
     writer.setCreator(QStringLiteral("Зарбин"));
-    if (!report.pages.empty())
-        writer.setPageLayout(pageLayoutOf(report.pages.front()));
+    if (!report.pages.empty()) writer.setPageLayout(pageLayoutOf(report.pages.front()));
     QPainter painter;
-    if (!painter.begin(&writer))
-        throw Error(QString::fromUtf8("Не удалось записать файл \"%1\".").arg(path));
+    if (!painter.begin(&writer)) throw Error(QString::fromUtf8("Не удалось записать файл \"%1\".").arg(path));
     for (int i = 0; i < int(report.pages.size()); ++i) {
         if (i > 0) {
             writer.setPageLayout(pageLayoutOf(report.pages[i]));
@@ -184,8 +174,7 @@ void writePdf(const PreparedReport& report, const QString& path, const QString& 
         throw Error(QString::fromUtf8("Не удалось записать файл \"%1\".").arg(path));
 }
 
-QStringList writePngs(const PreparedReport& report, const QString& path, double dpi)
-{
+QStringList writePngs(const PreparedReport& report, const QString& path, double dpi) {
     const QFileInfo info(path);
     const QString base = info.path() + '/' + info.completeBaseName();
     QStringList files;
@@ -198,8 +187,7 @@ QStringList writePngs(const PreparedReport& report, const QString& path, double 
     return files;
 }
 
-void printReport(PagedOutput& out, const PreparedReport& report, int copies, bool collate)
-{
+void printReport(PagedOutput& out, const PreparedReport& report, int copies, bool collate) {
     copies = std::max(1, copies);
     const int pages = int(report.pages.size());
     std::vector<int> order;
@@ -216,8 +204,7 @@ void printReport(PagedOutput& out, const PreparedReport& report, int copies, boo
                 order.push_back(p);
     }
     for (size_t i = 0; i < order.size(); ++i) {
-        if (i > 0 && !out.newPage())
-            throw Error(printInterruptedMessage());
+        if (i > 0 && !out.newPage()) throw Error(printInterruptedMessage());
         paintPage(out.painter(), report, order[i], out.dpi());
     }
 }

@@ -2,22 +2,18 @@
 
 namespace zarbin::printing {
 
-QString PreparedReport::totalPagesMarker()
-{
+QString PreparedReport::totalPagesMarker() {
     return QString(QChar(0xE000)) + "TOTALPAGES" + QChar(0xE000);
 }
 
-QString PreparedReport::resolve(const QString& text) const
-{
-    if (!text.contains(QChar(0xE000)))
-        return text;
+QString PreparedReport::resolve(const QString& text) const {
+    if (!text.contains(QChar(0xE000))) return text;
     QString s = text;
     s.replace(totalPagesMarker(), QString::number(pages.size()));
     return s;
 }
 
-QString faultMarker()
-{
+QString faultMarker() {
     return QString::fromUtf8("#ОШИБКА");
 }
 

@@ -26,20 +26,20 @@ struct FontSpec {
     bool underline = false;
 
     // Tells fonts apart in the caches of measuring and painting.
-    QString cacheKey() const
-    {
-        return family + '|' + QString::number(size) + '|' + QChar('0' + bold) + QChar('0' + italic) + QChar('0' + underline);
+    QString cacheKey() const {
+        return family + '|' + QString::number(size) + '|' + QChar('0' + bold) + QChar('0' + italic) +
+               QChar('0' + underline);
     }
 };
 
 // A positioned piece of a page, in millimetres from the page's top left corner.
 struct Primitive {
     ObjectKind kind = ObjectKind::Text;
-    QRectF rect;               // text, rectangle, image; a line runs from rect.topLeft() to rect.bottomRight()
+    QRectF rect; // text, rectangle, image; a line runs from rect.topLeft() to rect.bottomRight()
     std::vector<TextLine> lines;
     FontSpec font;
     HAlign align = HAlign::Left;
-    double padding = 0;        // horizontal padding inside the rectangle
+    double padding = 0; // horizontal padding inside the rectangle
     int frame = 0;
     double lineWidth = 0.2;
     QColor fill;
@@ -60,7 +60,7 @@ struct BandCell {
     QVariant value; // the number behind a cell that shows one number, for spreadsheets
     HAlign align = HAlign::Left;
     bool bold = false;
-    int frame = 0; // FrameSide bits
+    int frame = 0;  // FrameSide bits
     QString format; // the object's display format, "#,##0.00" or "dd.mm.yyyy"; empty for none
 };
 

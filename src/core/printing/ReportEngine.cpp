@@ -35,16 +35,18 @@ struct Accumulator {
     qint64 count = 0;
     long double min = 0, max = 0;
 
-    void reset() { sum = 0; count = 0; min = max = 0; }
-    void add(long double v)
-    {
+    void reset() {
+        sum = 0;
+        count = 0;
+        min = max = 0;
+    }
+    void add(long double v) {
         if (count == 0 || v < min) min = v;
         if (count == 0 || v > max) max = v;
         sum += v;
         ++count;
     }
-    Value result() const
-    {
+    Value result() const {
         const QString& f = call->name;
         if (f == "COUNT") return Value::number(count);
         if (f == "SUM") return Value::number(sum);
@@ -79,12 +81,9 @@ struct ParsedText {
 class Preparer : public ExprEnvironment {
 public:
     Preparer(const Template& t, DataSets& data, ReportCallbacks* callbacks, const QDateTime& now)
-        : m_t(t), m_data(data), m_callbacks(callbacks), m_now(now)
-    {
-    }
+        : m_t(t), m_data(data), m_callbacks(callbacks), m_now(now) {}
 
-    PreparedReport run()
-    {
+    PreparedReport run() {
         classify();
         registerAggregates();
         try {
@@ -102,8 +101,7 @@ public:
         return std::move(m_out);
     }
 
-    Value evaluateOne(const QString& text, std::vector<Fault>* faults)
-    {
+    Value evaluateOne(const QString& text, std::vector<Fault>* faults) {
         m_object = QString::fromUtf8("выражение");
         const Expression e = Expression::parse(text, m_known);
         Value v;
@@ -113,14 +111,12 @@ public:
             addFault(err.message);
             v = Value::text(faultMarker());
         }
-        if (faults)
-            *faults = m_out.faults;
+        if (faults) *faults = m_out.faults;
         return v;
     }
 
     // ExprEnvironment
-    bool name(const QString& name, Value* out) override
-    {
+    bool name(const QString& name, Value* out) override {
         const QString upper = name.toUpper();
         if (upper == "PAGE#" || upper == "PAGE") {
             *out = Value::number(m_pageNo);
@@ -143,40 +139,32 @@ public:
             return true;
         }
         for (auto it = m_activeSets.rbegin(); it != m_activeSets.rend(); ++it)
-            if ((*it)->value(name, out))
-                return true;
-        if (const Variable* v = m_t.variable(name))
-            return variableValue(*v, out);
+            if ((*it)->value(name, out)) return true;
+        if (const Variable* v = m_t.variable(name)) return variableValue(*v, out);
         return m_callbacks && m_callbacks->getValue(name.trimmed(), out);
     }
 
-    bool field(const QString& dataset, const QString& field, Value* out) override
-    {
+    bool field(const QString& dataset, const QString& field, Value* out) override {
         const DataSet* set = m_data.find(dataset);
-        if (!set)
-            throw EvalError{QString::fromUtf8("нет набора данных \"%1\"").arg(dataset)};
+        if (!set) throw EvalError{QString::fromUtf8("нет набора данных \"%1\"").arg(dataset)};
         return set->value(field, out);
     }
 
-    bool aggregate(const ExprNode& call, Value* out) override
-    {
+    bool aggregate(const ExprNode& call, Value* out) override {
         const auto it = m_accByNode.find(&call);
-        if (it == m_accByNode.end())
-            return false;
+        if (it == m_accByNode.end()) return false;
         *out = m_accs[it->second].result();
         return true;
     }
 
-    bool userFunction(const QString& upperName, const std::vector<Value>& args, Value* out) override
-    {
+    bool userFunction(const QString& upperName, const std::vector<Value>& args, Value* out) override {
         return m_callbacks && m_callbacks->userFunction(upperName, args, out);
     }
 
 private:
     // ---- template structure ----
 
-    void classify()
-    {
+    void classify() {
         Block* block = nullptr;
         // Blocks live in a deque so that the pointer to the one being filled stays valid.
         auto startBlock = [&] {
@@ -191,20 +179,22 @@ private:
                 m_body.push_back({&b, 0});
                 block = nullptr; // a title or summary between blocks closes the block before it
                 break;
-            case BandType::PageHeader: m_pageHeader = &b; break;
-            case BandType::PageFooter: m_pageFooter = &b; break;
+            case BandType::PageHeader:
+                m_pageHeader = &b;
+                break;
+            case BandType::PageFooter:
+                m_pageFooter = &b;
+                break;
             case BandType::MasterHeader:
                 startBlock();
                 block->header = &b;
                 break;
             case BandType::GroupHeader:
-                if (!block || block->data)
-                    startBlock();
+                if (!block || block->data) startBlock();
                 block->groupHeaders.push_back(&b);
                 break;
             case BandType::MasterData:
-                if (!block || block->data)
-                    startBlock();
+                if (!block || block->data) startBlock();
                 block->data = &b;
                 break;
             case BandType::GroupFooter:
@@ -212,19 +202,22 @@ private:
             case BandType::DetailHeader:
             case BandType::DetailData:
             case BandType::DetailFooter:
-                if (!block)
-                    startBlock();
-                if (b.type == BandType::GroupFooter) block->groupFooters.push_back(&b);
-                else if (b.type == BandType::MasterFooter) block->footer = &b;
-                else if (b.type == BandType::DetailHeader) block->detailHeader = &b;
-                else if (b.type == BandType::DetailData) block->detailData = &b;
-                else block->detailFooter = &b;
+                if (!block) startBlock();
+                if (b.type == BandType::GroupFooter)
+                    block->groupFooters.push_back(&b);
+                else if (b.type == BandType::MasterFooter)
+                    block->footer = &b;
+                else if (b.type == BandType::DetailHeader)
+                    block->detailHeader = &b;
+                else if (b.type == BandType::DetailData)
+                    block->detailData = &b;
+                else
+                    block->detailFooter = &b;
                 break;
             }
         }
         std::erase_if(m_body, [this](const BodyItem& item) {
-            if (item.freeBand || m_blocks[item.block].data)
-                return false;
+            if (item.freeBand || m_blocks[item.block].data) return false;
             const Block& bl = m_blocks[item.block];
             m_out.faults.push_back({bl.header ? bl.header->name : QString(),
                                     QString::fromUtf8("заголовок или группа без бэнда данных")});
@@ -232,37 +225,32 @@ private:
         });
     }
 
-    const Band* bandByName(const QString& name) const
-    {
+    const Band* bandByName(const QString& name) const {
         for (const Band& b : m_t.bands)
-            if (b.name.compare(name.trimmed(), Qt::CaseInsensitive) == 0)
-                return &b;
+            if (b.name.compare(name.trimmed(), Qt::CaseInsensitive) == 0) return &b;
         return nullptr;
     }
 
-    const Block* blockOf(const Band* band) const
-    {
+    const Block* blockOf(const Band* band) const {
         for (const Block& bl : m_blocks) {
-            if (bl.header == band || bl.data == band || bl.footer == band || bl.detailHeader == band
-                || bl.detailData == band || bl.detailFooter == band)
+            if (bl.header == band || bl.data == band || bl.footer == band || bl.detailHeader == band ||
+                bl.detailData == band || bl.detailFooter == band)
                 return &bl;
             for (const Band* g : bl.groupHeaders)
-                if (g == band)
-                    return &bl;
+                if (g == band) return &bl;
             for (const Band* g : bl.groupFooters)
-                if (g == band)
-                    return &bl;
+                if (g == band) return &bl;
         }
         return nullptr;
     }
 
-    static QString literalText(const ExprNode* node)
-    {
-        return node && node->kind == ExprNode::Kind::Literal && node->literal.isText() ? node->literal.toText() : QString();
+    static QString literalText(const ExprNode* node) {
+        return node && node->kind == ExprNode::Kind::Literal && node->literal.isText()
+                   ? node->literal.toText()
+                   : QString();
     }
 
-    void registerAggregates()
-    {
+    void registerAggregates() {
         for (const Band& band : m_t.bands) {
             ReportObject holder;
             holder.name = band.name;
@@ -270,22 +258,18 @@ private:
                 if (!text->trimmed().isEmpty() && bandExpression(*text).root())
                     collectAggregates(*bandExpression(*text).root(), band, holder);
             for (const ReportObject& o : band.objects) {
-                if (o.kind != ObjectKind::Text)
-                    continue;
+                if (o.kind != ObjectKind::Text) continue;
                 const ParsedText& p = parsed(o);
                 for (const Expression& e : p.expressions)
-                    if (e.root())
-                        collectAggregates(*e.root(), band, o);
+                    if (e.root()) collectAggregates(*e.root(), band, o);
             }
         }
     }
 
-    void collectAggregates(const ExprNode& node, const Band& holder, const ReportObject& o)
-    {
+    void collectAggregates(const ExprNode& node, const Band& holder, const ReportObject& o) {
         for (const auto& a : node.args)
             collectAggregates(*a, holder, o);
-        if (node.kind != ExprNode::Kind::Call || !isAggregateName(node.name))
-            return;
+        if (node.kind != ExprNode::Kind::Call || !isAggregateName(node.name)) return;
         Accumulator acc;
         acc.call = &node;
         size_t next = 0;
@@ -296,14 +280,16 @@ private:
                 next = 1; // COUNT(expression) counts rows all the same
         } else {
             if (node.args.empty()) {
-                m_out.faults.push_back({o.name, QString::fromUtf8("функции %1 не указано выражение").arg(node.name)});
+                m_out.faults.push_back(
+                    {o.name, QString::fromUtf8("функции %1 не указано выражение").arg(node.name)});
                 return;
             }
             acc.arg = node.args[0].get();
             next = 1;
         }
         const QString bandName = next < node.args.size() ? literalText(node.args[next].get()) : QString();
-        const QString scopeName = next + 1 < node.args.size() ? literalText(node.args[next + 1].get()).toUpper() : QString();
+        const QString scopeName =
+            next + 1 < node.args.size() ? literalText(node.args[next + 1].get()).toUpper() : QString();
         const Block* block = blockOf(&holder);
         if (!bandName.isEmpty()) {
             acc.dataBand = bandByName(bandName);
@@ -312,8 +298,8 @@ private:
                 return;
             }
         } else if (block) {
-            const bool detail = holder.type == BandType::DetailHeader || holder.type == BandType::DetailData
-                || holder.type == BandType::DetailFooter;
+            const bool detail = holder.type == BandType::DetailHeader ||
+                                holder.type == BandType::DetailData || holder.type == BandType::DetailFooter;
             acc.dataBand = detail ? block->detailData : block->data;
         } else {
             for (const Block& bl : m_blocks)
@@ -323,24 +309,37 @@ private:
                 }
         }
         if (!acc.dataBand) {
-            m_out.faults.push_back({o.name, QString::fromUtf8("функции %1 не найден бэнд данных").arg(node.name)});
+            m_out.faults.push_back(
+                {o.name, QString::fromUtf8("функции %1 не найден бэнд данных").arg(node.name)});
             return;
         }
         switch (holder.type) {
         case BandType::PageHeader:
-        case BandType::PageFooter: acc.scope = Scope::Page; break;
+        case BandType::PageFooter:
+            acc.scope = Scope::Page;
+            break;
         case BandType::GroupHeader:
-        case BandType::GroupFooter: acc.scope = Scope::Group; break;
+        case BandType::GroupFooter:
+            acc.scope = Scope::Group;
+            break;
         case BandType::MasterHeader:
         case BandType::MasterFooter:
         case BandType::DetailHeader:
-        case BandType::DetailFooter: acc.scope = Scope::Band; break;
-        default: acc.scope = Scope::Report; break;
+        case BandType::DetailFooter:
+            acc.scope = Scope::Band;
+            break;
+        default:
+            acc.scope = Scope::Report;
+            break;
         }
-        if (scopeName == "PAGE") acc.scope = Scope::Page;
-        else if (scopeName == "REPORT") acc.scope = Scope::Report;
-        else if (scopeName == "GROUP") acc.scope = Scope::Group;
-        else if (scopeName == "BAND") acc.scope = Scope::Band;
+        if (scopeName == "PAGE")
+            acc.scope = Scope::Page;
+        else if (scopeName == "REPORT")
+            acc.scope = Scope::Report;
+        else if (scopeName == "GROUP")
+            acc.scope = Scope::Group;
+        else if (scopeName == "BAND")
+            acc.scope = Scope::Band;
         if (block && holder.type == BandType::GroupFooter)
             for (size_t i = 0; i < block->groupFooters.size(); ++i)
                 if (block->groupFooters[i] == &holder)
@@ -353,15 +352,12 @@ private:
 
     // ---- data ----
 
-    std::vector<int> rowsOf(const Band& band, DataSet* set)
-    {
+    std::vector<int> rowsOf(const Band& band, DataSet* set) {
         std::vector<int> rows;
-        if (!set)
-            return rows;
+        if (!set) return rows;
         const int saved = set->current();
         if (set->currentOnly()) {
-            if (saved >= 0 && saved < set->rowCount())
-                rows.push_back(saved);
+            if (saved >= 0 && saved < set->rowCount()) rows.push_back(saved);
         } else {
             for (int r = 0; r < set->rowCount(); ++r)
                 rows.push_back(r);
@@ -374,8 +370,7 @@ private:
             for (int r : rows) {
                 set->setCurrent(r);
                 try {
-                    if (e.evaluate(*this).toBool())
-                        kept.push_back(r);
+                    if (e.evaluate(*this).toBool()) kept.push_back(r);
                 } catch (const EvalError& err) {
                     addFault(QString::fromUtf8("условие отбора: ") + err.message);
                     kept.push_back(r);
@@ -388,22 +383,20 @@ private:
         return rows;
     }
 
-    DataSet* dataSetOf(const Band& band)
-    {
+    DataSet* dataSetOf(const Band& band) {
         DataSet* set = m_data.find(band.dataSource);
         if (!set && !m_missingSets.contains(band.name)) {
             m_missingSets.insert(band.name);
-            m_out.faults.push_back({band.name, QString::fromUtf8("нет источника данных \"%1\"").arg(band.dataSource)});
+            m_out.faults.push_back(
+                {band.name, QString::fromUtf8("нет источника данных \"%1\"").arg(band.dataSource)});
         }
         return set;
     }
 
-    void accumulate(const Band& dataBand, std::vector<std::pair<size_t, long double>>* pageValues)
-    {
+    void accumulate(const Band& dataBand, std::vector<std::pair<size_t, long double>>* pageValues) {
         for (size_t i = 0; i < m_accs.size(); ++i) {
             Accumulator& acc = m_accs[i];
-            if (acc.dataBand != &dataBand)
-                continue;
+            if (acc.dataBand != &dataBand) continue;
             long double v = 1;
             if (acc.arg) {
                 try {
@@ -420,27 +413,23 @@ private:
         }
     }
 
-    void resetAccs(Scope scope, const Band* dataBand, int fromGroupLevel = 0)
-    {
+    void resetAccs(Scope scope, const Band* dataBand, int fromGroupLevel = 0) {
         for (Accumulator& acc : m_accs)
-            if (acc.scope == scope && (!dataBand || acc.dataBand == dataBand)
-                && (scope != Scope::Group || acc.groupLevel >= fromGroupLevel))
+            if (acc.scope == scope && (!dataBand || acc.dataBand == dataBand) &&
+                (scope != Scope::Group || acc.groupLevel >= fromGroupLevel))
                 acc.reset();
     }
 
-    void runBlock(const Block& block)
-    {
+    void runBlock(const Block& block) {
         DataSet* set = dataSetOf(*block.data);
         const std::vector<int> rows = rowsOf(*block.data, set);
-        if (rows.empty())
-            return;
+        if (rows.empty()) return;
         m_block = &block;
         m_activeSets.push_back(set);
         resetAccs(Scope::Band, block.data);
         const int saved = set->current();
         set->setCurrent(rows.front());
-        if (block.header)
-            placeBand(*block.header, true, firstHeight(block));
+        if (block.header) placeBand(*block.header, true, firstHeight(block));
         const size_t levels = block.groupHeaders.size();
         std::vector<Value> groupValues(levels);
         m_openGroups = 0;
@@ -453,8 +442,7 @@ private:
             std::vector<Value> values(levels);
             for (size_t g = 0; g < levels; ++g) {
                 values[g] = evaluateCondition(*block.groupHeaders[g]);
-                if (changed == levels && (previous < 0 || !sameValue(values[g], groupValues[g])))
-                    changed = g;
+                if (changed == levels && (previous < 0 || !sameValue(values[g], groupValues[g]))) changed = g;
             }
             if (changed < levels) {
                 if (previous >= 0) {
@@ -475,61 +463,51 @@ private:
             placeBand(*block.data);
             for (const auto& [i, v] : pageValues)
                 m_accs[i].add(v);
-            if (block.detailData)
-                runDetail(block);
+            if (block.detailData) runDetail(block);
             m_lineNo = lineNo;
             previous = row;
         }
         closeGroups(block, 0);
-        if (block.footer)
-            placeBand(*block.footer);
+        if (block.footer) placeBand(*block.footer);
         set->setCurrent(saved);
         m_activeSets.pop_back();
         m_block = nullptr;
     }
 
     // What must fit below a band that keeps with the next: a heading with the first line of its text.
-    double firstHeight(const BodyItem& item) const
-    {
-        if (item.freeBand)
-            return item.freeBand->height;
+    double firstHeight(const BodyItem& item) const {
+        if (item.freeBand) return item.freeBand->height;
         const Block& block = m_blocks[item.block];
         return (block.header ? block.header->height : 0) + firstHeight(block);
     }
 
-    double firstHeight(const Block& block) const
-    {
+    double firstHeight(const Block& block) const {
         double h = block.data->height;
         for (const Band* g : block.groupHeaders)
             h += g->height;
         return h;
     }
 
-    void closeGroups(const Block& block, size_t downTo)
-    {
+    void closeGroups(const Block& block, size_t downTo) {
         const size_t levels = block.groupHeaders.size();
         // Footers close inner groups first; footer i belongs to the header levels-1-i.
         for (size_t level = m_openGroups; level-- > downTo;) {
             const size_t footer = levels - 1 - level;
-            if (footer < block.groupFooters.size())
-                placeBand(*block.groupFooters[footer]);
+            if (footer < block.groupFooters.size()) placeBand(*block.groupFooters[footer]);
         }
         m_openGroups = downTo;
     }
 
-    void runDetail(const Block& block)
-    {
+    void runDetail(const Block& block) {
         DataSet* set = dataSetOf(*block.detailData);
         const std::vector<int> rows = rowsOf(*block.detailData, set);
-        if (rows.empty())
-            return;
+        if (rows.empty()) return;
         m_activeSets.push_back(set);
         resetAccs(Scope::Band, block.detailData);
         const int saved = set->current();
         set->setCurrent(rows.front());
         m_inDetail = true;
-        if (block.detailHeader)
-            placeBand(*block.detailHeader, true, block.detailData->height);
+        if (block.detailHeader) placeBand(*block.detailHeader, true, block.detailData->height);
         int lineNo = 0;
         for (int row : rows) {
             set->setCurrent(row);
@@ -540,23 +518,19 @@ private:
             for (const auto& [i, v] : pageValues)
                 m_accs[i].add(v);
         }
-        if (block.detailFooter)
-            placeBand(*block.detailFooter);
+        if (block.detailFooter) placeBand(*block.detailFooter);
         m_inDetail = false;
         set->setCurrent(saved);
         m_activeSets.pop_back();
     }
 
-    static bool isDataBand(const Band& band)
-    {
+    static bool isDataBand(const Band& band) {
         return band.type == BandType::MasterData || band.type == BandType::DetailData;
     }
 
     // Any other band prints only when its condition holds ("print the VAT line when there is VAT").
-    bool passesFilter(const Band& band)
-    {
-        if (band.filter.trimmed().isEmpty())
-            return true;
+    bool passesFilter(const Band& band) {
+        if (band.filter.trimmed().isEmpty()) return true;
         m_object = band.name;
         try {
             return bandExpression(band.filter).evaluate(*this).toBool();
@@ -566,8 +540,7 @@ private:
         }
     }
 
-    Value evaluateCondition(const Band& groupHeader)
-    {
+    Value evaluateCondition(const Band& groupHeader) {
         m_object = groupHeader.name;
         try {
             return bandExpression(groupHeader.condition).evaluate(*this);
@@ -577,15 +550,13 @@ private:
         }
     }
 
-    static bool sameValue(const Value& a, const Value& b)
-    {
+    static bool sameValue(const Value& a, const Value& b) {
         return a.type() == b.type() && a.toText() == b.toText();
     }
 
     // ---- expressions ----
 
-    const Expression& expression(const QString& text)
-    {
+    const Expression& expression(const QString& text) {
         auto it = m_expressions.find(text);
         if (it == m_expressions.end())
             it = m_expressions.emplace(text, Expression::parse(text, m_known)).first;
@@ -594,8 +565,7 @@ private:
 
     // A band's filter or condition, parsed for that band alone: aggregates are kept per parse node, so
     // two bands with the same text must not share one.
-    const Expression& bandExpression(const QString& bandText)
-    {
+    const Expression& bandExpression(const QString& bandText) {
         auto it = m_bandExpressions.find(&bandText);
         if (it == m_bandExpressions.end())
             it = m_bandExpressions.emplace(&bandText, Expression::parse(bandText, m_known)).first;
@@ -604,22 +574,21 @@ private:
 
     // An object's text, parsed for that object alone, for the same reason: "[SUM(...)]" in a group
     // footer and the same text in the report footer run separate totals.
-    const ParsedText& parsed(const ReportObject& o)
-    {
+    const ParsedText& parsed(const ReportObject& o) {
         auto it = m_texts.find(&o);
         if (it == m_texts.end()) {
             ParsedText p;
             p.pieces = splitPlaceholders(o.text);
             for (const TextPiece& piece : p.pieces)
-                p.expressions.push_back(piece.isExpression ? Expression::parseBracketed(piece.expression, m_known)
-                                                            : Expression());
+                p.expressions.push_back(piece.isExpression
+                                            ? Expression::parseBracketed(piece.expression, m_known)
+                                            : Expression());
             it = m_texts.emplace(&o, std::move(p)).first;
         }
         return it->second;
     }
 
-    bool variableValue(const Variable& v, Value* out)
-    {
+    bool variableValue(const Variable& v, Value* out) {
         if (v.literal) {
             *out = Value::text(v.value);
             return true;
@@ -646,28 +615,22 @@ private:
         return true;
     }
 
-    QString display(const Value& v, const ReportObject& o) const
-    {
-        if (o.hideZero && v.isNumber() && v.toNumber() == 0)
-            return {};
+    QString display(const Value& v, const ReportObject& o) const {
+        if (o.hideZero && v.isNumber() && v.toNumber() == 0) return {};
         if (!o.format.isEmpty()) {
             const bool numberFormat = o.format.contains('#') || o.format.contains('0');
-            if (numberFormat && v.isNumber())
-                return formatNumber(o.format, v.toNumber());
+            if (numberFormat && v.isNumber()) return formatNumber(o.format, v.toNumber());
             if (numberFormat && v.isText()) {
                 bool ok = false;
                 const long double n = v.toNumber(&ok);
-                if (ok && !v.toText().trimmed().isEmpty())
-                    return formatNumber(o.format, n);
+                if (ok && !v.toText().trimmed().isEmpty()) return formatNumber(o.format, n);
             }
-            if (!numberFormat && v.isDate())
-                return formatDateTime(o.format, v.toDateTime());
+            if (!numberFormat && v.isDate()) return formatDateTime(o.format, v.toDateTime());
         }
         return v.toText();
     }
 
-    QString evaluateText(const ReportObject& o, const QString& label, QVariant* single)
-    {
+    QString evaluateText(const ReportObject& o, const QString& label, QVariant* single) {
         const ParsedText& p = parsed(o);
         m_object = label;
         QString out;
@@ -678,8 +641,7 @@ private:
             }
             try {
                 const Value v = p.expressions[i].evaluate(*this);
-                if (p.pieces.size() == 1 && v.isNumber())
-                    *single = double(v.toNumber());
+                if (p.pieces.size() == 1 && v.isNumber()) *single = double(v.toNumber());
                 out += display(v, o);
             } catch (const EvalError& err) {
                 addFault(err.message);
@@ -692,24 +654,20 @@ private:
         return out;
     }
 
-    void addFault(const QString& message)
-    {
+    void addFault(const QString& message) {
         const Fault f{m_object, message};
-        if (m_faultSet.contains(f.object + '\n' + f.message))
-            return;
+        if (m_faultSet.contains(f.object + '\n' + f.message)) return;
         m_faultSet.insert(f.object + '\n' + f.message);
         m_out.faults.push_back(f);
     }
 
     // ---- layout ----
 
-    static FontSpec fontOf(const ReportObject& o)
-    {
+    static FontSpec fontOf(const ReportObject& o) {
         return {o.fontFamily, o.fontSize, o.bold, o.italic, o.underline};
     }
 
-    LaidBand layBand(const Band& band)
-    {
+    LaidBand layBand(const Band& band) {
         LaidBand lb;
         lb.band = &band;
         lb.height = band.height;
@@ -724,14 +682,14 @@ private:
             it.y = o.y;
             it.w = o.w;
             it.h = o.h;
-            if (!o.xExpression.isEmpty() || !o.wExpression.isEmpty())
-                placeByExpressions(band, i, &it);
-            if (o.kind != ObjectKind::Text)
-                continue;
+            if (!o.xExpression.isEmpty() || !o.wExpression.isEmpty()) placeByExpressions(band, i, &it);
+            if (o.kind != ObjectKind::Text) continue;
             // A fault names the object, or its band and place when the object has no name.
-            const QString label = !o.name.isEmpty() ? o.name
-                : QString::fromUtf8("%1, объект %2").arg(band.name.isEmpty() ? bandTypeName(band.type) : band.name)
-                      .arg(i + 1);
+            const QString label = !o.name.isEmpty()
+                                      ? o.name
+                                      : QString::fromUtf8("%1, объект %2")
+                                            .arg(band.name.isEmpty() ? bandTypeName(band.type) : band.name)
+                                            .arg(i + 1);
             it.text = evaluateText(o, label, &it.value);
             FontSpec font = fontOf(o);
             const double width = std::max(1.0, o.w - 2 * PadX);
@@ -745,23 +703,20 @@ private:
             it.lines = m_measure.breakLines(it.text, font, width, o.wordWrap, o.align == HAlign::Justify,
                                             &it.textHeight);
             it.lineHeight = m_measure.lineHeight(font);
-            if (band.stretch && o.stretch)
-                grow[i] = std::max(0.0, it.textHeight + 2 * PadY - o.h);
+            if (band.stretch && o.stretch) grow[i] = std::max(0.0, it.textHeight + 2 * PadY - o.h);
         }
-        if (band.stretch)
-            stretchBand(band, lb, grow);
+        if (band.stretch) stretchBand(band, lb, grow);
         alignTextLines(lb);
         return lb;
     }
 
     // x and width from the object's expressions, kept within the page's content width.
-    void placeByExpressions(const Band& band, size_t index, LaidItem* it)
-    {
+    void placeByExpressions(const Band& band, size_t index, LaidItem* it) {
         const ReportObject& o = *it->obj;
-        m_object = o.name.isEmpty() ? QString::fromUtf8("%1, объект %2").arg(band.name).arg(index + 1) : o.name;
+        m_object =
+            o.name.isEmpty() ? QString::fromUtf8("%1, объект %2").arg(band.name).arg(index + 1) : o.name;
         auto number = [&](const QString& text, double fallback) {
-            if (text.trimmed().isEmpty())
-                return fallback;
+            if (text.trimmed().isEmpty()) return fallback;
             try {
                 bool ok = false;
                 const double v = double(expression(text).evaluate(*this).toNumber(&ok));
@@ -776,22 +731,17 @@ private:
         it->w = std::clamp(number(o.wExpression, o.w), 0.0, limit - it->x);
     }
 
-    double bodyBottom() const
-    {
-        return m_t.page.marginTop + m_t.page.contentHeight() - m_footerReserve;
-    }
+    double bodyBottom() const { return m_t.page.marginTop + m_t.page.contentHeight() - m_footerReserve; }
 
     bool pageIsFresh() const { return m_y <= m_bodyStart + Eps; }
 
-    void newPage()
-    {
+    void newPage() {
         if (m_out.pages.size() >= MaxPages) {
             m_object.clear();
             addFault(QString::fromUtf8("отчет длиннее %1 страниц; остальное не выведено").arg(MaxPages));
             throw TooManyPages{};
         }
-        if (!m_out.pages.empty())
-            finishPage(false);
+        if (!m_out.pages.empty()) finishPage(false);
         Page page;
         page.width = m_t.page.pageWidth();
         page.height = m_t.page.pageHeight();
@@ -810,11 +760,9 @@ private:
             m_headerHeight = m_y - m_t.page.marginTop;
         }
         if (m_block && m_pageNo > 1) {
-            if (m_block->header && m_block->header->reprintOnNewPage)
-                emitBand(layBand(*m_block->header));
+            if (m_block->header && m_block->header->reprintOnNewPage) emitBand(layBand(*m_block->header));
             for (size_t g = 0; g < m_openGroups && g < m_block->groupHeaders.size(); ++g)
-                if (m_block->groupHeaders[g]->reprintOnNewPage)
-                    emitBand(layBand(*m_block->groupHeaders[g]));
+                if (m_block->groupHeaders[g]->reprintOnNewPage) emitBand(layBand(*m_block->groupHeaders[g]));
             if (m_inDetail && m_block->detailHeader && m_block->detailHeader->reprintOnNewPage)
                 emitBand(layBand(*m_block->detailHeader));
         }
@@ -822,25 +770,22 @@ private:
         m_bodyStart = m_y;
     }
 
-    void finishPage(bool last)
-    {
-        if (last && m_pageHeader && !m_pageHeader->printOnLastPage)
-            dropPageHeader();
-        if (!m_pageFooter || (last && !m_pageFooter->printOnLastPage)
-            || (m_pageNo == 1 && !m_pageFooter->printOnFirstPage))
+    void finishPage(bool last) {
+        if (last && m_pageHeader && !m_pageHeader->printOnLastPage) dropPageHeader();
+        if (!m_pageFooter || (last && !m_pageFooter->printOnLastPage) ||
+            (m_pageNo == 1 && !m_pageFooter->printOnFirstPage))
             return;
         const LaidBand lb = layBand(*m_pageFooter);
         // At the page bottom; a footer grown past the space kept for it goes into the bottom margin
         // rather than over the body.
-        m_y = std::max(m_y, m_t.page.marginTop + m_t.page.contentHeight() - std::max(lb.height, m_pageFooter->height));
+        m_y = std::max(m_y, m_t.page.marginTop + m_t.page.contentHeight() -
+                                std::max(lb.height, m_pageFooter->height));
         emitBand(lb);
     }
 
     // Takes the page header off the last page and moves the body up into its place.
-    void dropPageHeader()
-    {
-        if (!m_headerOnPage)
-            return;
+    void dropPageHeader() {
+        if (!m_headerOnPage) return;
         auto& items = m_out.pages.back().items;
         const auto [first, end] = m_headerItems;
         items.erase(items.begin() + std::ptrdiff_t(first), items.begin() + std::ptrdiff_t(end));
@@ -852,15 +797,11 @@ private:
 
     // Places a band at the current position: on this page when it fits, else split at a line
     // boundary (when the band allows it or could never fit a page) or moved to the next page.
-    void placeBand(const Band& band, bool record = true, double keepWithNext = 0)
-    {
-        if (!isDataBand(band) && !passesFilter(band))
-            return;
+    void placeBand(const Band& band, bool record = true, double keepWithNext = 0) {
+        if (!isDataBand(band) && !passesFilter(band)) return;
         LaidBand lb = layBand(band);
-        if (record && !m_reprinting)
-            recordBand(lb);
-        if (band.startNewPage && !pageIsFresh())
-            newPage();
+        if (record && !m_reprinting) recordBand(lb);
+        if (band.startNewPage && !pageIsFresh()) newPage();
         const double needed = lb.height + (band.keepTogether ? keepWithNext : 0);
         if (needed > bodyBottom() - m_y + Eps && !pageIsFresh() && (!band.allowSplit || band.keepTogether))
             newPage();
@@ -887,8 +828,7 @@ private:
         }
     }
 
-    void emitBand(const LaidBand& lb)
-    {
+    void emitBand(const LaidBand& lb) {
         Page& page = m_out.pages.back();
         const double left = m_t.page.marginLeft;
         for (const LaidItem& it : lb.items) {
@@ -913,27 +853,23 @@ private:
         m_y += lb.height;
     }
 
-    void recordBand(const LaidBand& lb)
-    {
+    void recordBand(const LaidBand& lb) {
         const BandType type = lb.band->type;
-        if (type == BandType::PageHeader || type == BandType::PageFooter)
-            return;
+        if (type == BandType::PageHeader || type == BandType::PageFooter) return;
         RenderedBand rb;
         rb.type = type;
         rb.name = lb.band->name;
         rb.height = lb.height;
         for (const LaidItem& it : lb.items)
             if (it.obj->kind == ObjectKind::Text)
-                rb.cells.push_back(
-                    {it.x, it.y, it.w, it.text, it.value, it.obj->align, it.obj->bold, it.obj->frame, it.obj->format});
+                rb.cells.push_back({it.x, it.y, it.w, it.text, it.value, it.obj->align, it.obj->bold,
+                                    it.obj->frame, it.obj->format});
         m_out.bands.push_back(std::move(rb));
     }
 
-    QImage image(const ReportObject& o)
-    {
+    QImage image(const ReportObject& o) {
         auto it = m_images.find(&o);
-        if (it == m_images.end())
-            it = m_images.insert(&o, QImage::fromData(o.image));
+        if (it == m_images.end()) it = m_images.insert(&o, QImage::fromData(o.image));
         return *it;
     }
 
@@ -979,14 +915,13 @@ private:
 
 } // namespace
 
-PreparedReport prepareReport(const Template& t, DataSets& data, ReportCallbacks* callbacks, const QDateTime& now)
-{
+PreparedReport prepareReport(const Template& t, DataSets& data, ReportCallbacks* callbacks,
+                             const QDateTime& now) {
     return Preparer(t, data, callbacks, now).run();
 }
 
-Value evaluateExpression(const Template& t, DataSets& data, ReportCallbacks* callbacks, const QString& expression,
-                         std::vector<Fault>* faults)
-{
+Value evaluateExpression(const Template& t, DataSets& data, ReportCallbacks* callbacks,
+                         const QString& expression, std::vector<Fault>* faults) {
     return Preparer(t, data, callbacks, QDateTime::currentDateTime()).evaluateOne(expression, faults);
 }
 

@@ -29,7 +29,7 @@ PreparedReport prepareReport(const Template& t, DataSets& data, ReportCallbacks*
                              const QDateTime& now = QDateTime::currentDateTime());
 
 // Evaluates one expression against the dictionary and the current rows, as a template would.
-Value evaluateExpression(const Template& t, DataSets& data, ReportCallbacks* callbacks, const QString& expression,
-                         std::vector<Fault>* faults = nullptr);
+Value evaluateExpression(const Template& t, DataSets& data, ReportCallbacks* callbacks,
+                         const QString& expression, std::vector<Fault>* faults = nullptr);
 
 } // namespace zarbin::printing

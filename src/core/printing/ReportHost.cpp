@@ -20,12 +20,14 @@ namespace zarbin::printing {
 
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+QString u(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 // The data sources of the report host and the datasets they are bound to.
 const char* const dataSources[][2] = {
-    {"dsSmeta", "qrSmeta"},     {"dsSmetRab", "qrSmetRab"}, {"dbDopRash", "qrDopRash"},
-    {"dbAktRab", "qrAktRab"},   {"dbGrafRab", "qrGrafRabTabl"},
+    {"dsSmeta", "qrSmeta"},   {"dsSmetRab", "qrSmetRab"},     {"dbDopRash", "qrDopRash"},
+    {"dbAktRab", "qrAktRab"}, {"dbGrafRab", "qrGrafRabTabl"},
 };
 
 // The estimate variables: name and the field of the estimate list it shows.
@@ -90,8 +92,7 @@ const char* const actVariables[][2] = {
 };
 
 // "Field" of the estimate list or "qrDataSet.Field" -> [DM.qrDataSet."Field"].
-QString fieldExpression(const char* where)
-{
+QString fieldExpression(const char* where) {
     QString s = u(where);
     QString set = QStringLiteral("qrSmetaTabl");
     const int dot = s.indexOf('.');
@@ -102,13 +103,12 @@ QString fieldExpression(const char* where)
     return QString("[DM.%1.\"%2\"]").arg(set, s);
 }
 
-void addSet(DataSets& sets, Database& db, const char* name, const QString& sql, const QVariantList& params = {})
-{
+void addSet(DataSets& sets, Database& db, const char* name, const QString& sql,
+            const QVariantList& params = {}) {
     sets.add(DataSet::fromQuery(db, u(name), sql, params));
 }
 
-QString periodCondition(Database& db, QVariantList* params)
-{
+QString periodCondition(Database& db, QVariantList* params) {
     const QDate from = textToDate(GetConst(db, ConstName::NachPer));
     const QDate to = textToDate(GetConst(db, ConstName::KonPer));
     QString where;
@@ -125,40 +125,36 @@ QString periodCondition(Database& db, QVariantList* params)
 
 } // namespace
 
-std::vector<ReportMenuItem> BuildReportMenu(Database& db, int kind, qint64 chosenKodSmeta)
-{
+std::vector<ReportMenuItem> BuildReportMenu(Database& db, int kind, qint64 chosenKodSmeta) {
     std::vector<ReportMenuItem> items;
     const QString sql = QString("select R.KodREP, R.NameREP, R.TipREP from reports R where %1 "
                                 "and ((R.HideRep=0)Or(R.HideRep is NULL)) order by R.TipREP,R.SortREP")
                             .arg(kind == KindSmeta ? "R.TipREP in (1,7)" : "R.TipREP=?");
     Statement st = db.prepare(sql);
-    if (kind != KindSmeta)
-        st.bind(1, kind);
+    if (kind != KindSmeta) st.bind(1, kind);
     while (st.next())
         items.push_back({st.integer(0), st.text(1), int(st.integer(2))});
-    if (kind == KindSmeta && chosenKodSmeta > 0
-        && db.scalar("select DogovorKodREP from smeta where KodSMETA=?", {chosenKodSmeta}).toLongLong() > 0)
+    if (kind == KindSmeta && chosenKodSmeta > 0 &&
+        db.scalar("select DogovorKodREP from smeta where KodSMETA=?", {chosenKodSmeta}).toLongLong() > 0)
         items.push_back({-1, u("Договор"), KindDogovor});
     return items;
 }
 
-PrintAction choosePrintAction(const QVariant& test, const QVariant& printNow)
-{
-    if (test.toInt() == 1)
-        return PrintAction::Designer;
-    if (!printNow.isNull() && printNow.toInt() != 0)
-        return PrintAction::PrintNow;
+PrintAction choosePrintAction(const QVariant& test, const QVariant& printNow) {
+    if (test.toInt() == 1) return PrintAction::Designer;
+    if (!printNow.isNull() && printNow.toInt() != 0) return PrintAction::PrintNow;
     return PrintAction::Preview;
 }
 
-ReportHost::ReportHost(Database& db) : m_db(db) {}
+ReportHost::ReportHost(Database& db) : m_db(db) {
+}
 
-void ReportHost::openData(const PrintContext& context)
-{
+void ReportHost::openData(const PrintContext& context) {
     qint64 kodSmeta = context.kodSmeta;
     if (context.place == PrintContext::Place::Acts && context.kodAkt > 0 && kodSmeta <= 0)
         kodSmeta = m_db.scalar("select KodSMETA from akt where KodAKT=?", {context.kodAkt}).toLongLong();
-    const qint64 kodKontr = m_db.scalar("select KodKONTR from smeta where KodSMETA=?", {kodSmeta}).toLongLong();
+    const qint64 kodKontr =
+        m_db.scalar("select KodKONTR from smeta where KodSMETA=?", {kodSmeta}).toLongLong();
 
     addSet(m_data, m_db, "qrVRab", "select V.* from vrab V order by V.ParentKodVR, V.SortNom");
     // Items with their kind (and the kind's parent) and unit, in the order of the kinds' tree.
@@ -167,7 +163,8 @@ void ReportHost::openData(const PrintContext& context)
            "from rab R left join vrab V on V.KodVR=R.KodVR left join vrab P on P.KodVR=V.ParentKodVR "
            "left join edizm E on E.KodEI=R.KodEI left join nds N on N.KodNDS=R.KodNDS "
            "where coalesce(R.Arh,0)=0 "
-           "order by coalesce(P.SortNom, V.SortNom), P.KodVR is not null, V.SortNom, V.KodVR, R.NameRAB, R.KodRAB");
+           "order by coalesce(P.SortNom, V.SortNom), P.KodVR is not null, V.SortNom, V.KodVR, R.NameRAB, "
+           "R.KodRAB");
     addSet(m_data, m_db, "qrEdIzm", "select * from edizm order by NameEI");
     addSet(m_data, m_db, "qrKontr", "select K.* from kontr K");
     addSet(m_data, m_db, "qrKontrTabl", "select K.* from kontr K order by K.NameKONTR");
@@ -178,9 +175,11 @@ void ReportHost::openData(const PrintContext& context)
     const QString period = periodCondition(m_db, &periodParams);
     addSet(m_data, m_db, "qrSmetaTabl",
            "select S.*, K.NameKONTR, K.FullNameKONTR, "
-           "case when trim(coalesce(K.NameKONTR,''))='' then '<КОНТРАГЕНТ НЕ УКАЗАН>' else K.NameKONTR end as NameKontrTabl "
+           "case when trim(coalesce(K.NameKONTR,''))='' then '<КОНТРАГЕНТ НЕ УКАЗАН>' else K.NameKONTR end "
+           "as NameKontrTabl "
            "from smeta S left join kontr K on K.KodKONTR=S.KodKONTR "
-           "where (S.Arh=0 or S.Arh is null)" + period + " or S.KodSMETA=? order by S.Data, S.Nomer",
+           "where (S.Arh=0 or S.Arh is null)" +
+               period + " or S.KodSMETA=? order by S.Data, S.Nomer",
            periodParams << kodSmeta);
     addSet(m_data, m_db, "qrSmetRab",
            "select D.NomerRAZD, D.NameRAZD, W.NameRAB, W.Nomer as NomerRAB, E.NameEI, R.*, T.NameTR, "
@@ -190,7 +189,8 @@ void ReportHost::openData(const PrintContext& context)
            "left join edizm E on E.KodEI=R.KodEI where R.KodSMETA=? "
            "order by coalesce(D.NomerRAZD, 0), R.SortNom, R.KodSR",
            {kodSmeta});
-    addSet(m_data, m_db, "qrDopRash", "select * from doprash where KodSMETA=? order by SortNom, NameDR", {kodSmeta});
+    addSet(m_data, m_db, "qrDopRash", "select * from doprash where KodSMETA=? order by SortNom, NameDR",
+           {kodSmeta});
     addSet(m_data, m_db, "qrRazd", "select * from razd where KodSMETA=? order by NomerRAZD", {kodSmeta});
     addSet(m_data, m_db, "qrAkt", "select * from akt");
     addSet(m_data, m_db, "qrAktTabl",
@@ -198,7 +198,8 @@ void ReportHost::openData(const PrintContext& context)
            "inner join smeta S on S.KodSMETA=A.KodSMETA left join kontr K on K.KodKONTR=S.KodKONTR "
            "order by A.Data, A.Nomer");
     addSet(m_data, m_db, "qrAktRab",
-           "select A.*, S.KodRAB, R.NameRAB, R.Nomer as NomerRAB, E.NameEI, S.SortNom, S.ParentKodSR, S.KodRAZD, "
+           "select A.*, S.KodRAB, R.NameRAB, R.Nomer as NomerRAB, E.NameEI, S.SortNom, S.ParentKodSR, "
+           "S.KodRAZD, "
            "D.NomerRAZD, D.NameRAZD, N.ValueNDS, "
            // The line's number as the printed estimate numbers it: by section, then by order.
            "(select count(*) from smetrab S2 left join razd D2 on D2.KodRAZD=S2.KodRAZD "
@@ -214,9 +215,11 @@ void ReportHost::openData(const PrintContext& context)
     addSet(m_data, m_db, "qrNDS", "select * from nds");
     addSet(m_data, m_db, "qrPokaz", "select * from pokaz");
     addSet(m_data, m_db, "qrReports",
-           "select KodREP, NameREP, TipREP, SortREP, FileNameREP, CopiesREP, HideRep, PrintNow, Test, KodRegiona "
+           "select KodREP, NameREP, TipREP, SortREP, FileNameREP, CopiesREP, HideRep, PrintNow, Test, "
+           "KodRegiona "
            "from reports order by TipREP, SortREP");
-    addSet(m_data, m_db, "qrSmetPok", "select SP.* from smetpok SP where SP.KodSMETA=? order by SP.SortNom", {kodSmeta});
+    addSet(m_data, m_db, "qrSmetPok", "select SP.* from smetpok SP where SP.KodSMETA=? order by SP.SortNom",
+           {kodSmeta});
     addSet(m_data, m_db, "qrSRinDR", "select * from srindr where KodSMETA=?", {kodSmeta});
     addSet(m_data, m_db, "qrSmetPokTabl",
            "select SP.*, P.NamePOK, P.VidPOK from smetpok SP left join pokaz P on P.KodPOK=SP.KodPOK "
@@ -238,8 +241,7 @@ void ReportHost::openData(const PrintContext& context)
     if (DataSet* g = m_data.find("qrGrafRabTabl"))
         for (int r = 0; r < g->rowCount(); ++r) {
             QString obiem = g->raw(r, "Obiem").toString();
-            if (obiem.contains(",0 "))
-                g->setValue(r, "Obiem", obiem.replace(",0 ", " "));
+            if (obiem.contains(",0 ")) g->setValue(r, "Obiem", obiem.replace(",0 ", " "));
         }
 
     m_data.find("qrSmeta")->setCurrentOnly(true);
@@ -250,19 +252,17 @@ void ReportHost::openData(const PrintContext& context)
     m_data.find("qrAktTabl")->locate("KodAKT", context.kodAkt);
 }
 
-void ReportHost::loadTemplate(const QByteArray& rep)
-{
+void ReportHost::loadTemplate(const QByteArray& rep) {
     m_template = readTemplate(rep);
 }
 
-void ReportHost::setVariables(int tipRep, const PrintContext& context)
-{
+void ReportHost::setVariables(int tipRep, const PrintContext& context) {
     Template& t = m_template;
     t.setVariable(u(" Константы"), {}, true);
-    Statement st = m_db.prepare("select NAME, VALUE from \"values\" where HIDE is null or HIDE=0 order by KOD");
+    Statement st =
+        m_db.prepare("select NAME, VALUE from \"values\" where HIDE is null or HIDE=0 order by KOD");
     while (st.next())
-        if (!st.text(0).trimmed().isEmpty())
-            t.setVariable(st.text(0), st.text(1), true);
+        if (!st.text(0).trimmed().isEmpty()) t.setVariable(st.text(0), st.text(1), true);
 
     qint64 kodSmeta = context.kodSmeta;
     if (context.place == PrintContext::Place::Acts && context.kodAkt > 0 && kodSmeta <= 0)
@@ -272,22 +272,20 @@ void ReportHost::setVariables(int tipRep, const PrintContext& context)
         setEstimateVariables(context);
         if (m_db.scalar("select count(*) from smeta where KodSMETA=?", {kodSmeta}).toLongLong() > 0) {
             t.setVariable(u(" ДопРасчеты"), {}, true);
-            Statement dr = m_db.prepare(
-                "select NameInREP, Pay from doprash where KodSMETA=? order by SortNom, NameDR");
+            Statement dr =
+                m_db.prepare("select NameInREP, Pay from doprash where KodSMETA=? order by SortNom, NameDR");
             dr.bind(1, kodSmeta);
             while (dr.next())
                 if (!dr.text(0).isEmpty())
-                    t.setVariable(dr.text(0), formatNumber("0.00;;0", Money::fromReal(dr.real(1)).toLongDouble()), true);
+                    t.setVariable(dr.text(0),
+                                  formatNumber("0.00;;0", Money::fromReal(dr.real(1)).toLongDouble()), true);
         }
     }
-    if (tipRep == KindAkt)
-        setActVariables();
-    if (tipRep == KindSmeta || tipRep == KindDogovor)
-        setContractVariables(kodSmeta);
+    if (tipRep == KindAkt) setActVariables();
+    if (tipRep == KindSmeta || tipRep == KindDogovor) setContractVariables(kodSmeta);
 }
 
-void ReportHost::setEstimateVariables(const PrintContext&)
-{
+void ReportHost::setEstimateVariables(const PrintContext&) {
     Template& t = m_template;
     DataSet* smeta = m_data.find("qrSmetaTabl");
     t.setVariable(u(" Смета"), {}, true);
@@ -298,7 +296,8 @@ void ReportHost::setEstimateVariables(const PrintContext&)
         } else if (name == u("Контрагент")) {
             Value full;
             smeta->value("FullNameKONTR", &full);
-            t.setVariable(name, fieldExpression(full.toText().trimmed().isEmpty() ? "NameKontr" : "FullNameKontr"),
+            t.setVariable(name,
+                          fieldExpression(full.toText().trimmed().isEmpty() ? "NameKontr" : "FullNameKontr"),
                           false);
         } else if (name == u("ТипПересчета")) {
             // Stored as the word itself: it prints as a word instead of being read as a name.
@@ -322,8 +321,7 @@ void ReportHost::setEstimateVariables(const PrintContext&)
     }
 }
 
-void ReportHost::setActVariables()
-{
+void ReportHost::setActVariables() {
     Template& t = m_template;
     t.setVariable(u(" Акт"), {}, true);
     for (const auto& v : actVariables) {
@@ -334,64 +332,56 @@ void ReportHost::setActVariables()
     }
 }
 
-void ReportHost::setContractVariables(qint64 kodSmeta)
-{
+void ReportHost::setContractVariables(qint64 kodSmeta) {
     Template& t = m_template;
     t.setVariable(u(" Договор"), {}, true);
-    Statement st = m_db.prepare("select P.NamePOK, SP.ValuePOK from smetpok SP left join pokaz P on P.KodPOK=SP.KodPOK "
-                                "where SP.KodSMETA=? order by SP.SortNom");
+    Statement st =
+        m_db.prepare("select P.NamePOK, SP.ValuePOK from smetpok SP left join pokaz P on P.KodPOK=SP.KodPOK "
+                     "where SP.KodSMETA=? order by SP.SortNom");
     st.bind(1, kodSmeta);
     while (st.next())
-        if (!st.text(0).trimmed().isEmpty())
-            t.setVariable(st.text(0), st.text(1), true);
+        if (!st.text(0).trimmed().isEmpty()) t.setVariable(st.text(0), st.text(1), true);
 }
 
-PreparedReport ReportHost::prepare()
-{
+PreparedReport ReportHost::prepare() {
     return prepareReport(m_template, m_data, this);
 }
 
-bool ReportHost::getValue(const QString& rawName, Value* out)
-{
+bool ReportHost::getValue(const QString& rawName, Value* out) {
     const QString name = rawName.trimmed();
-    if (!name.startsWith('!'))
-        return false;
+    if (!name.startsWith('!')) return false;
     // A name longer than its column is looked up as it was stored; the description keeps more of it.
     const TableDef* values = schemaTable("values");
     const QString constName = name.mid(1).left(values->column("NAME")->width);
-    if (constName.trimmed().isEmpty())
-        return false;
-    const QVariant value =
-        m_db.scalar("select VALUE from \"values\" where lower(NAME)=lower(?) order by KOD limit 1", {constName});
+    if (constName.trimmed().isEmpty()) return false;
+    const QVariant value = m_db.scalar(
+        "select VALUE from \"values\" where lower(NAME)=lower(?) order by KOD limit 1", {constName});
     if (value.isValid()) {
         *out = Value::text(value.toString());
         return true;
     }
-    if (m_db.scalar("select count(*) from \"values\" where lower(NAME)=lower(?)", {constName}).toLongLong() == 0)
-        insertRow(m_db, "values",
-                  {{"NAME", constName}, {"DISKR", name.mid(1).left(values->column("DISKR")->width)}, {"TIP", 1}});
+    if (m_db.scalar("select count(*) from \"values\" where lower(NAME)=lower(?)", {constName}).toLongLong() ==
+        0)
+        insertRow(
+            m_db, "values",
+            {{"NAME", constName}, {"DISKR", name.mid(1).left(values->column("DISKR")->width)}, {"TIP", 1}});
     *out = Value::text(QString());
     return true;
 }
 
-bool ReportHost::userFunction(const QString& upperName, const std::vector<Value>& args, Value* out)
-{
+bool ReportHost::userFunction(const QString& upperName, const std::vector<Value>& args, Value* out) {
     const bool known = upperName == "MONEYTOSTR" || upperName == "DAYOFWEEK" || upperName == "DAYOFWEEKSTR";
-    if (!known)
-        return false;
-    if (args.empty())
-        throw EvalError{u("функции %1 не передан аргумент").arg(upperName)};
+    if (!known) return false;
+    if (args.empty()) throw EvalError{u("функции %1 не передан аргумент").arg(upperName)};
     if (upperName == "MONEYTOSTR") {
         bool ok = false;
         const long double amount = args[0].toNumber(&ok);
-        if (!ok)
-            throw EvalError{u("MONEYTOSTR: \"%1\" не является суммой").arg(args[0].toText())};
+        if (!ok) throw EvalError{u("MONEYTOSTR: \"%1\" не является суммой").arg(args[0].toText())};
         *out = Value::text(MoneyToStr(Money::fromReal(amount), true, false));
         return true;
     }
     const QDate date = args[0].toDateTime().date();
-    if (!date.isValid())
-        throw EvalError{u("%1: \"%2\" не является датой").arg(upperName, args[0].toText())};
+    if (!date.isValid()) throw EvalError{u("%1: \"%2\" не является датой").arg(upperName, args[0].toText())};
     if (upperName == "DAYOFWEEK") {
         *out = Value::number(date.dayOfWeek());
         return true;
@@ -401,19 +391,15 @@ bool ReportHost::userFunction(const QString& upperName, const std::vector<Value>
     return true;
 }
 
-QByteArray templateOf(const QVariantMap& entry)
-{
+QByteArray templateOf(const QVariantMap& entry) {
     const QByteArray rep = entry.value("Rep").toByteArray();
-    if (!rep.trimmed().isEmpty())
-        return rep;
+    if (!rep.trimmed().isEmpty()) return rep;
     // An entry without a stored template prints from its template file: a file of that name on
     // disk, or one of the templates built into the program.
     const QString fileName = entry.value("FileNameREP").toString().trimmed();
-    if (fileName.isEmpty())
-        return rep;
+    if (fileName.isEmpty()) return rep;
     QFile file(fileName);
-    if (QFileInfo(fileName).isAbsolute() && file.open(QIODevice::ReadOnly))
-        return file.readAll();
+    if (QFileInfo(fileName).isAbsolute() && file.open(QIODevice::ReadOnly)) return file.readAll();
     try {
         return defaultTemplate(QFileInfo(fileName).fileName());
     } catch (const Error&) {
@@ -421,8 +407,7 @@ QByteArray templateOf(const QVariantMap& entry)
     }
 }
 
-std::optional<PrintJob> ItemClick(Database& db, Prompts& prompts, qint64 key, const PrintContext& context)
-{
+std::optional<PrintJob> ItemClick(Database& db, Prompts& prompts, qint64 key, const PrintContext& context) {
     if (key == -1) {
         key = db.scalar("select DogovorKodREP from smeta where KodSMETA=?", {context.kodSmeta}).toLongLong();
         if (key <= 0) {
@@ -432,8 +417,8 @@ std::optional<PrintJob> ItemClick(Database& db, Prompts& prompts, qint64 key, co
     }
     const QVariantMap entry = readRow(db, "reports", key);
     if (entry.isEmpty()) {
-        prompts.message(MessageKind::Information, u("Отчет с кодом ") + QString::number(key) + u(" не найден!"),
-                        Buttons::Ok);
+        prompts.message(MessageKind::Information,
+                        u("Отчет с кодом ") + QString::number(key) + u(" не найден!"), Buttons::Ok);
         return std::nullopt;
     }
     PrintJob job;

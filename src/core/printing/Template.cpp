@@ -25,16 +25,13 @@ const BandTypeName bandTypeNames[] = {
 
 } // namespace
 
-QString bandTypeName(BandType type)
-{
+QString bandTypeName(BandType type) {
     for (const BandTypeName& b : bandTypeNames)
-        if (b.type == type)
-            return QString::fromLatin1(b.name);
+        if (b.type == type) return QString::fromLatin1(b.name);
     return {};
 }
 
-bool bandTypeFromName(const QString& name, BandType* type)
-{
+bool bandTypeFromName(const QString& name, BandType* type) {
     for (const BandTypeName& b : bandTypeNames)
         if (name == QLatin1String(b.name)) {
             *type = b.type;
@@ -43,8 +40,7 @@ bool bandTypeFromName(const QString& name, BandType* type)
     return false;
 }
 
-void Template::setVariable(const QString& name, const QString& value, bool literal)
-{
+void Template::setVariable(const QString& name, const QString& value, bool literal) {
     for (Variable& v : variables)
         if (v.name.compare(name, Qt::CaseInsensitive) == 0) {
             v.value = value;
@@ -54,16 +50,13 @@ void Template::setVariable(const QString& name, const QString& value, bool liter
     variables.push_back({name, value, literal});
 }
 
-const Variable* Template::variable(const QString& name) const
-{
+const Variable* Template::variable(const QString& name) const {
     for (const Variable& v : variables)
-        if (!v.isCategory() && v.name.compare(name, Qt::CaseInsensitive) == 0)
-            return &v;
+        if (!v.isCategory() && v.name.compare(name, Qt::CaseInsensitive) == 0) return &v;
     return nullptr;
 }
 
-QStringList Template::variablesOfCategory(const QString& category) const
-{
+QStringList Template::variablesOfCategory(const QString& category) const {
     const QString wanted = category.trimmed();
     QStringList names;
     bool inside = false;

@@ -77,12 +77,12 @@ struct ReportObject {
     HAlign align = HAlign::Left;
     VAlign valign = VAlign::Top;
     bool wordWrap = true;
-    bool stretch = true;  // grows with its text when the band grows
-    int frame = 0;        // FrameSide bits
+    bool stretch = true; // grows with its text when the band grows
+    int frame = 0;       // FrameSide bits
     double lineWidth = 0.2;
-    QColor fill;          // invalid: no fill
+    QColor fill; // invalid: no fill
     QColor color = Qt::black;
-    QString format;       // display format of numbers and dates, "#,##0.00" or "dd.mm.yyyy"
+    QString format;        // display format of numbers and dates, "#,##0.00" or "dd.mm.yyyy"
     bool hideZero = false; // a number that is zero prints as nothing
 
     QByteArray image; // PNG bytes of an image object

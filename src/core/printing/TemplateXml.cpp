@@ -15,8 +15,7 @@ const QString rootName = QStringLiteral("zarbin-report");
 // Sizes beyond a few metres are not a document but a damaged file.
 constexpr double MaxSize = 5000;
 
-QString number(double v)
-{
+QString number(double v) {
     return QString::number(v, 'g', 10);
 }
 
@@ -25,56 +24,43 @@ class Attributes {
 public:
     Attributes(const QXmlStreamReader& reader) : m_attrs(reader.attributes()), m_line(reader.lineNumber()) {}
 
-    QString text(const char* name, const QString& fallback = {}) const
-    {
-        return m_attrs.hasAttribute(QLatin1String(name)) ? m_attrs.value(QLatin1String(name)).toString() : fallback;
+    QString text(const char* name, const QString& fallback = {}) const {
+        return m_attrs.hasAttribute(QLatin1String(name)) ? m_attrs.value(QLatin1String(name)).toString()
+                                                         : fallback;
     }
-    double real(const char* name, double fallback) const
-    {
-        if (!m_attrs.hasAttribute(QLatin1String(name)))
-            return fallback;
+    double real(const char* name, double fallback) const {
+        if (!m_attrs.hasAttribute(QLatin1String(name))) return fallback;
         bool ok = false;
         const double v = m_attrs.value(QLatin1String(name)).toDouble(&ok);
-        if (!ok)
-            fail(name);
+        if (!ok) fail(name);
         return v;
     }
-    int integer(const char* name, int fallback) const
-    {
-        if (!m_attrs.hasAttribute(QLatin1String(name)))
-            return fallback;
+    int integer(const char* name, int fallback) const {
+        if (!m_attrs.hasAttribute(QLatin1String(name))) return fallback;
         bool ok = false;
         const int v = m_attrs.value(QLatin1String(name)).toInt(&ok);
-        if (!ok)
-            fail(name);
+        if (!ok) fail(name);
         return v;
     }
-    bool flag(const char* name, bool fallback) const
-    {
-        if (!m_attrs.hasAttribute(QLatin1String(name)))
-            return fallback;
+    bool flag(const char* name, bool fallback) const {
+        if (!m_attrs.hasAttribute(QLatin1String(name))) return fallback;
         const auto v = m_attrs.value(QLatin1String(name));
-        if (v == QLatin1String("1") || v == QLatin1String("true"))
-            return true;
-        if (v == QLatin1String("0") || v == QLatin1String("false"))
-            return false;
+        if (v == QLatin1String("1") || v == QLatin1String("true")) return true;
+        if (v == QLatin1String("0") || v == QLatin1String("false")) return false;
         fail(name);
     }
-    QColor color(const char* name, const QColor& fallback) const
-    {
-        if (!m_attrs.hasAttribute(QLatin1String(name)))
-            return fallback;
+    QColor color(const char* name, const QColor& fallback) const {
+        if (!m_attrs.hasAttribute(QLatin1String(name))) return fallback;
         const QColor c = QColor::fromString(m_attrs.value(QLatin1String(name)).toString());
-        if (!c.isValid())
-            fail(name);
+        if (!c.isValid()) fail(name);
         return c;
     }
 
-    [[noreturn]] void fail(const char* name) const
-    {
-        throw Error(QString::fromUtf8("Шаблон отчета повреждён: неверное значение атрибута \"%1\" (строка %2).")
-                        .arg(QLatin1String(name))
-                        .arg(m_line));
+    [[noreturn]] void fail(const char* name) const {
+        throw Error(
+            QString::fromUtf8("Шаблон отчета повреждён: неверное значение атрибута \"%1\" (строка %2).")
+                .arg(QLatin1String(name))
+                .arg(m_line));
     }
 
 private:
@@ -82,19 +68,21 @@ private:
     qint64 m_line;
 };
 
-const char* alignName(HAlign a)
-{
+const char* alignName(HAlign a) {
     switch (a) {
-    case HAlign::Left: return "left";
-    case HAlign::Center: return "center";
-    case HAlign::Right: return "right";
-    case HAlign::Justify: return "justify";
+    case HAlign::Left:
+        return "left";
+    case HAlign::Center:
+        return "center";
+    case HAlign::Right:
+        return "right";
+    case HAlign::Justify:
+        return "justify";
     }
     return "left";
 }
 
-HAlign alignFrom(const QString& s, const Attributes& a)
-{
+HAlign alignFrom(const QString& s, const Attributes& a) {
     if (s == "left") return HAlign::Left;
     if (s == "center") return HAlign::Center;
     if (s == "right") return HAlign::Right;
@@ -102,26 +90,26 @@ HAlign alignFrom(const QString& s, const Attributes& a)
     a.fail("align");
 }
 
-const char* valignName(VAlign a)
-{
+const char* valignName(VAlign a) {
     switch (a) {
-    case VAlign::Top: return "top";
-    case VAlign::Center: return "center";
-    case VAlign::Bottom: return "bottom";
+    case VAlign::Top:
+        return "top";
+    case VAlign::Center:
+        return "center";
+    case VAlign::Bottom:
+        return "bottom";
     }
     return "top";
 }
 
-VAlign valignFrom(const QString& s, const Attributes& a)
-{
+VAlign valignFrom(const QString& s, const Attributes& a) {
     if (s == "top") return VAlign::Top;
     if (s == "center") return VAlign::Center;
     if (s == "bottom") return VAlign::Bottom;
     a.fail("valign");
 }
 
-QString frameText(int frame)
-{
+QString frameText(int frame) {
     QString s;
     if (frame & FrameLeft) s += 'l';
     if (frame & FrameTop) s += 't';
@@ -130,26 +118,33 @@ QString frameText(int frame)
     return s;
 }
 
-int frameFrom(const QString& s, const Attributes& a)
-{
+int frameFrom(const QString& s, const Attributes& a) {
     int frame = 0;
     for (QChar c : s) {
-        if (c == 'l') frame |= FrameLeft;
-        else if (c == 't') frame |= FrameTop;
-        else if (c == 'r') frame |= FrameRight;
-        else if (c == 'b') frame |= FrameBottom;
-        else a.fail("frame");
+        if (c == 'l')
+            frame |= FrameLeft;
+        else if (c == 't')
+            frame |= FrameTop;
+        else if (c == 'r')
+            frame |= FrameRight;
+        else if (c == 'b')
+            frame |= FrameBottom;
+        else
+            a.fail("frame");
     }
     return frame;
 }
 
-const char* kindName(ObjectKind k)
-{
+const char* kindName(ObjectKind k) {
     switch (k) {
-    case ObjectKind::Text: return "text";
-    case ObjectKind::Line: return "line";
-    case ObjectKind::Rect: return "rect";
-    case ObjectKind::Image: return "image";
+    case ObjectKind::Text:
+        return "text";
+    case ObjectKind::Line:
+        return "line";
+    case ObjectKind::Rect:
+        return "rect";
+    case ObjectKind::Image:
+        return "image";
     }
     return "text";
 }
@@ -158,20 +153,19 @@ class Reader {
 public:
     explicit Reader(const QByteArray& xml) : m_xml(xml) {}
 
-    Template read()
-    {
+    Template read() {
         Template t;
         if (!nextElement() || m_xml.name() != rootName)
             failStructure(QString::fromUtf8("это не шаблон отчета программы"));
         const Attributes root(m_xml);
         const int version = root.integer("version", 0);
-        if (version < 1)
-            root.fail("version");
+        if (version < 1) root.fail("version");
         if (version > Template::CurrentVersion)
-            throw Error(QString::fromUtf8("Шаблон отчета создан более новой версией программы (версия формата %1, "
-                                          "поддерживается %2). Обновите программу.")
-                            .arg(version)
-                            .arg(Template::CurrentVersion));
+            throw Error(
+                QString::fromUtf8("Шаблон отчета создан более новой версией программы (версия формата %1, "
+                                  "поддерживается %2). Обновите программу.")
+                    .arg(version)
+                    .arg(Template::CurrentVersion));
         while (nextChild()) {
             const auto name = m_xml.name();
             if (name == QLatin1String("page"))
@@ -188,26 +182,22 @@ public:
     }
 
 private:
-    bool nextElement()
-    {
+    bool nextElement() {
         while (!m_xml.atEnd()) {
             m_xml.readNext();
-            if (m_xml.isStartElement())
-                return true;
+            if (m_xml.isStartElement()) return true;
         }
         checkError();
         return false;
     }
 
-    bool nextChild()
-    {
+    bool nextChild() {
         const bool more = m_xml.readNextStartElement();
         checkError();
         return more;
     }
 
-    void checkError()
-    {
+    void checkError() {
         if (m_xml.hasError())
             throw Error(QString::fromUtf8("Шаблон отчета повреждён: %1 (строка %2, столбец %3).")
                             .arg(m_xml.errorString())
@@ -215,39 +205,35 @@ private:
                             .arg(m_xml.columnNumber()));
     }
 
-    [[noreturn]] void failStructure(const QString& what)
-    {
-        throw Error(QString::fromUtf8("Шаблон отчета повреждён: %1 (строка %2).").arg(what).arg(m_xml.lineNumber()));
+    [[noreturn]] void failStructure(const QString& what) {
+        throw Error(
+            QString::fromUtf8("Шаблон отчета повреждён: %1 (строка %2).").arg(what).arg(m_xml.lineNumber()));
     }
 
-    QString elementText()
-    {
+    QString elementText() {
         const QString text = m_xml.readElementText(QXmlStreamReader::ErrorOnUnexpectedElement);
         checkError();
         return text;
     }
 
-    void readPage(PageSettings& p)
-    {
+    void readPage(PageSettings& p) {
         const Attributes a(m_xml);
         p.width = a.real("width", p.width);
         p.height = a.real("height", p.height);
         const QString orientation = a.text("orientation", "portrait");
-        if (orientation != "portrait" && orientation != "landscape")
-            a.fail("orientation");
+        if (orientation != "portrait" && orientation != "landscape") a.fail("orientation");
         p.landscape = orientation == "landscape";
         p.marginLeft = a.real("left", p.marginLeft);
         p.marginTop = a.real("top", p.marginTop);
         p.marginRight = a.real("right", p.marginRight);
         p.marginBottom = a.real("bottom", p.marginBottom);
-        if (p.width <= 0 || p.height <= 0 || p.width > MaxSize || p.height > MaxSize || p.contentWidth() <= 0
-            || p.contentHeight() <= 0)
+        if (p.width <= 0 || p.height <= 0 || p.width > MaxSize || p.height > MaxSize ||
+            p.contentWidth() <= 0 || p.contentHeight() <= 0)
             failStructure(QString::fromUtf8("поля страницы больше её размера"));
         m_xml.skipCurrentElement();
     }
 
-    void readDictionary(std::vector<Variable>& variables)
-    {
+    void readDictionary(std::vector<Variable>& variables) {
         while (nextChild()) {
             if (m_xml.name() != QLatin1String("var")) {
                 m_xml.skipCurrentElement();
@@ -258,22 +244,18 @@ private:
             v.name = a.text("name");
             v.literal = a.flag("literal", false);
             v.value = elementText();
-            if (v.name.trimmed().isEmpty())
-                failStructure(QString::fromUtf8("переменная без имени"));
+            if (v.name.trimmed().isEmpty()) failStructure(QString::fromUtf8("переменная без имени"));
             variables.push_back(v);
         }
     }
 
-    Band readBand()
-    {
+    Band readBand() {
         const Attributes a(m_xml);
         Band b;
-        if (!bandTypeFromName(a.text("type"), &b.type))
-            a.fail("type");
+        if (!bandTypeFromName(a.text("type"), &b.type)) a.fail("type");
         b.name = a.text("name");
         b.height = a.real("height", b.height);
-        if (b.height < 0 || b.height > MaxSize)
-            a.fail("height");
+        if (b.height < 0 || b.height > MaxSize) a.fail("height");
         b.dataSource = a.text("source");
         b.condition = a.text("condition");
         b.filter = a.text("filter");
@@ -289,28 +271,30 @@ private:
         return b;
     }
 
-    ReportObject readObject()
-    {
+    ReportObject readObject() {
         const Attributes a(m_xml);
         ReportObject o;
         const auto name = m_xml.name();
-        if (name == QLatin1String("text")) o.kind = ObjectKind::Text;
-        else if (name == QLatin1String("line")) o.kind = ObjectKind::Line;
-        else if (name == QLatin1String("rect")) o.kind = ObjectKind::Rect;
-        else if (name == QLatin1String("image")) o.kind = ObjectKind::Image;
-        else failStructure(QString::fromUtf8("неизвестный объект \"%1\"").arg(name.toString()));
+        if (name == QLatin1String("text"))
+            o.kind = ObjectKind::Text;
+        else if (name == QLatin1String("line"))
+            o.kind = ObjectKind::Line;
+        else if (name == QLatin1String("rect"))
+            o.kind = ObjectKind::Rect;
+        else if (name == QLatin1String("image"))
+            o.kind = ObjectKind::Image;
+        else
+            failStructure(QString::fromUtf8("неизвестный объект \"%1\"").arg(name.toString()));
         o.name = a.text("name");
         o.x = a.real("x", 0);
         o.y = a.real("y", 0);
         o.w = a.real("w", 0);
         o.h = a.real("h", 0);
         for (const auto& [value, name] : {std::pair{o.x, "x"}, {o.y, "y"}, {o.w, "w"}, {o.h, "h"}})
-            if (!(std::fabs(value) <= MaxSize))
-                a.fail(name);
+            if (!(std::fabs(value) <= MaxSize)) a.fail(name);
         o.fontFamily = a.text("font", o.fontFamily);
         o.fontSize = a.real("size", o.fontSize);
-        if (o.fontSize <= 0 || o.fontSize > 200)
-            a.fail("size");
+        if (o.fontSize <= 0 || o.fontSize > 200) a.fail("size");
         o.bold = a.flag("bold", o.bold);
         o.italic = a.flag("italic", o.italic);
         o.underline = a.flag("underline", o.underline);
@@ -337,8 +321,7 @@ private:
     QXmlStreamReader m_xml;
 };
 
-void writeObject(QXmlStreamWriter& w, const ReportObject& o)
-{
+void writeObject(QXmlStreamWriter& w, const ReportObject& o) {
     const ReportObject d;
     w.writeStartElement(QLatin1String(kindName(o.kind)));
     if (!o.name.isEmpty()) w.writeAttribute("name", o.name);
@@ -372,15 +355,13 @@ void writeObject(QXmlStreamWriter& w, const ReportObject& o)
 
 } // namespace
 
-Template readTemplate(const QByteArray& xml)
-{
+Template readTemplate(const QByteArray& xml) {
     if (xml.trimmed().isEmpty())
         throw Error(QString::fromUtf8("Шаблон отчета пуст: в печатную форму не загружен шаблон."));
     return Reader(xml).read();
 }
 
-QByteArray writeTemplate(const Template& t)
-{
+QByteArray writeTemplate(const Template& t) {
     QByteArray out;
     QXmlStreamWriter w(&out);
     w.setAutoFormatting(true);
@@ -404,8 +385,7 @@ QByteArray writeTemplate(const Template& t)
     for (const Variable& v : t.variables) {
         w.writeStartElement("var");
         w.writeAttribute("name", v.name);
-        if (v.literal)
-            w.writeAttribute("literal", "1");
+        if (v.literal) w.writeAttribute("literal", "1");
         w.writeCharacters(v.value);
         w.writeEndElement();
     }
@@ -421,8 +401,7 @@ QByteArray writeTemplate(const Template& t)
         if (!b.condition.isEmpty()) w.writeAttribute("condition", b.condition);
         if (!b.filter.isEmpty()) w.writeAttribute("filter", b.filter);
         auto flag = [&](const char* name, bool value, bool fallback) {
-            if (value != fallback)
-                w.writeAttribute(QLatin1String(name), value ? "1" : "0");
+            if (value != fallback) w.writeAttribute(QLatin1String(name), value ? "1" : "0");
         };
         flag("stretch", b.stretch, d.stretch);
         flag("split", b.allowSplit, d.allowSplit);
@@ -440,8 +419,7 @@ QByteArray writeTemplate(const Template& t)
     return out;
 }
 
-QStringList contractCharacteristicNames(const QByteArray& xml)
-{
+QStringList contractCharacteristicNames(const QByteArray& xml) {
     return readTemplate(xml).variablesOfCategory(QString::fromUtf8("Договор"));
 }
 

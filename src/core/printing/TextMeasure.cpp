@@ -6,8 +6,7 @@
 
 namespace zarbin::printing {
 
-void ensureReportFonts()
-{
+void ensureReportFonts() {
     static const bool done = [] {
         if (!QFontDatabase::families().contains(QStringLiteral("Liberation Serif"))) {
             const QDir dir(QStringLiteral("/usr/share/fonts/truetype/liberation2"));
@@ -19,16 +18,14 @@ void ensureReportFonts()
     (void)done;
 }
 
-TextMeasure::TextMeasure() : m_device(8, 8, QImage::Format_ARGB32)
-{
+TextMeasure::TextMeasure() : m_device(8, 8, QImage::Format_ARGB32) {
     ensureReportFonts();
     const int dotsPerMeter = qRound(Dpi / 0.0254);
     m_device.setDotsPerMeterX(dotsPerMeter);
     m_device.setDotsPerMeterY(dotsPerMeter);
 }
 
-QFont TextMeasure::font(const FontSpec& fontSpec)
-{
+QFont TextMeasure::font(const FontSpec& fontSpec) {
     QFont f(fontSpec.family);
     f.setPointSizeF(fontSpec.size);
     f.setBold(fontSpec.bold);
@@ -39,8 +36,7 @@ QFont TextMeasure::font(const FontSpec& fontSpec)
     return f;
 }
 
-TextMeasure::CachedFont& TextMeasure::cached(const FontSpec& fontSpec)
-{
+TextMeasure::CachedFont& TextMeasure::cached(const FontSpec& fontSpec) {
     const QString key = fontSpec.cacheKey();
     auto it = m_fonts.find(key);
     if (it == m_fonts.end()) {
@@ -52,19 +48,16 @@ TextMeasure::CachedFont& TextMeasure::cached(const FontSpec& fontSpec)
     return **it;
 }
 
-double TextMeasure::lineHeight(const FontSpec& fontSpec)
-{
+double TextMeasure::lineHeight(const FontSpec& fontSpec) {
     return cached(fontSpec).metrics->lineSpacing() / pxPerMm();
 }
 
-double TextMeasure::textWidth(const QString& text, const FontSpec& fontSpec)
-{
+double TextMeasure::textWidth(const QString& text, const FontSpec& fontSpec) {
     return cached(fontSpec).metrics->horizontalAdvance(text) / pxPerMm();
 }
 
-std::vector<TextLine> TextMeasure::breakLines(const QString& text, const FontSpec& fontSpec, double widthMm, bool wrap,
-                                              bool justify, double* heightMm)
-{
+std::vector<TextLine> TextMeasure::breakLines(const QString& text, const FontSpec& fontSpec, double widthMm,
+                                              bool wrap, bool justify, double* heightMm) {
     CachedFont& f = cached(fontSpec);
     const double lineH = f.metrics->lineSpacing() / pxPerMm();
     const double widthPx = widthMm * pxPerMm();
@@ -72,8 +65,7 @@ std::vector<TextLine> TextMeasure::breakLines(const QString& text, const FontSpe
     double y = 0;
     const QStringList paragraphs = text.split('\n');
     for (QString paragraph : paragraphs) {
-        if (paragraph.endsWith('\r'))
-            paragraph.chop(1);
+        if (paragraph.endsWith('\r')) paragraph.chop(1);
         if (!wrap || paragraph.isEmpty() || f.metrics->horizontalAdvance(paragraph) <= widthPx) {
             lines.push_back({paragraph, y, false});
             y += lineH;
@@ -94,8 +86,7 @@ std::vector<TextLine> TextMeasure::breakLines(const QString& text, const FontSpe
             y += lineH;
         }
         layout.endLayout();
-        if (lines.size() > firstOfParagraph)
-            lines.back().justify = false;
+        if (lines.size() > firstOfParagraph) lines.back().justify = false;
     }
     *heightMm = y;
     return lines;

@@ -13,17 +13,15 @@ namespace {
 // Thin space is too thin on paper; a no-break space keeps "1 234,56" on one line.
 const QChar groupSeparator(0x00A0);
 
-const char* const genitiveMonths[] = {"января", "февраля", "марта", "апреля", "мая", "июня",
-                                      "июля", "августа", "сентября", "октября", "ноября", "декабря"};
-const char* const nominativeMonths[] = {"Январь", "Февраль", "Март", "Апрель", "Май", "Июнь",
-                                        "Июль", "Август", "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
+const char* const genitiveMonths[] = {"января", "февраля", "марта",    "апреля",  "мая",    "июня",
+                                      "июля",   "августа", "сентября", "октября", "ноября", "декабря"};
+const char* const nominativeMonths[] = {"Январь", "Февраль", "Март",     "Апрель",  "Май",    "Июнь",
+                                        "Июль",   "Август",  "Сентябрь", "Октябрь", "Ноябрь", "Декабрь"};
 
 } // namespace
 
-Value Value::fromVariant(const QVariant& v)
-{
-    if (!v.isValid() || v.isNull())
-        return {};
+Value Value::fromVariant(const QVariant& v) {
+    if (!v.isValid() || v.isNull()) return {};
     switch (v.typeId()) {
     case QMetaType::Double:
     case QMetaType::Float:
@@ -44,16 +42,13 @@ Value Value::fromVariant(const QVariant& v)
     const QString s = v.toString();
     if (s.size() == 10 && s[4] == '-' && s[7] == '-') {
         const QDate d = QDate::fromString(s, Qt::ISODate);
-        if (d.isValid())
-            return date(d.startOfDay());
+        if (d.isValid()) return date(d.startOfDay());
     }
     return text(s);
 }
 
-long double Value::toNumber(bool* ok) const
-{
-    if (ok)
-        *ok = true;
+long double Value::toNumber(bool* ok) const {
+    if (ok) *ok = true;
     switch (m_type) {
     case Type::Null:
         return 0;
@@ -64,22 +59,19 @@ long double Value::toNumber(bool* ok) const
         return m_date.date().toJulianDay();
     case Type::Text: {
         QString s = m_text.trimmed();
-        if (s.isEmpty())
-            return 0;
+        if (s.isEmpty()) return 0;
         s.remove(groupSeparator).remove(' ');
         s.replace(',', '.');
         bool good = false;
         const double n = s.toDouble(&good);
-        if (ok)
-            *ok = good;
+        if (ok) *ok = good;
         return good ? n : 0;
     }
     }
     return 0;
 }
 
-bool Value::toBool() const
-{
+bool Value::toBool() const {
     switch (m_type) {
     case Type::Null:
         return false;
@@ -90,8 +82,7 @@ bool Value::toBool() const
         return m_date.isValid();
     case Type::Text: {
         const QString s = m_text.trimmed();
-        if (s.compare("true", Qt::CaseInsensitive) == 0)
-            return true;
+        if (s.compare("true", Qt::CaseInsensitive) == 0) return true;
         bool ok = false;
         const long double n = toNumber(&ok);
         return ok && n != 0;
@@ -100,22 +91,18 @@ bool Value::toBool() const
     return false;
 }
 
-QDateTime Value::toDateTime() const
-{
-    if (m_type == Type::Date)
-        return m_date;
+QDateTime Value::toDateTime() const {
+    if (m_type == Type::Date) return m_date;
     if (m_type == Type::Text) {
         const QString s = m_text.trimmed();
         QDate d = QDate::fromString(s, "dd.MM.yyyy");
-        if (!d.isValid())
-            d = QDate::fromString(s, Qt::ISODate);
+        if (!d.isValid()) d = QDate::fromString(s, Qt::ISODate);
         return d.isValid() ? d.startOfDay() : QDateTime();
     }
     return {};
 }
 
-QString Value::toText() const
-{
+QString Value::toText() const {
     switch (m_type) {
     case Type::Null:
         return {};
@@ -132,33 +119,33 @@ QString Value::toText() const
     return {};
 }
 
-QVariant Value::toVariant() const
-{
+QVariant Value::toVariant() const {
     switch (m_type) {
-    case Type::Null: return {};
-    case Type::Number: return double(m_number);
-    case Type::Bool: return m_number != 0;
-    case Type::Text: return m_text;
-    case Type::Date: return m_date;
+    case Type::Null:
+        return {};
+    case Type::Number:
+        return double(m_number);
+    case Type::Bool:
+        return m_number != 0;
+    case Type::Text:
+        return m_text;
+    case Type::Date:
+        return m_date;
     }
     return {};
 }
 
-QString plainNumber(long double value)
-{
-    if (value == std::floor(value) && std::fabs(value) < 1e15)
-        return QString::number(qint64(value));
+QString plainNumber(long double value) {
+    if (value == std::floor(value) && std::fabs(value) < 1e15) return QString::number(qint64(value));
     QString s = QString::number(double(value), 'f', 6);
     while (s.endsWith('0'))
         s.chop(1);
-    if (s.endsWith('.'))
-        s.chop(1);
+    if (s.endsWith('.')) s.chop(1);
     s.replace('.', ',');
     return s;
 }
 
-QString formatNumber(const QString& format, long double value)
-{
+QString formatNumber(const QString& format, long double value) {
     // Sections: positive;negative;zero. An empty zero section prints nothing for zero... unless it
     // is absent, as in Delphi's FormatFloat.
     const QStringList sections = format.split(';');
@@ -166,8 +153,7 @@ QString formatNumber(const QString& format, long double value)
     bool negativeSection = false;
     if (value == 0 && sections.size() >= 3) {
         section = sections[2];
-        if (section.isEmpty())
-            section = sections[0];
+        if (section.isEmpty()) section = sections[0];
     } else if (value < 0 && sections.size() >= 2 && !sections[1].isEmpty()) {
         section = sections[1];
         negativeSection = true;
@@ -177,15 +163,14 @@ QString formatNumber(const QString& format, long double value)
     int first = -1, last = -1;
     for (int i = 0; i < section.size(); ++i) {
         const QChar c = section[i];
-        if (c == '#' || c == '0' || ((c == ',' || c == '.' || c == ' ') && first >= 0 && i + 1 < section.size()
-                                     && (section[i + 1] == '#' || section[i + 1] == '0'))) {
-            if (first < 0)
-                first = i;
+        if (c == '#' || c == '0' ||
+            ((c == ',' || c == '.' || c == ' ') && first >= 0 && i + 1 < section.size() &&
+             (section[i + 1] == '#' || section[i + 1] == '0'))) {
+            if (first < 0) first = i;
             last = i;
         }
     }
-    if (first < 0)
-        return section; // a section of plain text ("0.00;;-" prints "-" for zero)
+    if (first < 0) return section; // a section of plain text ("0.00;;-" prints "-" for zero)
 
     const QString prefix = section.left(first);
     const QString suffix = section.mid(last + 1);
@@ -199,8 +184,7 @@ QString formatNumber(const QString& format, long double value)
     const int minFrac = int(fracPart.count('0'));
 
     long double magnitude = std::fabs(value);
-    if (maxFrac <= 4)
-        magnitude = roundHalfEven(magnitude, maxFrac);
+    if (maxFrac <= 4) magnitude = roundHalfEven(magnitude, maxFrac);
     QString digits = QString::number(double(magnitude), 'f', maxFrac);
     QString whole = digits, frac;
     if (maxFrac > 0) {
@@ -210,32 +194,26 @@ QString formatNumber(const QString& format, long double value)
         while (frac.size() > minFrac && frac.endsWith('0'))
             frac.chop(1);
     }
-    if (whole == "0" && minInt == 0)
-        whole.clear();
+    if (whole == "0" && minInt == 0) whole.clear();
     while (whole.size() < minInt)
         whole.prepend('0');
     if (grouping) {
         QString grouped;
         for (int i = 0; i < whole.size(); ++i) {
-            if (i > 0 && (whole.size() - i) % 3 == 0)
-                grouped += groupSeparator;
+            if (i > 0 && (whole.size() - i) % 3 == 0) grouped += groupSeparator;
             grouped += whole[i];
         }
         whole = grouped;
     }
     QString result = whole;
-    if (!frac.isEmpty())
-        result += ',' + frac;
+    if (!frac.isEmpty()) result += ',' + frac;
     const bool isZero = magnitude == 0;
-    if (value < 0 && !negativeSection && !isZero)
-        result.prepend('-');
+    if (value < 0 && !negativeSection && !isZero) result.prepend('-');
     return prefix + result + suffix;
 }
 
-QString formatDateTime(const QString& format, const QDateTime& value)
-{
-    if (!value.isValid())
-        return {};
+QString formatDateTime(const QString& format, const QDateTime& value) {
+    if (!value.isValid()) return {};
     const QDate d = value.date();
     const QTime t = value.time();
     QString out;

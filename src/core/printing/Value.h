@@ -14,10 +14,30 @@ public:
     enum class Type { Null, Number, Text, Date, Bool };
 
     Value() = default;
-    static Value number(long double n) { Value v; v.m_type = Type::Number; v.m_number = n; return v; }
-    static Value text(const QString& s) { Value v; v.m_type = Type::Text; v.m_text = s; return v; }
-    static Value date(const QDateTime& d) { Value v; v.m_type = Type::Date; v.m_date = d; return v; }
-    static Value boolean(bool b) { Value v; v.m_type = Type::Bool; v.m_number = b ? 1 : 0; return v; }
+    static Value number(long double n) {
+        Value v;
+        v.m_type = Type::Number;
+        v.m_number = n;
+        return v;
+    }
+    static Value text(const QString& s) {
+        Value v;
+        v.m_type = Type::Text;
+        v.m_text = s;
+        return v;
+    }
+    static Value date(const QDateTime& d) {
+        Value v;
+        v.m_type = Type::Date;
+        v.m_date = d;
+        return v;
+    }
+    static Value boolean(bool b) {
+        Value v;
+        v.m_type = Type::Bool;
+        v.m_number = b ? 1 : 0;
+        return v;
+    }
     // A database value: REAL/INTEGER as numbers, "YYYY-MM-DD" texts as dates, NULL as nothing.
     static Value fromVariant(const QVariant& v);
 

@@ -1,8 +1,8 @@
 #include "ui/common/DataGrid.h"
 
+#include "core/base/Money.h"
 #include "ui/common/GridHeader.h"
 #include "ui/common/GridModel.h"
-#include "core/base/Money.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -37,13 +37,13 @@ protected:
     void dragEnterEvent(QDragEnterEvent* event) override;
     void dragMoveEvent(QDragMoveEvent* event) override;
     void dropEvent(QDropEvent* event) override;
-    void drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override;
+    void drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                 const QModelIndex& index) const override;
     void mousePressEvent(QMouseEvent* event) override;
     bool viewportEvent(QEvent* event) override;
 
 private:
-    QRect branchRect(const QRect& row, int level) const
-    {
+    QRect branchRect(const QRect& row, int level) const {
         return QRect(row.left() + 2 + (level - 1) * indentation(), row.top(), indentation(), row.height());
     }
 
@@ -52,8 +52,8 @@ private:
 
 // A group row is drawn across the whole width, whatever column comes first and however the grid
 // is scrolled: its expand mark, then its caption.
-void GridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
-{
+void GridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option,
+                       const QModelIndex& index) const {
     auto* model = static_cast<GridModel*>(this->model());
     if (!model->isGroup(index)) {
         QTreeView::drawRow(painter, option, index);
@@ -78,16 +78,17 @@ void GridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, co
     branch.initFrom(this);
     branch.rect = branchRect(opt.rect, level);
     branch.state = QStyle::State_Item | QStyle::State_Children;
-    if (isExpanded(index))
-        branch.state |= QStyle::State_Open;
+    if (isExpanded(index)) branch.state |= QStyle::State_Open;
     style()->drawPrimitive(QStyle::PE_IndicatorBranch, &branch, painter, this);
 
     painter->save();
     painter->setFont(qvariant_cast<QFont>(index.data(Qt::FontRole)));
-    painter->setPen(palette().color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
+    painter->setPen(
+        palette().color(opt.state & QStyle::State_Selected ? QPalette::HighlightedText : QPalette::Text));
     const QRect text = opt.rect.adjusted(branch.rect.right() + 4, 0, -4, 0);
-    painter->drawText(text, Qt::AlignLeft | Qt::AlignVCenter,
-                      painter->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, text.width()));
+    painter->drawText(
+        text, Qt::AlignLeft | Qt::AlignVCenter,
+        painter->fontMetrics().elidedText(index.data().toString(), Qt::ElideRight, text.width()));
     if (current && hasFocus()) {
         QStyleOptionFocusRect focus;
         focus.initFrom(this);
@@ -98,15 +99,15 @@ void GridView::drawRow(QPainter* painter, const QStyleOptionViewItem& option, co
 }
 
 // A cell too narrow for its text shows the whole text as its tool tip.
-bool GridView::viewportEvent(QEvent* event)
-{
+bool GridView::viewportEvent(QEvent* event) {
     if (event->type() == QEvent::ToolTip) {
         auto* help = static_cast<QHelpEvent*>(event);
         const QModelIndex index = indexAt(help->pos());
         const QString text = index.data(Qt::DisplayRole).toString();
         const QRect cell = visualRect(index);
         const bool group = static_cast<GridModel*>(model())->isGroup(index);
-        if (index.isValid() && !group && !text.isEmpty() && fontMetrics().horizontalAdvance(text) > cell.width() - 8) {
+        if (index.isValid() && !group && !text.isEmpty() &&
+            fontMetrics().horizontalAdvance(text) > cell.width() - 8) {
             QToolTip::showText(help->globalPos(), text, viewport(), cell);
             return true;
         }
@@ -117,8 +118,7 @@ bool GridView::viewportEvent(QEvent* event)
     return QTreeView::viewportEvent(event);
 }
 
-void GridView::mousePressEvent(QMouseEvent* event)
-{
+void GridView::mousePressEvent(QMouseEvent* event) {
     auto* model = static_cast<GridModel*>(this->model());
     const QModelIndex index = indexAt(event->position().toPoint());
     if (model->isGroup(index) && event->button() == Qt::LeftButton) {
@@ -138,8 +138,8 @@ class GridDelegate : public QStyledItemDelegate {
 public:
     GridDelegate(GridModel* model, QObject* parent) : QStyledItemDelegate(parent), m_model(model) {}
 
-    void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
+    void paint(QPainter* painter, const QStyleOptionViewItem& option,
+               const QModelIndex& index) const override {
         paintCell(painter, option, index);
         // The current cell is framed: typing searches in its column, F2 edits it.
         if (option.state & QStyle::State_HasFocus) {
@@ -151,8 +151,7 @@ public:
         }
     }
 
-    void paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const
-    {
+    void paintCell(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const {
         QStyleOptionViewItem plain = option;
         plain.state &= ~QStyle::State_HasFocus;
         const int row = m_model->dataRow(index);
@@ -191,8 +190,7 @@ public:
     }
 
     bool editorEvent(QEvent* event, QAbstractItemModel* model, const QStyleOptionViewItem& option,
-                     const QModelIndex& index) override
-    {
+                     const QModelIndex& index) override {
         if (!(index.flags() & Qt::ItemIsUserCheckable))
             return QStyledItemDelegate::editorEvent(event, model, option, index);
         bool toggle = false;
@@ -204,14 +202,12 @@ public:
         } else if (event->type() == QEvent::KeyPress) {
             toggle = static_cast<QKeyEvent*>(event)->key() == Qt::Key_Space;
         }
-        if (!toggle)
-            return false;
+        if (!toggle) return false;
         const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
         return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
     }
 
-    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override
-    {
+    QSize sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const override {
         QSize s = QStyledItemDelegate::sizeHint(option, index);
         s.setHeight(std::max(s.height(), option.fontMetrics.height() + 6));
         // Wrapped text: the row is as tall as its tallest cell needs at the column widths of the
@@ -220,13 +216,12 @@ public:
         const int row = m_model->dataRow(index);
         if (view && view->wordWrap() && row >= 0 && sizingHeader) {
             for (int c = 0; c < sizingHeader->count(); ++c) {
-                if (sizingHeader->isSectionHidden(c))
-                    continue;
+                if (sizingHeader->isSectionHidden(c)) continue;
                 const int width = sizingHeader->sectionSize(c) - 8;
                 const QString text = m_model->displayText(row, c);
-                if (width <= 0 || text.isEmpty())
-                    continue;
-                const QRect needed = option.fontMetrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text);
+                if (width <= 0 || text.isEmpty()) continue;
+                const QRect needed =
+                    option.fontMetrics.boundingRect(QRect(0, 0, width, 100000), Qt::TextWordWrap, text);
                 s.setHeight(std::max(s.height(), needed.height() + 6));
             }
         }
@@ -243,8 +238,7 @@ private:
 class GridFooter : public QWidget {
 public:
     GridFooter(DataGrid* grid, QHeaderView* header, GridModel* model, QWidget* parent)
-        : QWidget(parent), m_grid(grid), m_header(header), m_model(model)
-    {
+        : QWidget(parent), m_grid(grid), m_header(header), m_model(model) {
         QFont f = font();
         f.setBold(true);
         setFont(f);
@@ -259,8 +253,7 @@ public:
     QSize minimumSizeHint() const override { return sizeHint(); }
 
 protected:
-    void paintEvent(QPaintEvent*) override
-    {
+    void paintEvent(QPaintEvent*) override {
         QPainter p(this);
         p.fillRect(rect(), palette().color(QPalette::Button));
         const int h = lineHeight();
@@ -269,8 +262,7 @@ protected:
         std::vector<std::pair<int, int>> frozenCells; // logical, x
         for (int v = 0; v < m_header->count(); ++v) {
             const int logical = m_header->logicalIndex(v);
-            if (m_header->isSectionHidden(logical) || !isFrozen || !isFrozen(logical))
-                continue;
+            if (m_header->isSectionHidden(logical) || !isFrozen || !isFrozen(logical)) continue;
             frozenCells.push_back({logical, offset + frozenWidth});
             frozenWidth += m_header->sectionSize(logical);
         }
@@ -296,18 +288,15 @@ public:
     std::function<bool(int)> isFrozen;
 
 private:
-    void drawCell(QPainter& p, int footerRow, int logical, int x, int y)
-    {
+    void drawCell(QPainter& p, int footerRow, int logical, int x, int y) {
         const int h = lineHeight();
         const QRect cell(x, y, m_header->sectionSize(logical), h);
         p.setPen(palette().color(QPalette::Mid));
         p.drawLine(cell.topRight(), cell.bottomRight());
         const QString text = m_grid->footerText(footerRow, m_model->columns[size_t(logical)].field);
-        if (text.isEmpty())
-            return;
+        if (text.isEmpty()) return;
         Qt::Alignment align = m_model->alignmentOf(logical);
-        if (align & Qt::AlignHCenter)
-            align = (align & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
+        if (align & Qt::AlignHCenter) align = (align & ~Qt::AlignHorizontal_Mask) | Qt::AlignLeft;
         p.setPen(palette().color(QPalette::ButtonText));
         const QRect textRect = cell.adjusted(4, 0, -4, 0);
         // Captions such as "Итого:" may run on into the cells to their right.
@@ -360,24 +349,19 @@ struct DataGrid::Private {
     void syncExpansion(QTreeView* to);
 };
 
-bool DataGrid::Private::isFrozenColumn(int logical) const
-{
-    if (frozen <= 0 || !frozenView)
-        return false;
+bool DataGrid::Private::isFrozenColumn(int logical) const {
+    if (frozen <= 0 || !frozenView) return false;
     int seen = 0;
     for (int v = 0; v < header->count() && seen < frozen; ++v) {
         const int l = header->logicalIndex(v);
-        if (header->isSectionHidden(l))
-            continue;
-        if (l == logical)
-            return true;
+        if (header->isSectionHidden(l)) continue;
+        if (l == logical) return true;
         ++seen;
     }
     return false;
 }
 
-void DataGrid::Private::syncExpansion(QTreeView* to)
-{
+void DataGrid::Private::syncExpansion(QTreeView* to) {
     QTreeView* from = to == view ? static_cast<QTreeView*>(frozenView) : static_cast<QTreeView*>(view);
     const auto& nodes = model->nodes();
     for (size_t n = 1; n < nodes.size(); ++n)
@@ -389,10 +373,8 @@ void DataGrid::Private::syncExpansion(QTreeView* to)
 
 // The frozen columns are shown a second time by a view of their own that lies over the grid's
 // left edge and does not scroll sideways; it shares the rows, the current row and the selection.
-void DataGrid::Private::updateFrozen()
-{
-    if (!frozenView)
-        return;
+void DataGrid::Private::updateFrozen() {
+    if (!frozenView) return;
     if (frozen <= 0 || model->columns.empty()) {
         frozenView->hide();
         frozenEdge->hide();
@@ -405,11 +387,9 @@ void DataGrid::Private::updateFrozen()
     for (int v = 0; v < header->count(); ++v) {
         const int l = header->logicalIndex(v);
         const int at = frozenHeader->visualIndex(l);
-        if (at != v)
-            frozenHeader->moveSection(at, v);
+        if (at != v) frozenHeader->moveSection(at, v);
         const bool shown = !header->isSectionHidden(l) && seen < frozen;
-        if (!header->isSectionHidden(l))
-            ++seen;
+        if (!header->isSectionHidden(l)) ++seen;
         frozenHeader->setSectionHidden(l, !shown);
         if (shown) {
             frozenHeader->resizeSection(l, header->sectionSize(l));
@@ -417,43 +397,38 @@ void DataGrid::Private::updateFrozen()
         }
     }
     frozenHeader->setForcedHeight(header->height());
-    if (frozenView->isHidden() && !model->grouping.empty())
-        syncExpansion(frozenView);
+    if (frozenView->isHidden() && !model->grouping.empty()) syncExpansion(frozenView);
     const int top = view->frameWidth();
     frozenView->setGeometry(view->frameWidth(), top, width, header->height() + view->viewport()->height());
     frozenView->verticalScrollBar()->setValue(view->verticalScrollBar()->value());
     frozenView->setVisible(width > 0);
     frozenView->raise();
-    frozenEdge->setGeometry(view->frameWidth() + width, top, 1, header->height() + view->viewport()->height());
+    frozenEdge->setGeometry(view->frameWidth() + width, top, 1,
+                            header->height() + view->viewport()->height());
     frozenEdge->setVisible(width > 0);
     frozenEdge->raise();
     footer->update();
     syncingFrozen = false;
 }
 
-void DataGrid::Private::applyWidths()
-{
-    if (adjusting)
-        return;
+void DataGrid::Private::applyWidths() {
+    if (adjusting) return;
     adjusting = true;
     const auto& cols = model->columns;
     long total = 0;
     for (size_t i = 0; i < cols.size(); ++i)
-        if (!header->isSectionHidden(int(i)))
-            total += baseWidths[i];
+        if (!header->isSectionHidden(int(i))) total += baseWidths[i];
     const int avail = view->viewport()->width();
     const bool stretch = fitToWidth && total > 0 && total < avail;
     int used = 0;
     int lastShown = -1;
     for (int v = 0; v < header->count(); ++v) {
         const int logical = header->logicalIndex(v);
-        if (!header->isSectionHidden(logical))
-            lastShown = logical;
+        if (!header->isSectionHidden(logical)) lastShown = logical;
     }
     for (int v = 0; v < header->count(); ++v) {
         const int logical = header->logicalIndex(v);
-        if (header->isSectionHidden(logical))
-            continue;
+        if (header->isSectionHidden(logical)) continue;
         int w = baseWidths[size_t(logical)];
         if (stretch) {
             w = logical == lastShown ? avail - used : int(std::floor(double(w) * avail / total));
@@ -464,20 +439,16 @@ void DataGrid::Private::applyWidths()
     adjusting = false;
 }
 
-void DataGrid::Private::computeFooter() const
-{
-    if (!footerDirty)
-        return;
+void DataGrid::Private::computeFooter() const {
+    if (!footerDirty) return;
     footerDirty = false;
     footerTexts.assign(footer->rows.size(), std::vector<QString>(model->columns.size()));
     for (size_t r = 0; r < footer->rows.size(); ++r) {
         for (const FooterCell& cell : footer->rows[r].cells) {
             int c = -1;
             for (size_t i = 0; i < model->columns.size(); ++i)
-                if (model->columns[i].field.compare(cell.field, Qt::CaseInsensitive) == 0)
-                    c = int(i);
-            if (c < 0)
-                continue;
+                if (model->columns[i].field.compare(cell.field, Qt::CaseInsensitive) == 0) c = int(i);
+            if (c < 0) continue;
             QString text;
             switch (cell.kind) {
             case FooterKind::Text:
@@ -497,7 +468,8 @@ void DataGrid::Private::computeFooter() const
                     long double sum = 0;
                     for (const GridRow& row : model->rows)
                         sum += row.values[size_t(c)].toDouble();
-                    QVariant v = col.format == GridFormat::Integer ? QVariant(qlonglong(sum)) : QVariant(double(sum));
+                    QVariant v =
+                        col.format == GridFormat::Integer ? QVariant(qlonglong(sum)) : QVariant(double(sum));
                     text = model->formatValue(c, v);
                 }
                 break;
@@ -510,8 +482,7 @@ void DataGrid::Private::computeFooter() const
 
 // ---------------------------------------------------------------------------------------------
 
-DataGrid::DataGrid(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>())
-{
+DataGrid::DataGrid(QWidget* parent) : QWidget(parent), d(std::make_unique<Private>()) {
     d->model = new GridModel(this);
     d->view = new GridView(this, this);
     d->header = new GridHeader(d->view);
@@ -590,7 +561,9 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), d(std::make_unique<Privat
     d->frozenEdge->setFrameShadow(QFrame::Plain);
     d->frozenEdge->setForegroundRole(QPalette::Mid);
     d->frozenEdge->hide();
-    d->footer->isFrozen = [this](int logical) { return d->frozenView->isVisible() && d->isFrozenColumn(logical); };
+    d->footer->isFrozen = [this](int logical) {
+        return d->frozenView->isVisible() && d->isFrozenColumn(logical);
+    };
     d->frozenHeader->setSectionsMovable(false);
     d->frozenView->hide();
     connect(d->view->verticalScrollBar(), &QScrollBar::valueChanged, d->frozenView->verticalScrollBar(),
@@ -610,15 +583,14 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), d(std::make_unique<Privat
 
     connect(d->header, &QHeaderView::sectionResized, this, [this](int logical, int, int newSize) {
         d->footer->update();
-        if (!d->syncingFrozen)
-            d->updateFrozen();
+        if (!d->syncingFrozen) d->updateFrozen();
         if (d->view->wordWrap()) {
             d->view->remeasureRows();
             d->frozenView->remeasureRows();
         }
         // Hiding a column "resizes" it to nothing: that is no width of the user's.
-        if (d->adjusting || size_t(logical) >= d->baseWidths.size() || newSize <= 0
-            || d->header->isSectionHidden(logical))
+        if (d->adjusting || size_t(logical) >= d->baseWidths.size() || newSize <= 0 ||
+            d->header->isSectionHidden(logical))
             return;
         // A column resized by hand: remember its width in the terms of the unstretched layout, so
         // that fitting to the grid's width does not make it jump.
@@ -635,8 +607,7 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), d(std::make_unique<Privat
         d->baseWidths[size_t(logical)] =
             std::max({1, int(std::lround(newSize / scale)), d->model->columns[size_t(logical)].minWidth});
         d->model->columns[size_t(logical)].width = d->baseWidths[size_t(logical)];
-        if (d->fitToWidth || newSize < d->model->columns[size_t(logical)].minWidth)
-            d->applyWidths();
+        if (d->fitToWidth || newSize < d->model->columns[size_t(logical)].minWidth) d->applyWidths();
         emit columnsChanged();
     });
     connect(d->header, &QHeaderView::sectionMoved, this, [this] {
@@ -647,17 +618,25 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), d(std::make_unique<Privat
     });
     connect(d->view, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& index) {
         const int row = d->model->dataRow(index);
-        if (row < 0)
-            return;
+        if (row < 0) return;
         // A window that listens chooses or opens the row; otherwise an editable grid edits the cell.
         if (isSignalConnected(QMetaMethod::fromSignal(&DataGrid::rowActivated)))
             emit rowActivated(row);
         else if (d->editable)
             editCurrentCell();
     });
-    connect(d->model, &QAbstractItemModel::modelReset, this, [this] { d->footerDirty = true; d->footer->update(); });
-    connect(d->model, &QAbstractItemModel::dataChanged, this, [this] { d->footerDirty = true; d->footer->update(); });
-    connect(d->model, &QAbstractItemModel::rowsInserted, this, [this] { d->footerDirty = true; d->footer->update(); });
+    connect(d->model, &QAbstractItemModel::modelReset, this, [this] {
+        d->footerDirty = true;
+        d->footer->update();
+    });
+    connect(d->model, &QAbstractItemModel::dataChanged, this, [this] {
+        d->footerDirty = true;
+        d->footer->update();
+    });
+    connect(d->model, &QAbstractItemModel::rowsInserted, this, [this] {
+        d->footerDirty = true;
+        d->footer->update();
+    });
     d->model->onEdited = [this](int row, int column) {
         emit cellEdited(row, d->model->columns[size_t(column)].field);
     };
@@ -671,27 +650,29 @@ DataGrid::DataGrid(QWidget* parent) : QWidget(parent), d(std::make_unique<Privat
             });
 }
 
-DataGrid::~DataGrid()
-{
+DataGrid::~DataGrid() {
     // The children's last signals and events must not reach handlers that use half-destroyed parts.
     d->model->onEdited = nullptr;
     d->view->viewport()->removeEventFilter(this);
-    const QObject* senders[] = {d->header, d->frozenHeader, d->model, d->view, d->frozenView,
-                                d->view->selectionModel(), d->view->horizontalScrollBar()};
+    const QObject* senders[] = {d->header,
+                                d->frozenHeader,
+                                d->model,
+                                d->view,
+                                d->frozenView,
+                                d->view->selectionModel(),
+                                d->view->horizontalScrollBar()};
     for (const QObject* sender : senders)
         QObject::disconnect(sender, nullptr, this, nullptr);
     qDeleteAll(findChildren<QWidget*>(Qt::FindDirectChildrenOnly));
 }
 
-QTreeView* DataGrid::view() const
-{
+QTreeView* DataGrid::view() const {
     return d->view;
 }
 
 // ---- columns ----------------------------------------------------------------------------------
 
-void DataGrid::setColumns(std::vector<GridColumn> columns)
-{
+void DataGrid::setColumns(std::vector<GridColumn> columns) {
     d->model->columns = std::move(columns);
     d->model->rows.clear();
     d->model->grouping.clear();
@@ -707,8 +688,7 @@ void DataGrid::setColumns(std::vector<GridColumn> columns)
     // Moved columns go back to their given order.
     for (int i = 0; i < d->header->count(); ++i) {
         const int v = d->header->visualIndex(i);
-        if (v != i)
-            d->header->moveSection(v, i);
+        if (v != i) d->header->moveSection(v, i);
     }
     for (size_t i = 0; i < d->model->columns.size(); ++i)
         d->header->setSectionHidden(int(i), !d->model->columns[i].visible);
@@ -719,41 +699,33 @@ void DataGrid::setColumns(std::vector<GridColumn> columns)
     d->updateFrozen();
 }
 
-const std::vector<GridColumn>& DataGrid::columns() const
-{
+const std::vector<GridColumn>& DataGrid::columns() const {
     return d->model->columns;
 }
 
-int DataGrid::columnIndex(const QString& field) const
-{
-    if (field.isEmpty())
-        return -1;
+int DataGrid::columnIndex(const QString& field) const {
+    if (field.isEmpty()) return -1;
     const auto& cols = d->model->columns;
     for (size_t i = 0; i < cols.size(); ++i)
-        if (cols[i].field.compare(field, Qt::CaseInsensitive) == 0)
-            return int(i);
+        if (cols[i].field.compare(field, Qt::CaseInsensitive) == 0) return int(i);
     return -1;
 }
 
-QStringList DataGrid::visualFields() const
-{
+QStringList DataGrid::visualFields() const {
     QStringList fields;
     for (int v = 0; v < d->header->count(); ++v)
         fields << d->model->columns[size_t(d->header->logicalIndex(v))].field;
     return fields;
 }
 
-bool DataGrid::isColumnVisible(const QString& field) const
-{
+bool DataGrid::isColumnVisible(const QString& field) const {
     const int c = columnIndex(field);
     return c >= 0 && !d->header->isSectionHidden(c);
 }
 
-void DataGrid::setColumnVisible(const QString& field, bool visible)
-{
+void DataGrid::setColumnVisible(const QString& field, bool visible) {
     const int c = columnIndex(field);
-    if (c < 0 || isColumnVisible(field) == visible)
-        return;
+    if (c < 0 || isColumnVisible(field) == visible) return;
     d->model->columns[size_t(c)].visible = visible;
     d->header->setSectionHidden(c, !visible);
     d->applyWidths();
@@ -764,17 +736,14 @@ void DataGrid::setColumnVisible(const QString& field, bool visible)
     emit columnsChanged();
 }
 
-int DataGrid::columnWidth(const QString& field) const
-{
+int DataGrid::columnWidth(const QString& field) const {
     const int c = columnIndex(field);
     return c < 0 ? 0 : d->baseWidths[size_t(c)];
 }
 
-void DataGrid::setColumnWidth(const QString& field, int width)
-{
+void DataGrid::setColumnWidth(const QString& field, int width) {
     const int c = columnIndex(field);
-    if (c < 0 || width <= 0)
-        return;
+    if (c < 0 || width <= 0) return;
     d->baseWidths[size_t(c)] = width;
     d->model->columns[size_t(c)].width = width;
     const bool hidden = d->header->isSectionHidden(c);
@@ -789,26 +758,22 @@ void DataGrid::setColumnWidth(const QString& field, int width)
     d->applyWidths();
 }
 
-QString DataGrid::columnTitle(const QString& field) const
-{
+QString DataGrid::columnTitle(const QString& field) const {
     const int c = columnIndex(field);
     return c < 0 ? QString() : d->model->columns[size_t(c)].title;
 }
 
-void DataGrid::setFrozenColumns(int count)
-{
+void DataGrid::setFrozenColumns(int count) {
     d->frozen = std::max(0, count);
     d->updateFrozen();
 }
 
-void DataGrid::setFitToWidth(bool fit)
-{
+void DataGrid::setFitToWidth(bool fit) {
     d->fitToWidth = fit;
     d->applyWidths();
 }
 
-void DataGrid::setWrapText(bool wrap)
-{
+void DataGrid::setWrapText(bool wrap) {
     for (GridView* view : {d->view, d->frozenView}) {
         view->setWordWrap(wrap);
         view->setUniformRowHeights(!wrap);
@@ -818,24 +783,20 @@ void DataGrid::setWrapText(bool wrap)
 
 // ---- rows ---------------------------------------------------------------------------------------
 
-void DataGrid::setKeyField(const QString& field)
-{
+void DataGrid::setKeyField(const QString& field) {
     d->keyField = field;
     d->keyColumn = columnIndex(field);
     d->model->keyColumn = d->keyColumn;
 }
 
 namespace {
-void expandGroups(QTreeView* view, GridModel* model)
-{
+void expandGroups(QTreeView* view, GridModel* model) {
     // Group rows draw themselves across the grid (GridView::drawRow); they only need opening.
-    if (!model->grouping.empty() && !view->isHidden())
-        view->expandAll();
+    if (!model->grouping.empty() && !view->isHidden()) view->expandAll();
 }
 } // namespace
 
-void DataGrid::setRows(std::vector<GridRow> rows)
-{
+void DataGrid::setRows(std::vector<GridRow> rows) {
     d->model->rows = std::move(rows);
     d->model->rebuild();
     expandGroups(d->view, d->model);
@@ -844,10 +805,8 @@ void DataGrid::setRows(std::vector<GridRow> rows)
     restoreCurrentRow(-1);
 }
 
-void DataGrid::reread(std::vector<GridRow> rows, qint64 key)
-{
-    if (key == 0)
-        key = recordKey();
+void DataGrid::reread(std::vector<GridRow> rows, qint64 key) {
+    if (key == 0) key = recordKey();
     const QString field = currentField();
     d->model->rows = std::move(rows);
     d->model->rebuild();
@@ -863,15 +822,12 @@ void DataGrid::reread(std::vector<GridRow> rows, qint64 key)
             }
     }
     restoreCurrentRow(target);
-    if (!field.isEmpty())
-        setCurrentField(field);
+    if (!field.isEmpty()) setCurrentField(field);
 }
 
-void DataGrid::restoreCurrentRow(int row)
-{
+void DataGrid::restoreCurrentRow(int row) {
     const auto& order = d->model->displayOrder();
-    if (row < 0 && !order.empty())
-        row = order.front();
+    if (row < 0 && !order.empty()) row = order.front();
     if (row < 0) {
         d->view->setCurrentIndex({});
         if (d->lastRow != -1) {
@@ -883,55 +839,43 @@ void DataGrid::restoreCurrentRow(int row)
     setCurrentRow(row);
 }
 
-int DataGrid::rowCount() const
-{
+int DataGrid::rowCount() const {
     return int(d->model->rows.size());
 }
 
-const GridRow& DataGrid::row(int row) const
-{
+const GridRow& DataGrid::row(int row) const {
     return d->model->rows.at(size_t(row));
 }
 
-QVariant DataGrid::value(int row, const QString& field) const
-{
+QVariant DataGrid::value(int row, const QString& field) const {
     const int c = columnIndex(field);
-    if (c < 0 || row < 0 || row >= rowCount())
-        return {};
+    if (c < 0 || row < 0 || row >= rowCount()) return {};
     return d->model->rows[size_t(row)].values[size_t(c)];
 }
 
-void DataGrid::setValue(int row, const QString& field, const QVariant& value)
-{
+void DataGrid::setValue(int row, const QString& field, const QVariant& value) {
     const int c = columnIndex(field);
-    if (c < 0 || row < 0 || row >= rowCount())
-        return;
+    if (c < 0 || row < 0 || row >= rowCount()) return;
     d->model->rows[size_t(row)].values[size_t(c)] = value;
     d->model->valueChanged(row, c);
 }
 
-qint64 DataGrid::keyOf(int row) const
-{
-    if (d->keyColumn < 0 || row < 0 || row >= rowCount())
-        return 0;
+qint64 DataGrid::keyOf(int row) const {
+    if (d->keyColumn < 0 || row < 0 || row >= rowCount()) return 0;
     return d->model->rows[size_t(row)].values[size_t(d->keyColumn)].toLongLong();
 }
 
-int DataGrid::appendRow(GridRow row)
-{
+int DataGrid::appendRow(GridRow row) {
     d->model->appendRow(std::move(row));
-    if (!d->model->grouping.empty())
-        expandGroups(d->view, d->model);
+    if (!d->model->grouping.empty()) expandGroups(d->view, d->model);
     expandGroups(d->frozenView, d->model);
     const int at = rowCount() - 1;
     setCurrentRow(at);
     return at;
 }
 
-void DataGrid::removeRow(int row)
-{
-    if (row < 0 || row >= rowCount())
-        return;
+void DataGrid::removeRow(int row) {
+    if (row < 0 || row >= rowCount()) return;
     // The neighbour shown after the removed row becomes current (the one before it at the end).
     const auto& order = d->model->displayOrder();
     const int pos = d->model->displayPosition(row);
@@ -942,39 +886,33 @@ void DataGrid::removeRow(int row)
         next = order[size_t(pos - 1)];
     const QString field = currentField();
     d->model->rows.erase(d->model->rows.begin() + row);
-    if (next > row)
-        --next;
+    if (next > row) --next;
     d->model->rebuild();
     expandGroups(d->view, d->model);
     expandGroups(d->frozenView, d->model);
     d->lastRow = -2;
     restoreCurrentRow(next);
-    if (!field.isEmpty())
-        setCurrentField(field);
+    if (!field.isEmpty()) setCurrentField(field);
 }
 
 // ---- position -----------------------------------------------------------------------------------
 
-int DataGrid::currentRow() const
-{
+int DataGrid::currentRow() const {
     return d->model->dataRow(d->view->currentIndex());
 }
 
-void DataGrid::setCurrentRow(int row)
-{
-    if (row < 0 || row >= rowCount())
-        return;
+void DataGrid::setCurrentRow(int row) {
+    if (row < 0 || row >= rowCount()) return;
     int column = d->view->currentIndex().isValid() ? d->view->currentIndex().column() : -1;
     if (column < 0 || d->header->isSectionHidden(column)) {
         column = -1;
         for (int v = 0; v < d->header->count() && column < 0; ++v)
-            if (!d->header->isSectionHidden(d->header->logicalIndex(v)))
-                column = d->header->logicalIndex(v);
-        if (column < 0)
-            column = 0;
+            if (!d->header->isSectionHidden(d->header->logicalIndex(v))) column = d->header->logicalIndex(v);
+        if (column < 0) column = 0;
     }
     const QModelIndex index = d->model->indexOfRow(row, column);
-    d->view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    d->view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::ClearAndSelect |
+                                                          QItemSelectionModel::Rows);
     d->view->scrollTo(index);
     if (d->lastRow != row) {
         d->lastRow = row;
@@ -982,13 +920,11 @@ void DataGrid::setCurrentRow(int row)
     }
 }
 
-qint64 DataGrid::currentKey() const
-{
+qint64 DataGrid::currentKey() const {
     return keyOf(currentRow());
 }
 
-int DataGrid::recordRow() const
-{
+int DataGrid::recordRow() const {
     const auto& nodes = d->model->nodes();
     int node = d->model->nodeOf(d->view->currentIndex());
     if (node <= 0) {
@@ -996,27 +932,22 @@ int DataGrid::recordRow() const
         return order.empty() ? -1 : order.front();
     }
     while (nodes[size_t(node)].row < 0) {
-        if (nodes[size_t(node)].children.empty())
-            return -1;
+        if (nodes[size_t(node)].children.empty()) return -1;
         node = nodes[size_t(node)].children.front();
     }
     return nodes[size_t(node)].row;
 }
 
-qint64 DataGrid::recordKey() const
-{
+qint64 DataGrid::recordKey() const {
     return keyOf(recordRow());
 }
 
-QVariant DataGrid::currentValue(const QString& field) const
-{
+QVariant DataGrid::currentValue(const QString& field) const {
     return value(currentRow(), field);
 }
 
-bool DataGrid::locate(qint64 key)
-{
-    if (d->keyColumn < 0)
-        return false;
+bool DataGrid::locate(qint64 key) {
+    if (d->keyColumn < 0) return false;
     for (int i = 0; i < rowCount(); ++i)
         if (keyOf(i) == key) {
             setCurrentRow(i);
@@ -1025,20 +956,16 @@ bool DataGrid::locate(qint64 key)
     return false;
 }
 
-QString DataGrid::currentField() const
-{
+QString DataGrid::currentField() const {
     const QModelIndex i = d->view->currentIndex();
-    if (!i.isValid() || d->model->dataRow(i) < 0)
-        return {};
+    if (!i.isValid() || d->model->dataRow(i) < 0) return {};
     return d->model->columns[size_t(i.column())].field;
 }
 
-void DataGrid::setCurrentField(const QString& field)
-{
+void DataGrid::setCurrentField(const QString& field) {
     const int c = columnIndex(field);
     const int row = currentRow();
-    if (c < 0 || row < 0 || d->header->isSectionHidden(c))
-        return;
+    if (c < 0 || row < 0 || d->header->isSectionHidden(c)) return;
     const QModelIndex index = d->model->indexOfRow(row, c);
     d->view->selectionModel()->setCurrentIndex(index, QItemSelectionModel::NoUpdate);
     d->view->scrollTo(index);
@@ -1046,30 +973,24 @@ void DataGrid::setCurrentField(const QString& field)
 
 // ---- selection, grouping, footer, editing -------------------------------------------------------
 
-void DataGrid::setMultiSelect(bool on)
-{
+void DataGrid::setMultiSelect(bool on) {
     d->view->setSelectionMode(on ? QAbstractItemView::ExtendedSelection : QAbstractItemView::SingleSelection);
 }
 
-std::vector<int> DataGrid::selectedRows() const
-{
+std::vector<int> DataGrid::selectedRows() const {
     std::vector<int> rows;
     for (const QModelIndex& i : d->view->selectionModel()->selectedRows()) {
         const int r = d->model->dataRow(i);
-        if (r >= 0)
-            rows.push_back(r);
+        if (r >= 0) rows.push_back(r);
     }
     std::sort(rows.begin(), rows.end());
     rows.erase(std::unique(rows.begin(), rows.end()), rows.end());
-    if (rows.empty() && currentRow() >= 0)
-        rows.push_back(currentRow());
+    if (rows.empty() && currentRow() >= 0) rows.push_back(currentRow());
     return rows;
 }
 
-void DataGrid::setGrouping(std::vector<GroupLevel> levels)
-{
-    if (levels.size() > 2)
-        levels.resize(2);
+void DataGrid::setGrouping(std::vector<GroupLevel> levels) {
+    if (levels.size() > 2) levels.resize(2);
     const qint64 key = currentKey();
     const int row = currentRow();
     const QString field = currentField();
@@ -1082,20 +1003,16 @@ void DataGrid::setGrouping(std::vector<GroupLevel> levels)
     int target = row;
     if (key != 0 && d->keyColumn >= 0)
         for (int i = 0; i < rowCount(); ++i)
-            if (keyOf(i) == key)
-                target = i;
+            if (keyOf(i) == key) target = i;
     restoreCurrentRow(target);
-    if (!field.isEmpty())
-        setCurrentField(field);
+    if (!field.isEmpty()) setCurrentField(field);
 }
 
-bool DataGrid::isGrouped() const
-{
+bool DataGrid::isGrouped() const {
     return !d->model->grouping.empty();
 }
 
-void DataGrid::setFooter(std::vector<FooterRow> rows)
-{
+void DataGrid::setFooter(std::vector<FooterRow> rows) {
     d->footer->rows = std::move(rows);
     d->footerDirty = true;
     d->footer->setVisible(d->footerVisible && !d->footer->rows.empty());
@@ -1103,45 +1020,38 @@ void DataGrid::setFooter(std::vector<FooterRow> rows)
     d->footer->update();
 }
 
-void DataGrid::setFooterVisible(bool visible)
-{
+void DataGrid::setFooterVisible(bool visible) {
     d->footerVisible = visible;
     d->footer->setVisible(visible && !d->footer->rows.empty());
 }
 
-bool DataGrid::isFooterVisible() const
-{
+bool DataGrid::isFooterVisible() const {
     return d->footerVisible && !d->footer->rows.empty();
 }
 
-QString DataGrid::footerText(int footerRow, const QString& field) const
-{
+QString DataGrid::footerText(int footerRow, const QString& field) const {
     const int c = columnIndex(field);
-    if (c < 0 || footerRow < 0 || size_t(footerRow) >= d->footer->rows.size())
-        return {};
+    if (c < 0 || footerRow < 0 || size_t(footerRow) >= d->footer->rows.size()) return {};
     d->computeFooter();
     return d->footerTexts[size_t(footerRow)][size_t(c)];
 }
 
-void DataGrid::setEditable(bool editable)
-{
+void DataGrid::setEditable(bool editable) {
     d->editable = editable;
     d->model->editable = editable;
-    d->view->setEditTriggers(editable ? QAbstractItemView::EditKeyPressed : QAbstractItemView::NoEditTriggers);
+    d->view->setEditTriggers(editable ? QAbstractItemView::EditKeyPressed
+                                      : QAbstractItemView::NoEditTriggers);
     d->frozenView->viewport()->update();
     d->view->viewport()->update();
 }
 
-bool DataGrid::isEditable() const
-{
+bool DataGrid::isEditable() const {
     return d->editable;
 }
 
-void DataGrid::editCurrentCell()
-{
+void DataGrid::editCurrentCell() {
     const QModelIndex i = d->view->currentIndex();
-    if (!i.isValid() || !(i.flags() & Qt::ItemIsEditable))
-        return;
+    if (!i.isValid() || !(i.flags() & Qt::ItemIsEditable)) return;
     d->view->setFocus();
     // A frozen cell lies under the frozen view: edit it there.
     if (d->isFrozenColumn(i.column()) && d->frozenView->isVisible())
@@ -1150,12 +1060,12 @@ void DataGrid::editCurrentCell()
         d->view->edit(i);
 }
 
-void DataGrid::commitEdit()
-{
+void DataGrid::commitEdit() {
     // Moving the focus away makes an open editor write its text back.
     for (GridView* view : {d->view, d->frozenView}) {
         QWidget* editor = view->indexWidget(view->currentIndex());
-        if (!editor && QApplication::focusWidget() && view->viewport()->isAncestorOf(QApplication::focusWidget()))
+        if (!editor && QApplication::focusWidget() &&
+            view->viewport()->isAncestorOf(QApplication::focusWidget()))
             editor = QApplication::focusWidget();
         if (editor && view->viewport()->isAncestorOf(editor)) {
             auto* delegate = view->itemDelegate();
@@ -1165,16 +1075,12 @@ void DataGrid::commitEdit()
     }
 }
 
-bool DataGrid::searchInColumn(const QString& text)
-{
-    if (text.isEmpty())
-        return false;
+bool DataGrid::searchInColumn(const QString& text) {
+    if (text.isEmpty()) return false;
     int column = d->view->currentIndex().column();
-    if (column < 0 || size_t(column) >= d->model->columns.size())
-        return false;
+    if (column < 0 || size_t(column) >= d->model->columns.size()) return false;
     const auto& order = d->model->displayOrder();
-    if (order.empty())
-        return false;
+    if (order.empty()) return false;
     const int current = currentRow();
     const size_t start = current >= 0 ? size_t(d->model->displayPosition(current)) : 0;
     for (size_t step = 0; step < order.size(); ++step) {
@@ -1189,16 +1095,13 @@ bool DataGrid::searchInColumn(const QString& text)
     return false;
 }
 
-QString DataGrid::displayText(int row, const QString& field) const
-{
+QString DataGrid::displayText(int row, const QString& field) const {
     return d->model->displayText(row, columnIndex(field));
 }
 
-bool DataGrid::eventFilter(QObject* watched, QEvent* event)
-{
+bool DataGrid::eventFilter(QObject* watched, QEvent* event) {
     if (watched == d->view->viewport() && event->type() == QEvent::Resize) {
-        if (d->fitToWidth)
-            d->applyWidths();
+        if (d->fitToWidth) d->applyWidths();
         d->updateFrozen();
         d->footer->offset = d->view->viewport()->x();
         d->footer->update();
@@ -1206,11 +1109,9 @@ bool DataGrid::eventFilter(QObject* watched, QEvent* event)
     return QWidget::eventFilter(watched, event);
 }
 
-void DataGrid::typeAhead(const QString& typed)
-{
+void DataGrid::typeAhead(const QString& typed) {
     const qint64 now = QDateTime::currentMSecsSinceEpoch();
-    if (now - d->searchTime > QApplication::keyboardInputInterval() * 2)
-        d->search.clear();
+    if (now - d->searchTime > QApplication::keyboardInputInterval() * 2) d->search.clear();
     d->searchTime = now;
     const QString attempt = d->search + typed;
     if (searchInColumn(attempt))
@@ -1221,46 +1122,41 @@ void DataGrid::typeAhead(const QString& typed)
 
 // ---- drag and drop --------------------------------------------------------------------------------
 
-QString DataGrid::rowKeysMimeType()
-{
+QString DataGrid::rowKeysMimeType() {
     return QStringLiteral("application/x-zarbin-row-keys");
 }
 
-void DataGrid::setDragRows(bool on)
-{
+void DataGrid::setDragRows(bool on) {
     d->model->dragRows = on;
     d->view->setDragEnabled(on);
     d->frozenView->setDragEnabled(on);
-    d->view->setDragDropMode(d->dropHandler ? QAbstractItemView::DragDrop
-                                            : (on ? QAbstractItemView::DragOnly : QAbstractItemView::NoDragDrop));
+    d->view->setDragDropMode(d->dropHandler
+                                 ? QAbstractItemView::DragDrop
+                                 : (on ? QAbstractItemView::DragOnly : QAbstractItemView::NoDragDrop));
 }
 
-void DataGrid::setDropHandler(std::function<bool(const std::vector<qint64>&, int)> accept)
-{
+void DataGrid::setDropHandler(std::function<bool(const std::vector<qint64>&, int)> accept) {
     d->dropHandler = std::move(accept);
     d->view->setAcceptDrops(bool(d->dropHandler));
     d->view->viewport()->setAcceptDrops(bool(d->dropHandler));
     setDragRows(d->model->dragRows);
 }
 
-void GridView::dragEnterEvent(QDragEnterEvent* event)
-{
+void GridView::dragEnterEvent(QDragEnterEvent* event) {
     if (m_grid->d->dropHandler && event->mimeData()->hasFormat(DataGrid::rowKeysMimeType()))
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
-void GridView::dragMoveEvent(QDragMoveEvent* event)
-{
+void GridView::dragMoveEvent(QDragMoveEvent* event) {
     if (m_grid->d->dropHandler && event->mimeData()->hasFormat(DataGrid::rowKeysMimeType()))
         event->acceptProposedAction();
     else
         event->ignore();
 }
 
-void GridView::dropEvent(QDropEvent* event)
-{
+void GridView::dropEvent(QDropEvent* event) {
     if (!m_grid->d->dropHandler || !event->mimeData()->hasFormat(DataGrid::rowKeysMimeType())) {
         event->ignore();
         return;
@@ -1269,8 +1165,7 @@ void GridView::dropEvent(QDropEvent* event)
     for (const QByteArray& part : event->mimeData()->data(DataGrid::rowKeysMimeType()).split(',')) {
         bool ok = false;
         const qint64 key = part.toLongLong(&ok);
-        if (ok)
-            keys.push_back(key);
+        if (ok) keys.push_back(key);
     }
     const int row = static_cast<GridModel*>(model())->dataRow(indexAt(event->position().toPoint()));
     if (!keys.empty() && m_grid->d->dropHandler(keys, row))
@@ -1281,8 +1176,7 @@ void GridView::dropEvent(QDropEvent* event)
 
 // ---- the view's keys ------------------------------------------------------------------------------
 
-void GridView::keyPressEvent(QKeyEvent* event)
-{
+void GridView::keyPressEvent(QKeyEvent* event) {
     auto* model = static_cast<GridModel*>(this->model());
     const QModelIndex current = currentIndex();
     const bool plain = !(event->modifiers() & (Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier));
@@ -1300,10 +1194,10 @@ void GridView::keyPressEvent(QKeyEvent* event)
         if (plain && model->dataRow(current) >= 0) {
             // Arrows move between the shown columns in the order the user sees them.
             const int step = event->key() == Qt::Key_Left ? -1 : 1;
-            for (int v = header()->visualIndex(current.column()) + step; v >= 0 && v < header()->count(); v += step) {
+            for (int v = header()->visualIndex(current.column()) + step; v >= 0 && v < header()->count();
+                 v += step) {
                 const int logical = header()->logicalIndex(v);
-                if (header()->isSectionHidden(logical))
-                    continue;
+                if (header()->isSectionHidden(logical)) continue;
                 const QModelIndex next = current.siblingAtColumn(logical);
                 selectionModel()->setCurrentIndex(next, QItemSelectionModel::NoUpdate);
                 scrollTo(next);

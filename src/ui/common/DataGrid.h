@@ -62,12 +62,12 @@ class QHeaderView;
 namespace zarbin {
 
 enum class GridFormat {
-    Auto,    // by the value's type
+    Auto, // by the value's type
     Text,
     Integer,
-    Number,  // two decimals, grouped
-    Money,   // "#,##0.00": grouped, two decimals
-    Date,    // dd.MM.yyyy
+    Number, // two decimals, grouped
+    Money,  // "#,##0.00": grouped, two decimals
+    Date,   // dd.MM.yyyy
 };
 
 enum class GridColumnKind {
@@ -77,27 +77,28 @@ enum class GridColumnKind {
 };
 
 struct GridColumn {
-    QString field{};               // name the column is addressed by
-    QString title{};               // "Upper|Lower" shows Lower under Upper; neighbours share Upper
-    QString hint{};                // tool tip of the title
-    QIcon titleIcon{};             // picture in the title
-    int width = 80;                // pixels
+    QString field{};   // name the column is addressed by
+    QString title{};   // "Upper|Lower" shows Lower under Upper; neighbours share Upper
+    QString hint{};    // tool tip of the title
+    QIcon titleIcon{}; // picture in the title
+    int width = 80;    // pixels
     bool visible = true;
     GridFormat format = GridFormat::Auto;
     GridColumnKind kind = GridColumnKind::Text;
-    Qt::Alignment alignment = {};  // {}: numbers right, check boxes and icons centred, text left
-    bool readOnly = false;         // cells stay read-only even when the grid is editable
-    std::vector<QIcon> icons{};    // for GridColumnKind::Icon
+    Qt::Alignment alignment = {}; // {}: numbers right, check boxes and icons centred, text left
+    bool readOnly = false;        // cells stay read-only even when the grid is editable
+    std::vector<QIcon> icons{};   // for GridColumnKind::Icon
     // Text of a value when the formats above do not fit (e.g. "Включён в стоимость" for true);
     // cells shown this way are not edited in place.
     std::function<QString(const QVariant&)> display{};
-    QColor background{}; // cells of the column on a colour of their own (read-only columns on the button face)
-    int minWidth = 0;    // pixels the column never gets narrower than, by fitting or by hand
+    QColor
+        background{}; // cells of the column on a colour of their own (read-only columns on the button face)
+    int minWidth = 0; // pixels the column never gets narrower than, by fitting or by hand
 };
 
 struct GridRow {
-    std::vector<QVariant> values{};      // one per column, in the order of setColumns
-    QColor textColour{};                 // whole row; invalid: the palette's
+    std::vector<QVariant> values{};        // one per column, in the order of setColumns
+    QColor textColour{};                   // whole row; invalid: the palette's
     std::vector<QColor> cellTextColours{}; // per column, overrides textColour; may be shorter or empty
 };
 
@@ -230,9 +231,9 @@ public:
 
 signals:
     void currentRowChanged(int row); // -1: no row (empty list, or a group row current)
-    void rowActivated(int row); // double click or Enter
+    void rowActivated(int row);      // double click or Enter
     void cellEdited(int row, const QString& field);
-    void columnsChanged();      // resized, moved, shown or hidden
+    void columnsChanged(); // resized, moved, shown or hidden
 
 protected:
     bool eventFilter(QObject* watched, QEvent* event) override;

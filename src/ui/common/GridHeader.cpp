@@ -6,16 +6,13 @@
 
 namespace zarbin {
 
-std::pair<QString, QString> splitTitle(const QString& title)
-{
+std::pair<QString, QString> splitTitle(const QString& title) {
     const int bar = title.indexOf('|');
-    if (bar < 0)
-        return {QString(), title};
+    if (bar < 0) return {QString(), title};
     return {title.left(bar), title.mid(bar + 1)};
 }
 
-GridHeader::GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
-{
+GridHeader::GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent) {
     setSectionsMovable(true);
     setSectionsClickable(false);
     setHighlightSections(false);
@@ -24,28 +21,23 @@ GridHeader::GridHeader(QWidget* parent) : QHeaderView(Qt::Horizontal, parent)
     setStretchLastSection(false);
 }
 
-QString GridHeader::titleOf(int logicalIndex) const
-{
-    return model() ? model()->headerData(logicalIndex, Qt::Horizontal, Qt::DisplayRole).toString() : QString();
+QString GridHeader::titleOf(int logicalIndex) const {
+    return model() ? model()->headerData(logicalIndex, Qt::Horizontal, Qt::DisplayRole).toString()
+                   : QString();
 }
 
-bool GridHeader::hasTwoLevels() const
-{
-    if (!model())
-        return false;
+bool GridHeader::hasTwoLevels() const {
+    if (!model()) return false;
     for (int i = 0; i < count(); ++i)
-        if (!isSectionHidden(i) && titleOf(i).contains('|'))
-            return true;
+        if (!isSectionHidden(i) && titleOf(i).contains('|')) return true;
     return false;
 }
 
-int GridHeader::lineHeight() const
-{
+int GridHeader::lineHeight() const {
     return fontMetrics().height() + 8;
 }
 
-QSize GridHeader::sizeHint() const
-{
+QSize GridHeader::sizeHint() const {
     QSize size = QHeaderView::sizeHint();
     if (m_forcedHeight > 0) {
         size.setHeight(m_forcedHeight);
@@ -56,12 +48,11 @@ QSize GridHeader::sizeHint() const
     return size;
 }
 
-void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const
-{
-    if (!rect.isValid())
-        return;
+void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const {
+    if (!rect.isValid()) return;
     const auto [upper, lower] = splitTitle(titleOf(logicalIndex));
-    const QIcon icon = qvariant_cast<QIcon>(model()->headerData(logicalIndex, Qt::Horizontal, Qt::DecorationRole));
+    const QIcon icon =
+        qvariant_cast<QIcon>(model()->headerData(logicalIndex, Qt::Horizontal, Qt::DecorationRole));
 
     auto drawCell = [&](const QRect& cell, const QRect& clip, const QString& text, bool withIcon) {
         QStyleOptionHeader opt;
@@ -72,8 +63,7 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
         opt.textAlignment = Qt::AlignCenter;
         opt.position = QStyleOptionHeader::Middle;
         opt.iconAlignment = Qt::AlignCenter;
-        if (withIcon && !icon.isNull())
-            opt.icon = icon;
+        if (withIcon && !icon.isNull()) opt.icon = icon;
         painter->save();
         painter->setClipRect(clip);
         style()->drawControl(QStyle::CE_Header, &opt, painter, this);
@@ -92,22 +82,19 @@ void GridHeader::paintSection(QPainter* painter, const QRect& rect, int logicalI
     auto upperAt = [&](int visual) { return splitTitle(titleOf(this->logicalIndex(visual))).first; };
     for (int v = first - 1; v >= 0; --v) {
         const int l = this->logicalIndex(v);
-        if (isSectionHidden(l))
-            continue;
-        if (upperAt(v) != upper)
-            break;
+        if (isSectionHidden(l)) continue;
+        if (upperAt(v) != upper) break;
         first = v;
     }
     for (int v = last + 1; v < count(); ++v) {
         const int l = this->logicalIndex(v);
-        if (isSectionHidden(l))
-            continue;
-        if (upperAt(v) != upper)
-            break;
+        if (isSectionHidden(l)) continue;
+        if (upperAt(v) != upper) break;
         last = v;
     }
     const int left = sectionViewportPosition(this->logicalIndex(first));
-    const int right = sectionViewportPosition(this->logicalIndex(last)) + sectionSize(this->logicalIndex(last));
+    const int right =
+        sectionViewportPosition(this->logicalIndex(last)) + sectionSize(this->logicalIndex(last));
     const QRect upperCell(left, rect.top(), right - left, half);
     drawCell(upperCell, QRect(rect.left(), rect.top(), rect.width(), half), upper, false);
     const QRect lowerCell(rect.left(), rect.top() + half, rect.width(), rect.height() - half);

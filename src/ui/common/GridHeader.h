@@ -13,7 +13,10 @@ public:
     bool hasTwoLevels() const;
     QSize sizeHint() const override;
     // A header that must line up with another one takes its height (0: its own).
-    void setForcedHeight(int height) { m_forcedHeight = height; updateGeometry(); }
+    void setForcedHeight(int height) {
+        m_forcedHeight = height;
+        updateGeometry();
+    }
 
 protected:
     void paintSection(QPainter* painter, const QRect& rect, int logicalIndex) const override;

@@ -12,8 +12,7 @@
 
 namespace zarbin {
 
-bool isNumericValue(const QVariant& value)
-{
+bool isNumericValue(const QVariant& value) {
     switch (value.typeId()) {
     case QMetaType::Int:
     case QMetaType::UInt:
@@ -31,47 +30,35 @@ bool isNumericValue(const QVariant& value)
     }
 }
 
-QDate dateOfValue(const QVariant& value)
-{
-    if (value.typeId() == QMetaType::QDate)
-        return value.toDate();
-    if (value.typeId() == QMetaType::QDateTime)
-        return value.toDateTime().date();
+QDate dateOfValue(const QVariant& value) {
+    if (value.typeId() == QMetaType::QDate) return value.toDate();
+    if (value.typeId() == QMetaType::QDateTime) return value.toDateTime().date();
     const QString text = value.toString().trimmed();
-    if (text.isEmpty())
-        return {};
+    if (text.isEmpty()) return {};
     QDate d = QDate::fromString(text.left(10), Qt::ISODate);
-    if (!d.isValid())
-        d = QDate::fromString(text, "dd.MM.yyyy");
+    if (!d.isValid()) d = QDate::fromString(text, "dd.MM.yyyy");
     return d;
 }
 
-bool boolOfValue(const QVariant& value)
-{
-    if (value.isNull() || !value.isValid())
-        return false;
-    if (value.typeId() == QMetaType::Bool)
-        return value.toBool();
-    if (isNumericValue(value))
-        return value.toDouble() != 0;
+bool boolOfValue(const QVariant& value) {
+    if (value.isNull() || !value.isValid()) return false;
+    if (value.typeId() == QMetaType::Bool) return value.toBool();
+    if (isNumericValue(value)) return value.toDouble() != 0;
     const QString text = value.toString().trimmed().toLower();
     return text == "1" || text == "true";
 }
 
-GridModel::GridModel(QObject* parent) : QAbstractItemModel(parent)
-{
+GridModel::GridModel(QObject* parent) : QAbstractItemModel(parent) {
     m_nodes.push_back(Node{});
 }
 
-void GridModel::rebuild()
-{
+void GridModel::rebuild() {
     beginResetModel();
     buildNodes();
     endResetModel();
 }
 
-void GridModel::appendRow(GridRow row)
-{
+void GridModel::appendRow(GridRow row) {
     row.values.resize(columns.size());
     if (!grouping.empty()) {
         rows.push_back(std::move(row));
@@ -96,19 +83,15 @@ void GridModel::appendRow(GridRow row)
 namespace {
 
 // Groups sort by number when both values are numbers, by date when both are dates, else by text.
-bool lessForGrouping(const QVariant& a, const QString& ta, const QVariant& b, const QString& tb)
-{
-    if (isNumericValue(a) && isNumericValue(b))
-        return a.toDouble() < b.toDouble();
-    if (a.typeId() == QMetaType::QDate && b.typeId() == QMetaType::QDate)
-        return a.toDate() < b.toDate();
+bool lessForGrouping(const QVariant& a, const QString& ta, const QVariant& b, const QString& tb) {
+    if (isNumericValue(a) && isNumericValue(b)) return a.toDouble() < b.toDouble();
+    if (a.typeId() == QMetaType::QDate && b.typeId() == QMetaType::QDate) return a.toDate() < b.toDate();
     return QString::localeAwareCompare(ta, tb) < 0;
 }
 
 } // namespace
 
-void GridModel::buildNodes()
-{
+void GridModel::buildNodes() {
     m_nodes.clear();
     m_nodes.push_back(Node{});
     m_nodeOfRow.assign(rows.size(), -1);
@@ -128,56 +111,54 @@ void GridModel::buildNodes()
     for (const auto& level : grouping) {
         int c = -1;
         for (size_t i = 0; i < columns.size(); ++i)
-            if (columns[i].field.compare(level.field, Qt::CaseInsensitive) == 0)
-                c = int(i);
-        if (c >= 0)
-            levelColumns.push_back(c);
-        if (levelColumns.size() == 2)
-            break;
+            if (columns[i].field.compare(level.field, Qt::CaseInsensitive) == 0) c = int(i);
+        if (c >= 0) levelColumns.push_back(c);
+        if (levelColumns.size() == 2) break;
     }
 
     // Splits `members` (data rows in their given order) into groups of level `depth` under `parent`.
-    std::function<void(int, const std::vector<int>&, size_t)> place = [&](int parent, const std::vector<int>& members,
-                                                                       size_t depth) {
-        if (depth >= levelColumns.size()) {
+    std::function<void(int, const std::vector<int>&, size_t)> place =
+        [&](int parent, const std::vector<int>& members, size_t depth) {
+            if (depth >= levelColumns.size()) {
+                for (int r : members) {
+                    Node node;
+                    node.row = r;
+                    m_nodeOfRow[size_t(r)] = addNode(parent, node);
+                }
+                return;
+            }
+            const int column = levelColumns[depth];
+            const GroupLevel& level = grouping[depth];
+            struct Group {
+                QVariant value;
+                QString caption;
+                std::vector<int> members;
+            };
+            std::vector<Group> groups;
+            QHash<QString, int> byCaption;
             for (int r : members) {
+                const QVariant& v = rows[size_t(r)].values[size_t(column)];
+                const QString caption = level.caption ? level.caption(v) : displayText(r, column);
+                auto it = byCaption.find(caption);
+                if (it == byCaption.end()) {
+                    it = byCaption.insert(caption, int(groups.size()));
+                    groups.push_back({v, caption, {}});
+                }
+                groups[size_t(*it)].members.push_back(r);
+            }
+            std::stable_sort(groups.begin(), groups.end(), [&](const Group& a, const Group& b) {
+                return level.order == Qt::AscendingOrder
+                           ? lessForGrouping(a.value, a.caption, b.value, b.caption)
+                           : lessForGrouping(b.value, b.caption, a.value, a.caption);
+            });
+            for (const Group& g : groups) {
                 Node node;
-                node.row = r;
-                m_nodeOfRow[size_t(r)] = addNode(parent, node);
+                node.level = int(depth) + 1;
+                node.caption = g.caption;
+                const int id = addNode(parent, node);
+                place(id, g.members, depth + 1);
             }
-            return;
-        }
-        const int column = levelColumns[depth];
-        const GroupLevel& level = grouping[depth];
-        struct Group {
-            QVariant value;
-            QString caption;
-            std::vector<int> members;
         };
-        std::vector<Group> groups;
-        QHash<QString, int> byCaption;
-        for (int r : members) {
-            const QVariant& v = rows[size_t(r)].values[size_t(column)];
-            const QString caption = level.caption ? level.caption(v) : displayText(r, column);
-            auto it = byCaption.find(caption);
-            if (it == byCaption.end()) {
-                it = byCaption.insert(caption, int(groups.size()));
-                groups.push_back({v, caption, {}});
-            }
-            groups[size_t(*it)].members.push_back(r);
-        }
-        std::stable_sort(groups.begin(), groups.end(), [&](const Group& a, const Group& b) {
-            return level.order == Qt::AscendingOrder ? lessForGrouping(a.value, a.caption, b.value, b.caption)
-                                                     : lessForGrouping(b.value, b.caption, a.value, a.caption);
-        });
-        for (const Group& g : groups) {
-            Node node;
-            node.level = int(depth) + 1;
-            node.caption = g.caption;
-            const int id = addNode(parent, node);
-            place(id, g.members, depth + 1);
-        }
-    };
 
     std::vector<int> all(rows.size());
     for (size_t i = 0; i < rows.size(); ++i)
@@ -201,46 +182,34 @@ void GridModel::buildNodes()
         m_position[size_t(m_order[i])] = int(i);
 }
 
-int GridModel::nodeOf(const QModelIndex& index) const
-{
+int GridModel::nodeOf(const QModelIndex& index) const {
     return index.isValid() ? int(index.internalId()) : 0;
 }
 
-bool GridModel::isGroup(const QModelIndex& index) const
-{
+bool GridModel::isGroup(const QModelIndex& index) const {
     return index.isValid() && m_nodes[index.internalId()].row < 0;
 }
 
-int GridModel::dataRow(const QModelIndex& index) const
-{
-    if (!index.isValid() || index.model() != this)
-        return -1;
+int GridModel::dataRow(const QModelIndex& index) const {
+    if (!index.isValid() || index.model() != this) return -1;
     return m_nodes[index.internalId()].row;
 }
 
-QModelIndex GridModel::indexOfNode(int node, int column) const
-{
-    if (node <= 0 || size_t(node) >= m_nodes.size())
-        return {};
+QModelIndex GridModel::indexOfNode(int node, int column) const {
+    if (node <= 0 || size_t(node) >= m_nodes.size()) return {};
     return createIndex(m_nodes[size_t(node)].position, column, quintptr(node));
 }
 
-QModelIndex GridModel::indexOfRow(int row, int column) const
-{
-    if (row < 0 || size_t(row) >= m_nodeOfRow.size())
-        return {};
+QModelIndex GridModel::indexOfRow(int row, int column) const {
+    if (row < 0 || size_t(row) >= m_nodeOfRow.size()) return {};
     return indexOfNode(m_nodeOfRow[size_t(row)], column);
 }
 
-QString GridModel::formatValue(int column, const QVariant& value) const
-{
+QString GridModel::formatValue(int column, const QVariant& value) const {
     const GridColumn& col = columns[size_t(column)];
-    if (col.display)
-        return col.display(value);
-    if (col.kind != GridColumnKind::Text)
-        return {};
-    if (value.isNull() || !value.isValid())
-        return {};
+    if (col.display) return col.display(value);
+    if (col.kind != GridColumnKind::Text) return {};
+    if (value.isNull() || !value.isValid()) return {};
     const QLocale locale;
     GridFormat format = col.format;
     if (format == GridFormat::Auto) {
@@ -268,8 +237,7 @@ QString GridModel::formatValue(int column, const QVariant& value) const
     case GridFormat::Integer: {
         bool ok = false;
         const qlonglong n = value.toLongLong(&ok);
-        if (!ok)
-            return value.toString();
+        if (!ok) return value.toString();
         QLocale plain = locale;
         plain.setNumberOptions(QLocale::OmitGroupSeparator);
         return plain.toString(n);
@@ -282,9 +250,9 @@ QString GridModel::formatValue(int column, const QVariant& value) const
     case GridFormat::Money: {
         bool ok = false;
         const double x = value.toDouble(&ok);
-        if (!ok)
-            return value.toString();
-        return locale.toString(double(Money::kopecks(Money::fromReal(x).toLongDouble()).toLongDouble()), 'f', 2);
+        if (!ok) return value.toString();
+        return locale.toString(double(Money::kopecks(Money::fromReal(x).toLongDouble()).toLongDouble()), 'f',
+                               2);
     }
     case GridFormat::Date: {
         const QDate d = dateOfValue(value);
@@ -295,20 +263,15 @@ QString GridModel::formatValue(int column, const QVariant& value) const
     }
 }
 
-QString GridModel::displayText(int row, int column) const
-{
-    if (row < 0 || size_t(row) >= rows.size() || column < 0 || size_t(column) >= columns.size())
-        return {};
+QString GridModel::displayText(int row, int column) const {
+    if (row < 0 || size_t(row) >= rows.size() || column < 0 || size_t(column) >= columns.size()) return {};
     return formatValue(column, rows[size_t(row)].values[size_t(column)]);
 }
 
-Qt::Alignment GridModel::alignmentOf(int column) const
-{
+Qt::Alignment GridModel::alignmentOf(int column) const {
     const GridColumn& col = columns[size_t(column)];
-    if (col.alignment)
-        return col.alignment | Qt::AlignVCenter;
-    if (col.kind != GridColumnKind::Text)
-        return Qt::AlignCenter;
+    if (col.alignment) return col.alignment | Qt::AlignVCenter;
+    if (col.kind != GridColumnKind::Text) return Qt::AlignCenter;
     switch (col.format) {
     case GridFormat::Integer:
     case GridFormat::Number:
@@ -319,42 +282,31 @@ Qt::Alignment GridModel::alignmentOf(int column) const
     }
 }
 
-QModelIndex GridModel::index(int row, int column, const QModelIndex& parent) const
-{
-    if (column < 0 || size_t(column) >= columns.size() || row < 0)
-        return {};
+QModelIndex GridModel::index(int row, int column, const QModelIndex& parent) const {
+    if (column < 0 || size_t(column) >= columns.size() || row < 0) return {};
     const int p = nodeOf(parent);
-    if (parent.isValid() && parent.column() != 0)
-        return {};
+    if (parent.isValid() && parent.column() != 0) return {};
     const auto& children = m_nodes[size_t(p)].children;
-    if (size_t(row) >= children.size())
-        return {};
+    if (size_t(row) >= children.size()) return {};
     return createIndex(row, column, quintptr(children[size_t(row)]));
 }
 
-QModelIndex GridModel::parent(const QModelIndex& index) const
-{
-    if (!index.isValid())
-        return {};
+QModelIndex GridModel::parent(const QModelIndex& index) const {
+    if (!index.isValid()) return {};
     return indexOfNode(m_nodes[index.internalId()].parent, 0);
 }
 
-int GridModel::rowCount(const QModelIndex& parent) const
-{
-    if (parent.isValid() && parent.column() != 0)
-        return 0;
+int GridModel::rowCount(const QModelIndex& parent) const {
+    if (parent.isValid() && parent.column() != 0) return 0;
     return int(m_nodes[size_t(nodeOf(parent))].children.size());
 }
 
-int GridModel::columnCount(const QModelIndex&) const
-{
+int GridModel::columnCount(const QModelIndex&) const {
     return int(columns.size());
 }
 
-QVariant GridModel::data(const QModelIndex& index, int role) const
-{
-    if (!index.isValid())
-        return {};
+QVariant GridModel::data(const QModelIndex& index, int role) const {
+    if (!index.isValid()) return {};
     const Node& node = m_nodes[index.internalId()];
     const int column = index.column();
     if (node.row < 0) {
@@ -388,15 +340,13 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
         }
         return value;
     case Qt::CheckStateRole:
-        if (col.kind == GridColumnKind::CheckBox)
-            return boolOfValue(value) ? Qt::Checked : Qt::Unchecked;
+        if (col.kind == GridColumnKind::CheckBox) return boolOfValue(value) ? Qt::Checked : Qt::Unchecked;
         return {};
     case Qt::DecorationRole:
         if (col.kind == GridColumnKind::Icon) {
             bool ok = false;
             const int i = value.toInt(&ok);
-            if (ok && i >= 0 && size_t(i) < col.icons.size())
-                return col.icons[size_t(i)];
+            if (ok && i >= 0 && size_t(i) < col.icons.size()) return col.icons[size_t(i)];
         }
         return {};
     case Qt::TextAlignmentRole:
@@ -404,24 +354,20 @@ QVariant GridModel::data(const QModelIndex& index, int role) const
     case Qt::ForegroundRole: {
         if (size_t(column) < row.cellTextColours.size() && row.cellTextColours[size_t(column)].isValid())
             return row.cellTextColours[size_t(column)];
-        if (row.textColour.isValid())
-            return row.textColour;
+        if (row.textColour.isValid()) return row.textColour;
         return {};
     }
     case Qt::BackgroundRole:
-        if (col.background.isValid())
-            return col.background;
+        if (col.background.isValid()) return col.background;
         return {};
     default:
         return {};
     }
 }
 
-bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role)
-{
+bool GridModel::setData(const QModelIndex& index, const QVariant& value, int role) {
     const int row = dataRow(index);
-    if (row < 0)
-        return false;
+    if (row < 0) return false;
     const int column = index.column();
     const GridColumn& col = columns[size_t(column)];
     QVariant stored;
@@ -431,8 +377,9 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
         stored = value;
         const QVariant& old = rows[size_t(row)].values[size_t(column)];
         // Numbers typed as text keep their kind; a date edited keeps the stored form of dates.
-        if (value.typeId() == QMetaType::QString && (col.format == GridFormat::Number || col.format == GridFormat::Money
-                                                     || col.format == GridFormat::Integer || isNumericValue(old))) {
+        if (value.typeId() == QMetaType::QString &&
+            (col.format == GridFormat::Number || col.format == GridFormat::Money ||
+             col.format == GridFormat::Integer || isNumericValue(old))) {
             QString text = value.toString().trimmed();
             if (text.isEmpty()) {
                 stored = QVariant();
@@ -442,8 +389,7 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
                 bool ok = false;
                 const double x = text.toDouble(&ok);
                 // Not a number: kept as typed, for the grid's owner to refuse with a message.
-                if (ok)
-                    stored = (col.format == GridFormat::Integer) ? QVariant(qlonglong(x)) : QVariant(x);
+                if (ok) stored = (col.format == GridFormat::Integer) ? QVariant(qlonglong(x)) : QVariant(x);
             }
         } else if (value.typeId() == QMetaType::QDate && old.typeId() == QMetaType::QString) {
             stored = value.toDate().toString(Qt::ISODate);
@@ -453,20 +399,15 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     }
     rows[size_t(row)].values[size_t(column)] = stored;
     emit dataChanged(index, index);
-    if (onEdited)
-        onEdited(row, column);
+    if (onEdited) onEdited(row, column);
     return true;
 }
 
-Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
-{
-    if (!index.isValid())
-        return Qt::NoItemFlags;
+Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
+    if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
-    if (m_nodes[index.internalId()].row < 0)
-        return f;
-    if (dragRows)
-        f |= Qt::ItemIsDragEnabled;
+    if (m_nodes[index.internalId()].row < 0) return f;
+    if (dragRows) f |= Qt::ItemIsDragEnabled;
     const GridColumn& col = columns[size_t(index.column())];
     if (editable && !col.readOnly && !col.display) {
         if (col.kind == GridColumnKind::CheckBox)
@@ -477,10 +418,8 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const
     return f;
 }
 
-QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const
-{
-    if (orientation != Qt::Horizontal || section < 0 || size_t(section) >= columns.size())
-        return {};
+QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
+    if (orientation != Qt::Horizontal || section < 0 || size_t(section) >= columns.size()) return {};
     const GridColumn& col = columns[size_t(section)];
     switch (role) {
     case Qt::DisplayRole:
@@ -494,34 +433,29 @@ QVariant GridModel::headerData(int section, Qt::Orientation orientation, int rol
     }
 }
 
-QStringList GridModel::mimeTypes() const
-{
+QStringList GridModel::mimeTypes() const {
     return {DataGrid::rowKeysMimeType()};
 }
 
 // The keys of the dragged rows, in the order shown, as "12,7,30".
-QMimeData* GridModel::mimeData(const QModelIndexList& indexes) const
-{
+QMimeData* GridModel::mimeData(const QModelIndexList& indexes) const {
     std::vector<int> dragged;
     for (const QModelIndex& i : indexes)
-        if (const int r = dataRow(i); r >= 0)
-            dragged.push_back(r);
-    std::sort(dragged.begin(), dragged.end(), [this](int a, int b) { return displayPosition(a) < displayPosition(b); });
+        if (const int r = dataRow(i); r >= 0) dragged.push_back(r);
+    std::sort(dragged.begin(), dragged.end(),
+              [this](int a, int b) { return displayPosition(a) < displayPosition(b); });
     dragged.erase(std::unique(dragged.begin(), dragged.end()), dragged.end());
     QStringList keys;
     for (int r : dragged)
-        if (keyColumn >= 0)
-            keys << QString::number(rows[size_t(r)].values[size_t(keyColumn)].toLongLong());
+        if (keyColumn >= 0) keys << QString::number(rows[size_t(r)].values[size_t(keyColumn)].toLongLong());
     auto* data = new QMimeData;
     data->setData(DataGrid::rowKeysMimeType(), keys.join(',').toUtf8());
     return data;
 }
 
-void GridModel::valueChanged(int row, int column)
-{
+void GridModel::valueChanged(int row, int column) {
     const QModelIndex i = indexOfRow(row, column);
-    if (i.isValid())
-        emit dataChanged(i, i);
+    if (i.isValid()) emit dataChanged(i, i);
 }
 
 } // namespace zarbin

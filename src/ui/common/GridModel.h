@@ -13,11 +13,11 @@ namespace zarbin {
 class GridModel : public QAbstractItemModel {
 public:
     struct Node {
-        int parent = -1;   // node index; -1 for the root
-        int row = -1;      // index into rows; -1 for the root and group rows
-        int level = 0;     // 1 or 2 for group rows
-        int position = 0;  // position among the parent's children
-        QString caption;   // group rows
+        int parent = -1;  // node index; -1 for the root
+        int row = -1;     // index into rows; -1 for the root and group rows
+        int level = 0;    // 1 or 2 for group rows
+        int position = 0; // position among the parent's children
+        QString caption;  // group rows
         std::vector<int> children;
     };
 

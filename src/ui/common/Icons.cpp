@@ -3,8 +3,7 @@
 #include <QFile>
 #include <QHash>
 
-static void initIconResources()
-{
+static void initIconResources() {
     Q_INIT_RESOURCE(icons);
 }
 
@@ -13,8 +12,7 @@ namespace zarbin {
 namespace {
 
 // Our name -> the icon theme's name ("" where the theme has nothing that fits).
-const QHash<QString, QString>& themeNames()
-{
+const QHash<QString, QString>& themeNames() {
     static const QHash<QString, QString> names = {
         {"add", "list-add"},
         {"edit", ""},
@@ -44,34 +42,27 @@ const QHash<QString, QString>& themeNames()
 
 } // namespace
 
-void useIconTheme()
-{
+void useIconTheme() {
     static bool done = false;
-    if (done)
-        return;
+    if (done) return;
     done = true;
     initIconResources();
     QStringList paths = QIcon::themeSearchPaths();
-    if (!paths.contains("/usr/share/icons"))
-        paths << "/usr/share/icons";
+    if (!paths.contains("/usr/share/icons")) paths << "/usr/share/icons";
     QIcon::setThemeSearchPaths(paths);
     QIcon::setThemeName("Adwaita");
     QIcon::setFallbackThemeName("hicolor");
 }
 
-QIcon appIcon(const QString& name)
-{
+QIcon appIcon(const QString& name) {
     useIconTheme();
     static QHash<QString, QIcon> cache;
-    if (auto it = cache.constFind(name); it != cache.constEnd())
-        return *it;
+    if (auto it = cache.constFind(name); it != cache.constEnd()) return *it;
     const QString key = themeNames().contains(name) ? name : QStringLiteral("help");
     QIcon icon;
     const QString themeName = themeNames().value(key);
-    if (!themeName.isEmpty())
-        icon = QIcon::fromTheme(themeName);
-    if (icon.isNull())
-        icon = QIcon(QString(":/icons/%1.svg").arg(key));
+    if (!themeName.isEmpty()) icon = QIcon::fromTheme(themeName);
+    if (icon.isNull()) icon = QIcon(QString(":/icons/%1.svg").arg(key));
     cache.insert(name, icon);
     return icon;
 }

@@ -7,44 +7,34 @@
 namespace zarbin {
 
 ModalWindow::ModalWindow(QWidget* parent, const QString& placementName)
-    : QDialog(parent ? parent : activeWindowForDialogs())
-{
+    : QDialog(parent ? parent : activeWindowForDialogs()) {
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    if (!placementName.isEmpty())
-        m_placement = std::make_unique<WindowPlacement>(placementName);
+    if (!placementName.isEmpty()) m_placement = std::make_unique<WindowPlacement>(placementName);
 }
 
 ModalWindow::~ModalWindow() = default;
 
-bool ModalWindow::canClose(int)
-{
+bool ModalWindow::canClose(int) {
     return true;
 }
 
-void ModalWindow::done(int result)
-{
-    if (!canClose(result))
-        return;
-    if (m_placement && isVisible())
-        m_placement->save(*this);
+void ModalWindow::done(int result) {
+    if (!canClose(result)) return;
+    if (m_placement && isVisible()) m_placement->save(*this);
     QDialog::done(result);
 }
 
-void ModalWindow::showEvent(QShowEvent* event)
-{
+void ModalWindow::showEvent(QShowEvent* event) {
     if (!m_placed) {
         m_placed = true;
-        if (m_placement)
-            m_placement->restore(*this);
+        if (m_placement) m_placement->restore(*this);
     }
     QDialog::showEvent(event);
 }
 
-QWidget* activeWindowForDialogs()
-{
-    if (QWidget* modal = QApplication::activeModalWidget())
-        return modal;
+QWidget* activeWindowForDialogs() {
+    if (QWidget* modal = QApplication::activeModalWidget()) return modal;
     return QApplication::activeWindow();
 }
 

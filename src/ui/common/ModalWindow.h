@@ -43,9 +43,7 @@ private:
 QWidget* activeWindowForDialogs();
 
 // Makes the window, shows it modally and destroys it; its key after an OK close, else 0.
-template <class Window, class... Args>
-qint64 runModal(Args&&... args)
-{
+template <class Window, class... Args> qint64 runModal(Args&&... args) {
     Window window(std::forward<Args>(args)...);
     return window.exec() == QDialog::Accepted ? window.resultKey() : 0;
 }

@@ -1,10 +1,10 @@
 #include "ui/common/TfmRefs.h"
 
-#include "ui/common/DataGrid.h"
 #include "core/base/Error.h"
+#include "core/db/Schema.h"
+#include "ui/common/DataGrid.h"
 #include "ui/common/Icons.h"
 #include "ui/common/WidgetPrompts.h"
-#include "core/db/Schema.h"
 
 #include <QAction>
 #include <QApplication>
@@ -23,25 +23,23 @@ namespace zarbin {
 
 namespace {
 
-QString u(const char* s)
-{
+QString u(const char* s) {
     return QString::fromUtf8(s);
 }
 
 const QString IndicatorField = QStringLiteral("#");
 
 // Pixels of a column that shows `chars` characters: the font's average letter plus the cell's margins.
-int columnPixels(int chars, const QFontMetrics& fm)
-{
+int columnPixels(int chars, const QFontMetrics& fm) {
     return chars * fm.averageCharWidth() + 10;
 }
 
 } // namespace
 
-TfmRefs::TfmRefs(const QString& caption, RefsDataset& dataset, const RefsOptions& options, const RefsExtras& extras)
+TfmRefs::TfmRefs(const QString& caption, RefsDataset& dataset, const RefsOptions& options,
+                 const RefsExtras& extras)
     : ModalWindow(extras.parent), m_dataset(dataset), m_options(options), m_layout(refsLayout(options)),
-      m_extras(extras)
-{
+      m_extras(extras) {
     setWindowTitle(caption);
     if (extras.prompts) {
         m_prompts = extras.prompts;
@@ -119,15 +117,17 @@ TfmRefs::TfmRefs(const QString& caption, RefsDataset& dataset, const RefsOptions
 
 TfmRefs::~TfmRefs() = default;
 
-void TfmRefs::buildColumns()
-{
+void TfmRefs::buildColumns() {
     const QFontMetrics fm = m_grid->fontMetrics();
     const TableDef* table = schemaTable(m_dataset.source().table);
     std::vector<GridColumn> columns;
     m_fieldOfColumn.clear();
     if (m_layout.editCells) {
         // The row indicator: which row is current and whether it is being changed or added.
-        columns.push_back({.field = IndicatorField, .title = "", .width = 16, .alignment = Qt::AlignCenter,
+        columns.push_back({.field = IndicatorField,
+                           .title = "",
+                           .width = 16,
+                           .alignment = Qt::AlignCenter,
                            .readOnly = true});
         m_fieldOfColumn.push_back(-1);
     }
@@ -136,10 +136,8 @@ void TfmRefs::buildColumns()
         const ColumnDef* col = table ? table->column(name) : nullptr;
         GridColumn c;
         c.field = name;
-        if (const RefsField* f = m_dataset.shownField(name))
-            c.title = f->title;
-        if (c.title.isEmpty() && col)
-            c.title = col->title.isEmpty() ? name : col->title;
+        if (const RefsField* f = m_dataset.shownField(name)) c.title = f->title;
+        if (c.title.isEmpty() && col) c.title = col->title.isEmpty() ? name : col->title;
         c.width = columnPixels(m_dataset.displayWidthChars(name), fm);
         c.visible = shown;
         c.readOnly = !col || col->type == ColumnType::Key;
@@ -178,17 +176,14 @@ void TfmRefs::buildColumns()
         }
     }
     for (int i = 0; i < int(used.size()); ++i)
-        if (!used[size_t(i)])
-            addField(i, false);
+        if (!used[size_t(i)]) addField(i, false);
     m_grid->setColumns(std::move(columns));
     // The indicator stays at the left edge whatever the user does with the other columns.
     m_grid->setFrozenColumns(m_layout.editCells ? 1 : 0);
-    if (!m_dataset.fields().isEmpty())
-        m_grid->setKeyField(m_dataset.fields().first());
+    if (!m_dataset.fields().isEmpty()) m_grid->setKeyField(m_dataset.fields().first());
 }
 
-int TfmRefs::columnsWidth() const
-{
+int TfmRefs::columnsWidth() const {
     int total = 0;
     for (const GridColumn& c : m_grid->columns())
         if (c.field != IndicatorField && m_grid->isColumnVisible(c.field))
@@ -196,8 +191,7 @@ int TfmRefs::columnsWidth() const
     return total;
 }
 
-void TfmRefs::fitWidth(int screenWidth)
-{
+void TfmRefs::fitWidth(int screenWidth) {
     if (screenWidth <= 0) {
         QScreen* screen = parentWidget() ? parentWidget()->screen() : QGuiApplication::primaryScreen();
         screenWidth = screen ? screen->availableGeometry().width() : 1024;
@@ -211,18 +205,15 @@ void TfmRefs::fitWidth(int screenWidth)
     const int height = std::min(wanted, std::max(maxHeight, 300));
     // Buttons keep their captions while they fit; in a narrow window they show icons and hints only.
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
-    if (m_toolBar->sizeHint().width() > width)
-        m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
+    if (m_toolBar->sizeHint().width() > width) m_toolBar->setToolButtonStyle(Qt::ToolButtonIconOnly);
     if (m_layout.fixedBorder)
         setFixedSize(width, height);
     else
         resize(width, height);
 }
 
-QString TfmRefs::indicatorFor(int row) const
-{
-    if (row != m_dataset.current() || row < 0)
-        return {};
+QString TfmRefs::indicatorFor(int row) const {
+    if (row != m_dataset.current() || row < 0) return {};
     switch (m_dataset.state()) {
     case RefsDataset::State::Insert:
         return u("✱");
@@ -233,8 +224,7 @@ QString TfmRefs::indicatorFor(int row) const
     }
 }
 
-void TfmRefs::showRows()
-{
+void TfmRefs::showRows() {
     m_syncing = true;
     std::vector<GridRow> rows;
     rows.reserve(size_t(m_dataset.rowCount()));
@@ -248,19 +238,15 @@ void TfmRefs::showRows()
     }
     const QString field = m_grid->currentField();
     m_grid->setRows(std::move(rows));
-    if (m_dataset.current() >= 0)
-        m_grid->setCurrentRow(m_dataset.current());
-    if (!field.isEmpty())
-        m_grid->setCurrentField(field);
+    if (m_dataset.current() >= 0) m_grid->setCurrentRow(m_dataset.current());
+    if (!field.isEmpty()) m_grid->setCurrentField(field);
     m_indicatorRow = m_dataset.current();
     m_syncing = false;
     updateStatus();
 }
 
-void TfmRefs::updateIndicator()
-{
-    if (!m_layout.editCells)
-        return;
+void TfmRefs::updateIndicator() {
+    if (!m_layout.editCells) return;
     if (m_indicatorRow >= 0 && m_indicatorRow < m_grid->rowCount())
         m_grid->setValue(m_indicatorRow, IndicatorField, QString());
     m_indicatorRow = m_dataset.current();
@@ -268,20 +254,16 @@ void TfmRefs::updateIndicator()
         m_grid->setValue(m_indicatorRow, IndicatorField, indicatorFor(m_indicatorRow));
 }
 
-QString TfmRefs::statusText() const
-{
+QString TfmRefs::statusText() const {
     return u(RefsCountCaption) + QString::number(m_dataset.rowCount());
 }
 
-void TfmRefs::updateStatus()
-{
+void TfmRefs::updateStatus() {
     m_status->setText(statusText());
 }
 
-bool TfmRefs::postPending()
-{
-    if (m_dataset.state() == RefsDataset::State::Browse)
-        return true;
+bool TfmRefs::postPending() {
+    if (m_dataset.state() == RefsDataset::State::Browse) return true;
     if (m_dataset.state() == RefsDataset::State::Insert && !m_dataset.isModified()) {
         // A row added and left untouched is not worth a row in the table.
         m_dataset.cancel();
@@ -296,10 +278,8 @@ bool TfmRefs::postPending()
     }
 }
 
-void TfmRefs::gridCurrentRowChanged(int row)
-{
-    if (m_syncing || row < 0 || row == m_dataset.current())
-        return;
+void TfmRefs::gridCurrentRowChanged(int row) {
+    if (m_syncing || row < 0 || row == m_dataset.current()) return;
     const qint64 wanted = m_grid->keyOf(row);
     if (m_dataset.state() != RefsDataset::State::Browse) {
         // Leaving a row writes it, as the list has always done; the list may change under it.
@@ -321,12 +301,9 @@ void TfmRefs::gridCurrentRowChanged(int row)
     updateStatus();
 }
 
-void TfmRefs::gridCellEdited(int row, const QString& field)
-{
-    if (m_syncing || field == IndicatorField)
-        return;
-    if (row != m_dataset.current())
-        m_dataset.setCurrent(row);
+void TfmRefs::gridCellEdited(int row, const QString& field) {
+    if (m_syncing || field == IndicatorField) return;
+    if (row != m_dataset.current()) m_dataset.setCurrent(row);
     try {
         m_dataset.setValue(field, m_grid->value(row, field));
     } catch (const Error& e) {
@@ -339,21 +316,17 @@ void TfmRefs::gridCellEdited(int row, const QString& field)
     updateIndicator();
 }
 
-void TfmRefs::gridRowActivated(int)
-{
+void TfmRefs::gridRowActivated(int) {
     if (m_layout.choose)
         tbtSelectClick();
     else if (m_layout.editCells)
         tbtEditClick();
 }
 
-void TfmRefs::tbtAddClick()
-{
-    if (!m_layout.editCells)
-        return;
+void TfmRefs::tbtAddClick() {
+    if (!m_layout.editCells) return;
     m_grid->commitEdit();
-    if (!postPending())
-        return;
+    if (!postPending()) return;
     m_dataset.append();
     showRows();
     for (const RefsField& f : m_dataset.source().shown)
@@ -364,10 +337,8 @@ void TfmRefs::tbtAddClick()
     m_grid->editCurrentCell();
 }
 
-void TfmRefs::tbtEditClick()
-{
-    if (!m_layout.editCells || m_dataset.current() < 0)
-        return;
+void TfmRefs::tbtEditClick() {
+    if (!m_layout.editCells || m_dataset.current() < 0) return;
     m_grid->commitEdit();
     m_dataset.edit();
     updateIndicator();
@@ -380,13 +351,10 @@ void TfmRefs::tbtEditClick()
     m_grid->editCurrentCell();
 }
 
-void TfmRefs::tbtDelClick()
-{
-    if (m_dataset.rowCount() == 0 || m_dataset.source().table.isEmpty())
-        return;
+void TfmRefs::tbtDelClick() {
+    if (m_dataset.rowCount() == 0 || m_dataset.source().table.isEmpty()) return;
     m_grid->commitEdit();
-    if (!m_prompts->confirm(u(RefsDeleteQuestion)))
-        return;
+    if (!m_prompts->confirm(u(RefsDeleteQuestion))) return;
     try {
         m_dataset.removeCurrent();
     } catch (const Error& e) {
@@ -395,22 +363,18 @@ void TfmRefs::tbtDelClick()
     showRows();
 }
 
-void TfmRefs::tbtSelectClick()
-{
+void TfmRefs::tbtSelectClick() {
     m_grid->commitEdit();
     accept();
 }
 
-void TfmRefs::tbtCancelClick()
-{
+void TfmRefs::tbtCancelClick() {
     reject();
 }
 
-void TfmRefs::tbtPrintClick()
-{
+void TfmRefs::tbtPrintClick() {
     QMenu menu(this);
-    if (m_extras.buildReportMenu)
-        m_extras.buildReportMenu(menu);
+    if (m_extras.buildReportMenu) m_extras.buildReportMenu(menu);
     if (menu.isEmpty()) {
         m_prompts->warning(u(RefsNoReportsWarning));
         return;
@@ -419,8 +383,7 @@ void TfmRefs::tbtPrintClick()
     menu.exec(button ? button->mapToGlobal(QPoint(0, button->height())) : QCursor::pos());
 }
 
-bool TfmRefs::canClose(int)
-{
+bool TfmRefs::canClose(int) {
     m_grid->commitEdit();
     if (m_dataset.isModified()) {
         if (m_prompts->confirm(u(RefsUnsavedQuestion))) {
@@ -439,8 +402,7 @@ bool TfmRefs::canClose(int)
     return true;
 }
 
-void TfmRefs::keyPressEvent(QKeyEvent* event)
-{
+void TfmRefs::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
         if (m_layout.cancel) {
             reject();
@@ -463,8 +425,7 @@ void TfmRefs::keyPressEvent(QKeyEvent* event)
 // -------------------------------------------------------------------------------------------------
 
 qint64 ShowRefs(const QString& caption, RefsDataset& dataset, qint64 initialKey, const QString& filter,
-                const QString& options, const RefsExtras& extras)
-{
+                const QString& options, const RefsExtras& extras) {
     const RefsOptions opts = RefsOptions::parse(options);
     const bool wasOpen = dataset.isOpen();
     dataset.open();
@@ -475,21 +436,16 @@ qint64 ShowRefs(const QString& caption, RefsDataset& dataset, qint64 initialKey,
         try {
             dataset.setFilter(filter);
         } catch (...) {
-            if (!wasOpen)
-                dataset.close();
+            if (!wasOpen) dataset.close();
             throw;
         }
-        if (initialKey <= 0 || !dataset.locate(initialKey))
-            dataset.setCurrent(0);
+        if (initialKey <= 0 || !dataset.locate(initialKey)) dataset.setCurrent(0);
         window.showRows();
-        if (window.exec() == QDialog::Accepted)
-            result = dataset.currentKey();
+        if (window.exec() == QDialog::Accepted) result = dataset.currentKey();
         dataset.setFilter(QString());
-        if (opts.edit)
-            dataset.reopen();
+        if (opts.edit) dataset.reopen();
     }
-    if (!wasOpen)
-        dataset.close();
+    if (!wasOpen) dataset.close();
     return result;
 }
 

@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/common/ModalWindow.h"
 #include "core/lists/Refs.h"
+#include "ui/common/ModalWindow.h"
 
 #include <functional>
 #include <memory>
@@ -37,7 +37,8 @@ qint64 ShowRefs(const QString& caption, RefsDataset& dataset, qint64 initialKey,
 class TfmRefs : public ModalWindow {
     Q_OBJECT
 public:
-    TfmRefs(const QString& caption, RefsDataset& dataset, const RefsOptions& options, const RefsExtras& extras);
+    TfmRefs(const QString& caption, RefsDataset& dataset, const RefsOptions& options,
+            const RefsExtras& extras);
     ~TfmRefs() override;
 
     DataGrid* grid() const { return m_grid; }

@@ -6,8 +6,7 @@
 
 namespace zarbin {
 
-bool installRussianTranslations(QApplication& app)
-{
+bool installRussianTranslations(QApplication& app) {
     const QStringList folders = {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
                                  QStringLiteral("/usr/share/qt6/translations")};
     auto* translator = new QTranslator(&app);

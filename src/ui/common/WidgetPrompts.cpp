@@ -11,8 +11,7 @@ namespace zarbin {
 
 namespace {
 
-QMessageBox::Icon iconOf(MessageKind kind)
-{
+QMessageBox::Icon iconOf(MessageKind kind) {
     switch (kind) {
     case MessageKind::Warning:
         return QMessageBox::Warning;
@@ -26,8 +25,7 @@ QMessageBox::Icon iconOf(MessageKind kind)
     return QMessageBox::NoIcon;
 }
 
-QMessageBox::StandardButtons buttonsOf(Buttons buttons)
-{
+QMessageBox::StandardButtons buttonsOf(Buttons buttons) {
     switch (buttons) {
     case Buttons::Ok:
         return QMessageBox::Ok;
@@ -41,8 +39,7 @@ QMessageBox::StandardButtons buttonsOf(Buttons buttons)
 
 } // namespace
 
-QString WidgetPrompts::captionOf(MessageKind kind)
-{
+QString WidgetPrompts::captionOf(MessageKind kind) {
     switch (kind) {
     case MessageKind::Warning:
         return QString::fromUtf8("Предупреждение");
@@ -56,17 +53,16 @@ QString WidgetPrompts::captionOf(MessageKind kind)
     return {};
 }
 
-void WidgetPrompts::nameButtonsInRussian(QMessageBox& box)
-{
-    const std::pair<QMessageBox::StandardButton, const char*> names[] = {
-        {QMessageBox::Ok, "OK"}, {QMessageBox::Yes, "Да"}, {QMessageBox::No, "Нет"}, {QMessageBox::Cancel, "Отмена"}};
+void WidgetPrompts::nameButtonsInRussian(QMessageBox& box) {
+    const std::pair<QMessageBox::StandardButton, const char*> names[] = {{QMessageBox::Ok, "OK"},
+                                                                         {QMessageBox::Yes, "Да"},
+                                                                         {QMessageBox::No, "Нет"},
+                                                                         {QMessageBox::Cancel, "Отмена"}};
     for (const auto& [which, text] : names)
-        if (QAbstractButton* b = box.button(which))
-            b->setText(QString::fromUtf8(text));
+        if (QAbstractButton* b = box.button(which)) b->setText(QString::fromUtf8(text));
 }
 
-Answer WidgetPrompts::message(MessageKind kind, const QString& text, Buttons buttons)
-{
+Answer WidgetPrompts::message(MessageKind kind, const QString& text, Buttons buttons) {
     // Texts keep their old line breaks (CR CR LF); a dialog shows them as one line break.
     QString shown = text;
     shown.replace("\r\r\n", "\n").replace("\r\n", "\n");
@@ -99,8 +95,8 @@ Answer WidgetPrompts::message(MessageKind kind, const QString& text, Buttons but
     }
 }
 
-std::optional<QString> WidgetPrompts::input(const QString& caption, const QString& prompt, const QString& initial)
-{
+std::optional<QString> WidgetPrompts::input(const QString& caption, const QString& prompt,
+                                            const QString& initial) {
     QInputDialog dialog(m_parent);
     dialog.setWindowTitle(caption);
     dialog.setLabelText(prompt);
@@ -108,21 +104,17 @@ std::optional<QString> WidgetPrompts::input(const QString& caption, const QStrin
     dialog.setOkButtonText(QString::fromUtf8("OK"));
     dialog.setCancelButtonText(QString::fromUtf8("Отмена"));
     dialog.resize(std::max(dialog.sizeHint().width(), 360), dialog.sizeHint().height());
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.textValue();
 }
 
-QString WidgetPrompts::openFile(const QString& caption, const QString& directory, const QString& filter)
-{
+QString WidgetPrompts::openFile(const QString& caption, const QString& directory, const QString& filter) {
     return QFileDialog::getOpenFileName(m_parent, caption, directory, filter);
 }
 
-std::optional<QColor> WidgetPrompts::chooseColour(const QColor& initial)
-{
+std::optional<QColor> WidgetPrompts::chooseColour(const QColor& initial) {
     const QColor colour = QColorDialog::getColor(initial, m_parent, QString::fromUtf8("Выбор цвета"));
-    if (!colour.isValid())
-        return std::nullopt;
+    if (!colour.isValid()) return std::nullopt;
     return colour;
 }
 

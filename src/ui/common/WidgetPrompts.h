@@ -14,7 +14,8 @@ public:
     void setParent(QWidget* parent) { m_parent = parent; }
 
     Answer message(MessageKind kind, const QString& text, Buttons buttons) override;
-    std::optional<QString> input(const QString& caption, const QString& prompt, const QString& initial) override;
+    std::optional<QString> input(const QString& caption, const QString& prompt,
+                                 const QString& initial) override;
     QString openFile(const QString& caption, const QString& directory, const QString& filter) override;
     std::optional<QColor> chooseColour(const QColor& initial) override;
 

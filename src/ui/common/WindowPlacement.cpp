@@ -8,28 +8,24 @@
 namespace zarbin {
 
 WindowPlacement::WindowPlacement(const QString& windowName, QSettings* settings)
-    : m_section(QStringLiteral("windows/") + windowName)
-{
+    : m_section(QStringLiteral("windows/") + windowName) {
     if (!settings) {
-        m_own = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Zarbin"),
-                                            QStringLiteral("Zarbin"));
+        m_own = std::make_unique<QSettings>(QSettings::IniFormat, QSettings::UserScope,
+                                            QStringLiteral("Zarbin"), QStringLiteral("Zarbin"));
         settings = m_own.get();
     }
     m_settings = settings;
 }
 
-WindowPlacement::~WindowPlacement()
-{
+WindowPlacement::~WindowPlacement() {
     m_settings->sync();
 }
 
-QString WindowPlacement::key(const QString& name) const
-{
+QString WindowPlacement::key(const QString& name) const {
     return m_section + QLatin1Char('/') + name;
 }
 
-void WindowPlacement::save(const QWidget& window)
-{
+void WindowPlacement::save(const QWidget& window) {
     const bool maximized = window.isMaximized();
     // A maximised window keeps the place it returns to when it is restored.
     const QRect normal = maximized ? window.normalGeometry() : window.geometry();
@@ -40,23 +36,19 @@ void WindowPlacement::save(const QWidget& window)
     m_settings->setValue(key("maximized"), maximized);
 }
 
-bool WindowPlacement::restore(QWidget& window) const
-{
-    if (!m_settings->contains(key("width")))
-        return false;
+bool WindowPlacement::restore(QWidget& window) const {
+    if (!m_settings->contains(key("width"))) return false;
     QRect r(m_settings->value(key("left")).toInt(), m_settings->value(key("top")).toInt(),
             m_settings->value(key("width")).toInt(), m_settings->value(key("height")).toInt());
-    if (r.width() <= 0 || r.height() <= 0)
-        return false;
+    if (r.width() <= 0 || r.height() <= 0) return false;
     // A screen taken away since: bring the window back onto the nearest one that is there.
     if (QScreen* screen = QGuiApplication::screenAt(r.center()) ? QGuiApplication::screenAt(r.center())
-                                                                 : QGuiApplication::primaryScreen()) {
+                                                                : QGuiApplication::primaryScreen()) {
         const QRect avail = screen->availableGeometry();
         if (!avail.isEmpty()) {
             r.setWidth(std::min(r.width(), avail.width()));
             r.setHeight(std::min(r.height(), avail.height()));
-            if (!avail.contains(r.center()) || !avail.intersects(r))
-                r.moveTopLeft(avail.topLeft());
+            if (!avail.contains(r.center()) || !avail.intersects(r)) r.moveTopLeft(avail.topLeft());
         }
     }
     window.resize(r.size());
@@ -66,18 +58,15 @@ bool WindowPlacement::restore(QWidget& window) const
     return true;
 }
 
-void WindowPlacement::setValue(const QString& property, const QVariant& value)
-{
+void WindowPlacement::setValue(const QString& property, const QVariant& value) {
     m_settings->setValue(key("properties/" + property), value);
 }
 
-QVariant WindowPlacement::value(const QString& property, const QVariant& defaultValue) const
-{
+QVariant WindowPlacement::value(const QString& property, const QVariant& defaultValue) const {
     return m_settings->value(key("properties/" + property), defaultValue);
 }
 
-void WindowPlacement::sync()
-{
+void WindowPlacement::sync() {
     m_settings->sync();
 }
 

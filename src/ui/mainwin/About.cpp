@@ -13,30 +13,24 @@
 
 namespace zarbin {
 
-QString versionText(double version)
-{
-    if (version == 0)
-        return "?";
+QString versionText(double version) {
+    if (version == 0) return "?";
     return QString::number(version, 'f', 1).replace(',', '.');
 }
 
-QString programVersionText(const RunValues& values)
-{
+QString programVersionText(const RunValues& values) {
     return versionText(values.ProgVer) + "." + QString::number(values.ProgBuild);
 }
 
-QString applicationTitle(const RunValues& values)
-{
+QString applicationTitle(const RunValues& values) {
     return QString::fromUtf8("Зарбин ") + versionText(values.ProgVer);
 }
 
-void setApplicationTitle(const RunValues& values)
-{
+void setApplicationTitle(const RunValues& values) {
     QCoreApplication::setApplicationName(applicationTitle(values));
 }
 
-TfmAbout::TfmAbout(const RunValues& values, QWidget* parent) : QDialog(parent)
-{
+TfmAbout::TfmAbout(const RunValues& values, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QString::fromUtf8("О программе"));
 
     auto* product = new QLabel(QString::fromUtf8("Зарбин"), this);
@@ -46,7 +40,8 @@ TfmAbout::TfmAbout(const RunValues& values, QWidget* parent) : QDialog(parent)
     product->setFont(big);
     product->setAlignment(Qt::AlignCenter);
 
-    auto* purpose = new QLabel(QString::fromUtf8("Сметы, акты выполненных работ и договоры\nстроительной организации"), this);
+    auto* purpose = new QLabel(
+        QString::fromUtf8("Сметы, акты выполненных работ и договоры\nстроительной организации"), this);
     purpose->setAlignment(Qt::AlignCenter);
 
     auto* versions = new QGridLayout;
@@ -77,8 +72,7 @@ TfmAbout::TfmAbout(const RunValues& values, QWidget* parent) : QDialog(parent)
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-void TfmAbout::showModal(const RunValues& values, QWidget* parent)
-{
+void TfmAbout::showModal(const RunValues& values, QWidget* parent) {
     TfmAbout box(values, parent);
     box.exec();
 }

@@ -6,23 +6,19 @@ namespace zarbin {
 
 namespace {
 
-QString u(const char* text)
-{
+QString u(const char* text) {
     return QString::fromUtf8(text);
 }
 
-QVariant dateValue(const QDate& date)
-{
+QVariant dateValue(const QDate& date) {
     return date.isValid() ? QVariant(date) : QVariant();
 }
 
-QVariant moneyValue(Money amount)
-{
+QVariant moneyValue(Money amount) {
     return amount.toDouble();
 }
 
-GridColumn text(const char* field, const char* title, int width, bool visible)
-{
+GridColumn text(const char* field, const char* title, int width, bool visible) {
     GridColumn c;
     c.field = QString::fromLatin1(field);
     c.title = u(title);
@@ -32,29 +28,25 @@ GridColumn text(const char* field, const char* title, int width, bool visible)
     return c;
 }
 
-GridColumn money(const char* field, const char* title, int width, bool visible)
-{
+GridColumn money(const char* field, const char* title, int width, bool visible) {
     GridColumn c = text(field, title, width, visible);
     c.format = GridFormat::Money;
     return c;
 }
 
-GridColumn date(const char* field, const char* title, bool visible)
-{
+GridColumn date(const char* field, const char* title, bool visible) {
     GridColumn c = text(field, title, 82, visible);
     c.format = GridFormat::Date;
     return c;
 }
 
-GridColumn integer(const char* field, const char* title, int width, bool visible)
-{
+GridColumn integer(const char* field, const char* title, int width, bool visible) {
     GridColumn c = text(field, title, width, visible);
     c.format = GridFormat::Integer;
     return c;
 }
 
-GridColumn key(const char* field)
-{
+GridColumn key(const char* field) {
     GridColumn c = integer(field, "", 0, false);
     c.readOnly = true;
     return c;
@@ -62,8 +54,7 @@ GridColumn key(const char* field)
 
 } // namespace
 
-std::vector<GridColumn> estimateGridColumns()
-{
+std::vector<GridColumn> estimateGridColumns() {
     GridColumn arh;
     arh.field = "Arh";
     arh.hint = u("Архивные");
@@ -77,8 +68,7 @@ std::vector<GridColumn> estimateGridColumns()
 
     GridColumn vklNds = text("VklNDS", "Способ расчета НДС", 160, false);
     vklNds.display = [](const QVariant& v) {
-        if (v.isNull())
-            return QString();
+        if (v.isNull()) return QString();
         return v.toBool() ? u("Включён в стоимость") : u("Не включён в стоимость");
     };
 
@@ -113,8 +103,7 @@ std::vector<GridColumn> estimateGridColumns()
     };
 }
 
-GridRow estimateGridRow(const EstimateRow& e)
-{
+GridRow estimateGridRow(const EstimateRow& e) {
     GridRow row;
     row.values = {
         e.KodSMETA,
@@ -145,8 +134,7 @@ GridRow estimateGridRow(const EstimateRow& e)
     return row;
 }
 
-std::vector<GridRow> estimateGridRows(const std::vector<EstimateRow>& estimates)
-{
+std::vector<GridRow> estimateGridRows(const std::vector<EstimateRow>& estimates) {
     std::vector<GridRow> rows;
     rows.reserve(estimates.size());
     for (const EstimateRow& e : estimates)
@@ -154,8 +142,7 @@ std::vector<GridRow> estimateGridRows(const std::vector<EstimateRow>& estimates)
     return rows;
 }
 
-std::vector<GridColumn> actGridColumns()
-{
+std::vector<GridColumn> actGridColumns() {
     return {
         key("KodAKT"),
         integer("Nomer", "Номер", 70, true),
@@ -167,13 +154,13 @@ std::vector<GridColumn> actGridColumns()
     };
 }
 
-std::vector<GridRow> actGridRows(const std::vector<ActRow>& acts)
-{
+std::vector<GridRow> actGridRows(const std::vector<ActRow>& acts) {
     std::vector<GridRow> rows;
     rows.reserve(acts.size());
     for (const ActRow& a : acts) {
         GridRow row;
-        row.values = {a.KodAKT, a.Nomer, dateValue(a.Data), moneyValue(a.Pay), moneyValue(a.NDS), a.Smeta, a.NameKONTR};
+        row.values = {a.KodAKT,          a.Nomer, dateValue(a.Data), moneyValue(a.Pay),
+                      moneyValue(a.NDS), a.Smeta, a.NameKONTR};
         rows.push_back(std::move(row));
     }
     return rows;

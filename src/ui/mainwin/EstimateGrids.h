@@ -1,7 +1,7 @@
 #pragma once
 
-#include "ui/common/DataGrid.h"
 #include "core/estimates/EstimateList.h"
+#include "ui/common/DataGrid.h"
 
 #include <vector>
 

@@ -1,18 +1,18 @@
 #include "ui/mainwin/MainWindow.h"
 
-#include "ui/common/DataGrid.h"
+#include "core/app/Startup.h"
 #include "core/base/Error.h"
 #include "core/base/Prompts.h"
-#include "core/lists/Refs.h"
-#include "ui/common/TfmRefs.h"
-#include "ui/common/WindowPlacement.h"
 #include "core/db/Constants.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
-#include "core/app/Startup.h"
 #include "core/estimates/EstimateCommands.h"
-#include "ui/mainwin/EstimateGrids.h"
 #include "core/lists/GridColumns.h"
+#include "core/lists/Refs.h"
+#include "ui/common/DataGrid.h"
+#include "ui/common/TfmRefs.h"
+#include "ui/common/WindowPlacement.h"
+#include "ui/mainwin/EstimateGrids.h"
 #include "ui/mainwin/SelectDatePeriod.h"
 #include "ui/mainwin/SelectGridColumns.h"
 
@@ -27,8 +27,7 @@ namespace zarbin {
 
 namespace {
 
-QString u(const char* text)
-{
+QString u(const char* text) {
     return QString::fromUtf8(text);
 }
 
@@ -36,9 +35,9 @@ const QString ContractorField = QStringLiteral("NameKontrTabl");
 
 } // namespace
 
-TfmMain::TfmMain(Database& db, Prompts& prompts, RunValues& values, MainWindowLaunchers launchers, QWidget* parent)
-    : QMainWindow(parent), m_db(db), m_prompts(prompts), m_values(values), m_launchers(std::move(launchers))
-{
+TfmMain::TfmMain(Database& db, Prompts& prompts, RunValues& values, MainWindowLaunchers launchers,
+                 QWidget* parent)
+    : QMainWindow(parent), m_db(db), m_prompts(prompts), m_values(values), m_launchers(std::move(launchers)) {
     setObjectName("fmMain");
     setWindowTitle(u("Зарбин"));
     m_values.OrgName = GetConst(m_db, ConstName::OrgName);
@@ -57,47 +56,54 @@ TfmMain::~TfmMain() = default;
 
 // --- state --------------------------------------------------------------------------------------
 
-QAction* TfmMain::action(const QString& objectName) const
-{
+QAction* TfmMain::action(const QString& objectName) const {
     return findChild<QAction*>(objectName);
 }
 
-bool TfmMain::archiveView() const { return action("mmnArh")->isChecked(); }
-bool TfmMain::contractorView() const { return action("mmnKontrView")->isChecked(); }
-bool TfmMain::totalsShown() const { return action("mmnTotals")->isChecked(); }
-TfmMain::Tab TfmMain::currentTab() const { return m_tabs->currentIndex() == 1 ? ActsTab : EstimatesTab; }
-QString TfmMain::statusText(int panel) const { return panel == 1 ? m_status1->text() : m_status2->text(); }
-QString TfmMain::actsCaption() const { return m_lbAktCaption->text(); }
-bool TfmMain::actsCaptionShown() const { return !m_lbAktCaption->isHidden(); }
+bool TfmMain::archiveView() const {
+    return action("mmnArh")->isChecked();
+}
+bool TfmMain::contractorView() const {
+    return action("mmnKontrView")->isChecked();
+}
+bool TfmMain::totalsShown() const {
+    return action("mmnTotals")->isChecked();
+}
+TfmMain::Tab TfmMain::currentTab() const {
+    return m_tabs->currentIndex() == 1 ? ActsTab : EstimatesTab;
+}
+QString TfmMain::statusText(int panel) const {
+    return panel == 1 ? m_status1->text() : m_status2->text();
+}
+QString TfmMain::actsCaption() const {
+    return m_lbAktCaption->text();
+}
+bool TfmMain::actsCaptionShown() const {
+    return !m_lbAktCaption->isHidden();
+}
 
-const EstimateRow* TfmMain::estimateRow(qint64 key) const
-{
+const EstimateRow* TfmMain::estimateRow(qint64 key) const {
     for (const EstimateRow& e : m_estimates)
-        if (e.KodSMETA == key)
-            return &e;
+        if (e.KodSMETA == key) return &e;
     return nullptr;
 }
 
-int TfmMain::shownWidth(DataGrid* grid, const QString& field) const
-{
+int TfmMain::shownWidth(DataGrid* grid, const QString& field) const {
     return (grid == m_grAkt ? m_actWidths : m_estimateWidths).value(field, 0);
 }
 
-qint64 TfmMain::currentEstimateKey() const
-{
+qint64 TfmMain::currentEstimateKey() const {
     // With the acts of the period listed, the current act's estimate is the current one; with no act
     // listed, the estimates list's current row still is.
     if (currentTab() == ActsTab && !m_cbAktsOfSmeta->isChecked()) {
         const int row = m_grAkt->currentRow();
-        if (row >= 0 && row < int(m_acts.size()))
-            return m_acts[size_t(row)].KodSMETA;
+        if (row >= 0 && row < int(m_acts.size())) return m_acts[size_t(row)].KodSMETA;
     }
     // A group row of the contractor view stands for the first estimate of its group.
     return m_grSmeta->recordKey();
 }
 
-void TfmMain::updateCommands()
-{
+void TfmMain::updateCommands() {
     const bool estimates = currentTab() == EstimatesTab;
     const bool hasSmeta = currentEstimateKey() > 0;
     const bool hasRow = estimates ? m_grSmeta->rowCount() > 0 : m_grAkt->rowCount() > 0;
@@ -118,18 +124,17 @@ void TfmMain::updateCommands()
     action("tbtSelectGridColums")->setEnabled(estimates);
 
     const std::pair<const char*, bool> catalogues[] = {
-        {"mmnRabOpen", bool(m_launchers.showRab)},   {"tbtRab", bool(m_launchers.showRab)},
-        {"mmnTRab", bool(m_launchers.showTRab)},     {"mmnPokaz", bool(m_launchers.showPokaz)},
-        {"mmnKontr", bool(m_launchers.showKontr)},   {"tbtKontr", bool(m_launchers.showKontr)},
+        {"mmnRabOpen", bool(m_launchers.showRab)},     {"tbtRab", bool(m_launchers.showRab)},
+        {"mmnTRab", bool(m_launchers.showTRab)},       {"mmnPokaz", bool(m_launchers.showPokaz)},
+        {"mmnKontr", bool(m_launchers.showKontr)},     {"tbtKontr", bool(m_launchers.showKontr)},
         {"mmnReports", bool(m_launchers.showReports)}, {"mmnValues", bool(m_launchers.showValues)},
-        {"mmnReindex", bool(m_launchers.reindex)},   {"mmnPack", bool(m_launchers.pack)},
+        {"mmnReindex", bool(m_launchers.reindex)},     {"mmnPack", bool(m_launchers.pack)},
     };
     for (const auto& [name, enabled] : catalogues)
         action(name)->setEnabled(enabled);
 }
 
-QMenu* TfmMain::popupMenuFor(DataGrid* grid)
-{
+QMenu* TfmMain::popupMenuFor(DataGrid* grid) {
     updateCommands();
     bool archived = false;
     if (grid == m_grSmeta) {
@@ -142,8 +147,7 @@ QMenu* TfmMain::popupMenuFor(DataGrid* grid)
 
 // --- activation and lists -----------------------------------------------------------------------
 
-void TfmMain::activate()
-{
+void TfmMain::activate() {
     if (m_firstActivation) {
         try {
             m_period = loadPeriod(m_db, m_values.StartDate);
@@ -159,8 +163,7 @@ void TfmMain::activate()
     m_grSmeta->setFooterVisible(totalsShown());
 }
 
-void TfmMain::reactivate(qint64 key)
-{
+void TfmMain::reactivate(qint64 key) {
     if (m_firstActivation) {
         activate();
         return;
@@ -170,14 +173,11 @@ void TfmMain::reactivate(qint64 key)
     m_grSmeta->setFooterVisible(totalsShown());
 }
 
-void TfmMain::applyStoredColumns()
-{
+void TfmMain::applyStoredColumns() {
     const auto stored = readStoredColumns(m_db);
-    if (stored.empty())
-        return;
+    if (stored.empty()) return;
     for (const GridColumn& column : m_grSmeta->columns()) {
-        if (column.field == EstimateKeyField || column.field == "Arh")
-            continue;
+        if (column.field == EstimateKeyField || column.field == "Arh") continue;
         if (const StoredColumn* row = findStoredColumn(stored, column.field)) {
             if (row->width > 0) {
                 m_estimateWidths.insert(column.field, row->width);
@@ -188,10 +188,8 @@ void TfmMain::applyStoredColumns()
     }
 }
 
-void TfmMain::RefreshLists(qint64 key)
-{
-    if (m_firstActivation)
-        return; // nothing to list before the period is known
+void TfmMain::RefreshLists(qint64 key) {
+    if (m_firstActivation) return; // nothing to list before the period is known
     // Screen updates wait until the list is complete, and come back even when reading fails.
     struct UpdatesSuspended {
         QWidget* w;
@@ -215,33 +213,31 @@ void TfmMain::RefreshLists(qint64 key)
     updateCommands();
 }
 
-void TfmMain::refreshEstimates(qint64 key)
-{
-    if (key == 0)
-        key = m_grSmeta->recordKey();
+void TfmMain::refreshEstimates(qint64 key) {
+    if (key == 0) key = m_grSmeta->recordKey();
     m_estimates = readEstimates(m_db, m_period, archiveView());
     m_grSmeta->reread(estimateGridRows(m_estimates), key);
     showGridColumn(*m_grSmeta, "Arh", archiveView(), shownWidth(m_grSmeta, "Arh"));
-    m_status1->setText(u("Сметы за период с ") + shortDate(m_period.first) + u(" по ") + shortDate(m_period.last));
+    m_status1->setText(u("Сметы за период с ") + shortDate(m_period.first) + u(" по ") +
+                       shortDate(m_period.last));
     m_status2->setText(u("Всего смет: ") + QString::number(m_estimates.size()));
 }
 
-void TfmMain::refreshActs(qint64 key)
-{
-    if (key == 0)
-        key = m_grAkt->currentKey();
+void TfmMain::refreshActs(qint64 key) {
+    if (key == 0) key = m_grAkt->currentKey();
     const bool ofEstimate = m_cbAktsOfSmeta->isChecked();
     const qint64 kodSmeta = m_grSmeta->recordKey();
     const EstimateRow* estimate = estimateRow(kodSmeta);
 
     if (ofEstimate) {
         m_acts = readActsOfEstimate(m_db, kodSmeta);
-        m_status1->setText(estimate ? u("Все акты по смете №") + QString::number(estimate->Nomer) + u(" от ")
-                                          + shortDate(estimate->Data)
+        m_status1->setText(estimate ? u("Все акты по смете №") + QString::number(estimate->Nomer) +
+                                          u(" от ") + shortDate(estimate->Data)
                                     : QString());
     } else {
         m_acts = readActsOfPeriod(m_db, m_period);
-        m_status1->setText(u("Акты за период с ") + shortDate(m_period.first) + u(" по ") + shortDate(m_period.last));
+        m_status1->setText(u("Акты за период с ") + shortDate(m_period.first) + u(" по ") +
+                           shortDate(m_period.last));
     }
     m_grAkt->reread(actGridRows(m_acts), key);
     showGridColumn(*m_grAkt, "Smeta", !ofEstimate, shownWidth(m_grAkt, "Smeta"));
@@ -250,9 +246,9 @@ void TfmMain::refreshActs(qint64 key)
 
     if (estimate) {
         m_status2->clear();
-        QString caption = u(" Акты по смете №") + QString::number(estimate->Nomer) + u(" от ") + shortDate(estimate->Data);
-        if (!estimate->NameStroyki.trimmed().isEmpty())
-            caption += " - " + estimate->NameStroyki;
+        QString caption =
+            u(" Акты по смете №") + QString::number(estimate->Nomer) + u(" от ") + shortDate(estimate->Data);
+        if (!estimate->NameStroyki.trimmed().isEmpty()) caption += " - " + estimate->NameStroyki;
         m_lbAktCaption->setText(caption);
         m_lbAktCaption->setToolTip(caption.trimmed());
     } else {
@@ -262,44 +258,36 @@ void TfmMain::refreshActs(qint64 key)
 
 // --- commands -----------------------------------------------------------------------------------
 
-void TfmMain::addClick()
-{
+void TfmMain::addClick() {
     if (currentTab() == EstimatesTab) {
-        if (!m_launchers.editSmeta)
-            return;
+        if (!m_launchers.editSmeta) return;
         const qint64 r = m_launchers.editSmeta(0, 0);
         reactivate(r > 0 ? r : 0);
     } else {
         const qint64 kodSmeta = currentEstimateKey();
-        if (!m_launchers.editAkt || kodSmeta <= 0)
-            return;
+        if (!m_launchers.editAkt || kodSmeta <= 0) return;
         const qint64 r = m_launchers.editAkt(0, kodSmeta);
         reactivate(r > 0 ? r : 0);
     }
 }
 
-void TfmMain::editClick()
-{
+void TfmMain::editClick() {
     if (currentTab() == EstimatesTab) {
         const qint64 key = m_grSmeta->recordKey();
-        if (!m_launchers.editSmeta || key <= 0)
-            return;
+        if (!m_launchers.editSmeta || key <= 0) return;
         m_launchers.editSmeta(1, key);
         reactivate(key);
     } else {
         const qint64 key = m_grAkt->currentKey();
-        if (!m_launchers.editAkt || key <= 0)
-            return;
+        if (!m_launchers.editAkt || key <= 0) return;
         m_launchers.editAkt(1, key);
         reactivate(0);
     }
 }
 
-void TfmMain::copyClick()
-{
+void TfmMain::copyClick() {
     const qint64 key = currentEstimateKey();
-    if (key <= 0)
-        return;
+    if (key <= 0) return;
     qint64 copy = 0;
     try {
         copy = CopySmeta(m_db, key, m_values.StartDate, QDate::currentDate());
@@ -311,21 +299,18 @@ void TfmMain::copyClick()
     reactivate(copy > 0 && currentTab() == EstimatesTab ? copy : 0);
 }
 
-void TfmMain::deleteClick()
-{
+void TfmMain::deleteClick() {
     if (currentTab() == EstimatesTab) {
         const int row = m_grSmeta->recordRow();
         const qint64 key = m_grSmeta->recordKey();
-        if (row < 0 || key <= 0)
-            return;
+        if (row < 0 || key <= 0) return;
         bool changed = false;
         try {
             changed = DeleteSmeta(m_db, m_prompts, DeleteMode, key);
         } catch (const Error& e) {
             m_prompts.error(e.text());
         }
-        if (!changed)
-            return;
+        if (!changed) return;
         // A removed estimate, or one archived while archived ones are hidden, leaves the list:
         // the neighbour below (above, for the last row) becomes current.
         const QVariantMap now = readRow(m_db, "smeta", key);
@@ -340,41 +325,34 @@ void TfmMain::deleteClick()
     } else {
         const int row = m_grAkt->currentRow();
         const qint64 key = m_grAkt->currentKey();
-        if (row < 0 || key <= 0)
-            return;
+        if (row < 0 || key <= 0) return;
         bool changed = false;
         try {
             changed = DeleteAkt(m_db, m_prompts, DeleteMode, key);
         } catch (const Error& e) {
             m_prompts.error(e.text());
         }
-        if (!changed)
-            return;
+        if (!changed) return;
         const int count = m_grAkt->rowCount();
         const int neighbour = row + 1 < count ? row + 1 : row - 1;
         reactivate(neighbour >= 0 && neighbour < count ? m_grAkt->keyOf(neighbour) : 0);
     }
 }
 
-void TfmMain::restoreClick()
-{
+void TfmMain::restoreClick() {
     const qint64 key = m_grSmeta->recordKey();
-    if (key <= 0)
-        return;
+    if (key <= 0) return;
     bool changed = false;
     try {
         changed = DeleteSmeta(m_db, m_prompts, RestoreMode, key);
     } catch (const Error& e) {
         m_prompts.error(e.text());
     }
-    if (changed)
-        RefreshLists(key);
+    if (changed) RefreshLists(key);
 }
 
-void TfmMain::selectPeriodClick()
-{
-    if (m_firstActivation)
-        return;
+void TfmMain::selectPeriodClick() {
+    if (m_firstActivation) return;
     if (const auto chosen = TfmSelectDatePeriod::choose(m_period, this)) {
         m_period = *chosen;
         storePeriod(m_db, m_period);
@@ -382,46 +360,37 @@ void TfmMain::selectPeriodClick()
     reactivate(0);
 }
 
-void TfmMain::selectGridColumnsClick()
-{
-    if (currentTab() != EstimatesTab)
-        return;
+void TfmMain::selectGridColumnsClick() {
+    if (currentTab() != EstimatesTab) return;
     SelectGridColumns(m_db, *m_grSmeta, EstimateKeyField, EstimatesGridKind, MainUser, this,
                       [this](const QString& field) { return shownWidth(m_grSmeta, field); });
     reactivate(0);
 }
 
-void TfmMain::archiveClick()
-{
+void TfmMain::archiveClick() {
     RefreshLists(0);
 }
 
-void TfmMain::setContractorView(bool on)
-{
+void TfmMain::setContractorView(bool on) {
     action(on ? "mmnKontrView" : "mmnListView")->setChecked(true);
     RefreshLists(0);
 }
 
-void TfmMain::setTotalsShown(bool on)
-{
-    if (action("mmnTotals")->isChecked() != on)
-        action("mmnTotals")->setChecked(on);
+void TfmMain::setTotalsShown(bool on) {
+    if (action("mmnTotals")->isChecked() != on) action("mmnTotals")->setChecked(on);
     m_grSmeta->setFooterVisible(on);
 }
 
-void TfmMain::showTab(Tab tab)
-{
+void TfmMain::showTab(Tab tab) {
     m_tabs->setCurrentIndex(tab == ActsTab ? 1 : 0);
 }
 
-void TfmMain::setActsOfCurrentEstimate(bool on)
-{
+void TfmMain::setActsOfCurrentEstimate(bool on) {
     m_cbAktsOfSmeta->setChecked(on);
     RefreshLists(0);
 }
 
-void TfmMain::showRefsList(const QString& caption, const RefsSource& source, const QString& filter)
-{
+void TfmMain::showRefsList(const QString& caption, const RefsSource& source, const QString& filter) {
     RefsDataset dataset(m_db, source);
     RefsExtras extras;
     extras.parent = this;
@@ -432,13 +401,11 @@ void TfmMain::showRefsList(const QString& caption, const RefsSource& source, con
 
 // --- closing and placement ---------------------------------------------------------------------
 
-void TfmMain::storeGridColumns()
-{
+void TfmMain::storeGridColumns() {
     storeColumns(m_db, gridColumnStates(*m_grSmeta, EstimateKeyField));
 }
 
-void TfmMain::closeEvent(QCloseEvent* event)
-{
+void TfmMain::closeEvent(QCloseEvent* event) {
     try {
         storeGridColumns();
     } catch (const Error& e) {
@@ -450,8 +417,7 @@ void TfmMain::closeEvent(QCloseEvent* event)
 
 // The window's place and the check states of the three View items; the first activation puts
 // the list view back, so of those only the totals row really lasts between runs.
-void TfmMain::restorePlacement()
-{
+void TfmMain::restorePlacement() {
     WindowPlacement placement("TfmMain");
     placement.restore(*this);
     const bool byKontr = placement.value("mmnKontrView", false).toBool();
@@ -460,8 +426,7 @@ void TfmMain::restorePlacement()
     action("mmnTotals")->setChecked(placement.value("mmnTotals", false).toBool());
 }
 
-void TfmMain::storePlacement()
-{
+void TfmMain::storePlacement() {
     WindowPlacement placement("TfmMain");
     placement.save(*this);
     placement.setValue("mmnListView", action("mmnListView")->isChecked());

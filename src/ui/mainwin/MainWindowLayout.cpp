@@ -1,15 +1,15 @@
 #include "ui/mainwin/MainWindow.h"
 
-#include "ui/common/DataGrid.h"
-#include "ui/common/Icons.h"
-#include "core/lists/Refs.h"
+#include "core/app/Startup.h"
 #include "core/db/Constants.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
-#include "core/app/Startup.h"
+#include "core/lists/Refs.h"
+#include "core/printing/ReportHost.h"
+#include "ui/common/DataGrid.h"
+#include "ui/common/Icons.h"
 #include "ui/mainwin/About.h"
 #include "ui/mainwin/EstimateGrids.h"
-#include "core/printing/ReportHost.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -31,15 +31,13 @@ namespace zarbin {
 
 namespace {
 
-QString u(const char* text)
-{
+QString u(const char* text) {
     return QString::fromUtf8(text);
 }
 
 const QString ManualFile = QString::fromUtf8("Руководство пользователя.pdf");
 
-QIcon toolIcon(const char* name)
-{
+QIcon toolIcon(const char* name) {
     return appIcon(QString::fromLatin1(name));
 }
 
@@ -47,8 +45,7 @@ QIcon toolIcon(const char* name)
 
 // --- building ---------------------------------------------------------------------------------
 
-void TfmMain::buildActions()
-{
+void TfmMain::buildActions() {
     auto make = [this](const char* name, const char* text, const QIcon& icon = {}) {
         auto* a = new QAction(icon, u(text), this);
         a->setObjectName(name);
@@ -104,21 +101,19 @@ void TfmMain::buildActions()
     manual->setVisible(QFileInfo::exists(m_values.ProgPath + ManualFile));
     connect(manual, &QAction::triggered, this,
             [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(m_values.ProgPath + ManualFile)); });
-    connect(make("mmnAbout", "&О программе", toolIcon("help")), &QAction::triggered, this,
-            [this] {
-                TfmAbout::showModal(m_values, this);
-                reactivate(0);
-            });
+    connect(make("mmnAbout", "&О программе", toolIcon("help")), &QAction::triggered, this, [this] {
+        TfmAbout::showModal(m_values, this);
+        reactivate(0);
+    });
 
     // Commands whose windows belong to other parts of the program.
-    auto launch = [this](const char* name, const std::function<void()>& launcher, bool rebuildReports = false) {
+    auto launch = [this](const char* name, const std::function<void()>& launcher,
+                         bool rebuildReports = false) {
         QAction* a = action(name);
         connect(a, &QAction::triggered, this, [this, launcher, rebuildReports] {
-            if (!launcher)
-                return;
+            if (!launcher) return;
             launcher();
-            if (rebuildReports)
-                buildReportMenu();
+            if (rebuildReports) buildReportMenu();
             reactivate(0);
         });
     };
@@ -130,16 +125,14 @@ void TfmMain::buildActions()
     launch("mmnReindex", m_launchers.reindex);
     launch("mmnPack", m_launchers.pack);
     connect(action("mmnValues"), &QAction::triggered, this, [this] {
-        if (!m_launchers.showValues)
-            return;
+        if (!m_launchers.showValues) return;
         m_launchers.showValues();
         m_values.OrgName = GetConst(m_db, ConstName::OrgName);
         setWindowTitle(u("Зарбин - ") + m_values.OrgName);
         reactivate(0);
     });
     connect(action("mmnPrint"), &QAction::triggered, this, [this] {
-        if (!m_launchers.print)
-            return;
+        if (!m_launchers.print) return;
         m_launchers.print(currentTab(), currentEstimateKey(), m_grAkt->currentKey());
         reactivate(0);
     });
@@ -151,8 +144,7 @@ void TfmMain::buildActions()
     QAction* ppmCopy = make("ppmCopy", "Добавить копированием", toolIcon("copy"));
     ppmCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
     connect(ppmCopy, &QAction::triggered, this, &TfmMain::copyClick);
-    connect(make("ppmEdit", "Изменить", toolIcon("edit")), &QAction::triggered, this,
-            &TfmMain::editClick);
+    connect(make("ppmEdit", "Изменить", toolIcon("edit")), &QAction::triggered, this, &TfmMain::editClick);
     QAction* ppmDel = make("ppmDel", "Удалить", toolIcon("delete"));
     ppmDel->setShortcut(QKeySequence(Qt::Key_Delete));
     connect(ppmDel, &QAction::triggered, this, &TfmMain::deleteClick);
@@ -164,8 +156,7 @@ void TfmMain::buildActions()
         a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
 }
 
-void TfmMain::buildMenus()
-{
+void TfmMain::buildMenus() {
     QMenu* smety = menuBar()->addMenu(u("&Сметы"));
     for (const char* name : {"mmnNew", "mmnCopy", "mmnEdit", "mmnDel"})
         smety->addAction(action(name));
@@ -217,8 +208,7 @@ void TfmMain::buildMenus()
     m_popup->addAction(action("ppmRestore"));
 }
 
-void TfmMain::buildReportMenu()
-{
+void TfmMain::buildReportMenu() {
     // One item per general report; the menu shows only when there is one. Printing it belongs to
     // the report host, so without it the items stay disabled.
     m_mnReports->clear();
@@ -237,8 +227,7 @@ void TfmMain::buildReportMenu()
     m_mnReportsAction->setVisible(!reports.empty());
 }
 
-void TfmMain::buildToolBar()
-{
+void TfmMain::buildToolBar() {
     QToolBar* bar = addToolBar(u("Панель инструментов"));
     bar->setObjectName("tbMain");
     bar->setMovable(false);
@@ -265,8 +254,7 @@ void TfmMain::buildToolBar()
     tool("tbtExit", "Завершить работу", "exit", [this] { close(); });
 }
 
-void TfmMain::buildTabs()
-{
+void TfmMain::buildTabs() {
     m_tabs = new QTabWidget(this);
     m_tabs->setObjectName("pcMain");
 
@@ -334,14 +322,14 @@ void TfmMain::buildTabs()
     }
 }
 
-void TfmMain::buildStatusBar()
-{
+void TfmMain::buildStatusBar() {
     // The panels are 270 and 150 pixels wide, or as wide as their longest text needs in the
     // user's font, so that a period never shows cut off.
     m_status1 = new QLabel(this);
     m_status1->setObjectName("sbPanel1");
     const QFontMetrics metrics(m_status1->font());
-    m_status1->setFixedWidth(std::max(270, metrics.horizontalAdvance(u("Сметы за период с 00.00.0000 по 00.00.0000")) + 16));
+    m_status1->setFixedWidth(
+        std::max(270, metrics.horizontalAdvance(u("Сметы за период с 00.00.0000 по 00.00.0000")) + 16));
     m_status2 = new QLabel(this);
     m_status2->setObjectName("sbPanel2");
     m_status2->setFixedWidth(std::max(150, metrics.horizontalAdvance(u("Всего смет: 000000")) + 16));

@@ -11,8 +11,7 @@ namespace zarbin {
 
 namespace {
 
-QDateEdit* dateEdit(const QDate& date, QWidget* parent)
-{
+QDateEdit* dateEdit(const QDate& date, QWidget* parent) {
     auto* edit = new QDateEdit(date, parent);
     edit->setCalendarPopup(true);
     edit->setDisplayFormat("dd.MM.yyyy");
@@ -22,8 +21,7 @@ QDateEdit* dateEdit(const QDate& date, QWidget* parent)
 
 } // namespace
 
-TfmSelectDatePeriod::TfmSelectDatePeriod(const Period& period, QWidget* parent) : QDialog(parent)
-{
+TfmSelectDatePeriod::TfmSelectDatePeriod(const Period& period, QWidget* parent) : QDialog(parent) {
     setWindowTitle(QString::fromUtf8("Выбрать период"));
     setAttribute(Qt::WA_DeleteOnClose, false);
 
@@ -53,16 +51,13 @@ TfmSelectDatePeriod::TfmSelectDatePeriod(const Period& period, QWidget* parent) 
     layout->setSizeConstraint(QLayout::SetFixedSize);
 }
 
-Period TfmSelectDatePeriod::period() const
-{
+Period TfmSelectDatePeriod::period() const {
     return {m_first->date(), m_last->date()};
 }
 
-std::optional<Period> TfmSelectDatePeriod::choose(const Period& current, QWidget* parent)
-{
+std::optional<Period> TfmSelectDatePeriod::choose(const Period& current, QWidget* parent) {
     TfmSelectDatePeriod dialog(current, parent);
-    if (dialog.exec() != QDialog::Accepted)
-        return std::nullopt;
+    if (dialog.exec() != QDialog::Accepted) return std::nullopt;
     return dialog.period();
 }
 

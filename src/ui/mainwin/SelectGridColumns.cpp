@@ -13,16 +13,14 @@ namespace {
 
 const QString VisibleField = QStringLiteral("Visible");
 
-bool isArchiveColumn(const QString& field)
-{
+bool isArchiveColumn(const QString& field) {
     return field.compare("Arh", Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
 
 TfmSelectGridColumns::TfmSelectGridColumns(std::vector<StoredColumn> rows, QWidget* parent, PostRow post)
-    : QDialog(parent), m_rows(std::move(rows)), m_post(std::move(post))
-{
+    : QDialog(parent), m_rows(std::move(rows)), m_post(std::move(post)) {
     setWindowTitle(QString::fromUtf8("Выбор колонок"));
 
     m_grid = new DataGrid(this);
@@ -52,14 +50,12 @@ TfmSelectGridColumns::TfmSelectGridColumns(std::vector<StoredColumn> rows, QWidg
     m_grid->setRows(std::move(gridRows));
     connect(m_grid, &DataGrid::cellEdited, this, [this](int row, const QString& field) {
         if (field == VisibleField && row >= 0 && row < int(m_rows.size())) {
-            if (m_pending >= 0 && m_pending != row)
-                postPending();
+            if (m_pending >= 0 && m_pending != row) postPending();
             m_pending = row;
         }
     });
     connect(m_grid, &DataGrid::currentRowChanged, this, [this](int row) {
-        if (m_pending >= 0 && row != m_pending)
-            postPending();
+        if (m_pending >= 0 && row != m_pending) postPending();
     });
 
     auto* group = new QGroupBox(QString::fromUtf8("Колонки"), this);
@@ -69,7 +65,8 @@ TfmSelectGridColumns::TfmSelectGridColumns(std::vector<StoredColumn> rows, QWidg
     auto* buttons = new QDialogButtonBox(this);
     QPushButton* ok = buttons->addButton(QString::fromUtf8("&Ok"), QDialogButtonBox::AcceptRole);
     ok->setObjectName("bbtOk");
-    buttons->addButton(QString::fromUtf8("&Отменить"), QDialogButtonBox::RejectRole)->setObjectName("bbtCancel");
+    buttons->addButton(QString::fromUtf8("&Отменить"), QDialogButtonBox::RejectRole)
+        ->setObjectName("bbtCancel");
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         m_grid->commitEdit();
@@ -84,26 +81,21 @@ TfmSelectGridColumns::TfmSelectGridColumns(std::vector<StoredColumn> rows, QWidg
     resize(380, 580);
 }
 
-void TfmSelectGridColumns::postPending()
-{
+void TfmSelectGridColumns::postPending() {
     const int row = m_pending;
-    if (row < 0)
-        return;
+    if (row < 0) return;
     m_pending = -1;
     StoredColumn& stored = m_rows[size_t(row)];
     const int visible = m_grid->value(row, VisibleField).toBool() ? 1 : 0;
-    if (visible == stored.visible)
-        return; // ticked and unticked again: nothing to post
+    if (visible == stored.visible) return; // ticked and unticked again: nothing to post
     StoredColumn posted = stored;
     posted.visible = visible;
-    if (m_post)
-        m_post(posted);
+    if (m_post) m_post(posted);
     stored.visible = visible;
 }
 
 // "Отменить", Esc and the window's close button alike.
-void TfmSelectGridColumns::reject()
-{
+void TfmSelectGridColumns::reject() {
     if (m_pending >= 0) {
         m_grid->setValue(m_pending, VisibleField, m_rows[size_t(m_pending)].visible > 0);
         m_pending = -1;
@@ -111,45 +103,38 @@ void TfmSelectGridColumns::reject()
     QDialog::reject();
 }
 
-std::vector<StoredColumn> TfmSelectGridColumns::chosen() const
-{
+std::vector<StoredColumn> TfmSelectGridColumns::chosen() const {
     std::vector<StoredColumn> rows = m_rows;
     for (int i = 0; i < m_grid->rowCount() && i < int(rows.size()); ++i)
         rows[size_t(i)].visible = m_grid->value(i, VisibleField).toBool() ? 1 : 0;
     return rows;
 }
 
-void showGridColumn(DataGrid& grid, const QString& field, bool visible, int width)
-{
-    if (grid.columnIndex(field) < 0 || grid.isColumnVisible(field) == visible)
-        return;
-    if (visible && width > 0)
-        grid.setColumnWidth(field, width);
+void showGridColumn(DataGrid& grid, const QString& field, bool visible, int width) {
+    if (grid.columnIndex(field) < 0 || grid.isColumnVisible(field) == visible) return;
+    if (visible && width > 0) grid.setColumnWidth(field, width);
     grid.setColumnVisible(field, visible);
-    if (visible && width > 0)
-        grid.setColumnWidth(field, width);
+    if (visible && width > 0) grid.setColumnWidth(field, width);
 }
 
-std::vector<GridColumnState> gridColumnStates(const DataGrid& grid, const QString& keyField)
-{
+std::vector<GridColumnState> gridColumnStates(const DataGrid& grid, const QString& keyField) {
     std::vector<GridColumnState> states;
     const QStringList order = grid.visualFields();
     int index = 0;
     for (const QString& field : order) {
-        if (field.compare(keyField, Qt::CaseInsensitive) == 0)
-            continue;
-        states.push_back({field, grid.columnTitle(field), grid.isColumnVisible(field), grid.columnWidth(field), index++});
+        if (field.compare(keyField, Qt::CaseInsensitive) == 0) continue;
+        states.push_back(
+            {field, grid.columnTitle(field), grid.isColumnVisible(field), grid.columnWidth(field), index++});
     }
     return states;
 }
 
 bool SelectGridColumns(Database& db, DataGrid& grid, const QString& keyField, int gridKind, int user,
-                       QWidget* parent, const std::function<int(const QString&)>& widthOf)
-{
-    TfmSelectGridColumns dialog(prepareColumnChoice(db, gridColumnStates(grid, keyField), gridKind, user), parent,
-                                [&db](const StoredColumn& row) { storeColumnVisible(db, row.key, row.visible); });
-    if (dialog.exec() != QDialog::Accepted)
-        return false;
+                       QWidget* parent, const std::function<int(const QString&)>& widthOf) {
+    TfmSelectGridColumns dialog(
+        prepareColumnChoice(db, gridColumnStates(grid, keyField), gridKind, user), parent,
+        [&db](const StoredColumn& row) { storeColumnVisible(db, row.key, row.visible); });
+    if (dialog.exec() != QDialog::Accepted) return false;
     for (const GridColumn& column : grid.columns())
         if (column.field.compare(keyField, Qt::CaseInsensitive) != 0 && !isArchiveColumn(column.field))
             showGridColumn(grid, column.field, IsColumnVisible(db, column.field, gridKind, user),

@@ -12,15 +12,13 @@ using namespace zarbin;
 
 namespace {
 
-std::vector<QVariantMap> snapshot(Database& db, const char* table)
-{
+std::vector<QVariantMap> snapshot(Database& db, const char* table) {
     return readRows(db, QString("select * from %1 order by 1").arg(QString::fromUtf8(table)));
 }
 
 } // namespace
 
-TEST(DemoFirm, RecalculatingEachEstimateChangesNothing)
-{
+TEST(DemoFirm, RecalculatingEachEstimateChangesNothing) {
     test::ScratchDatabase db(true);
     const char* const tables[] = {"smeta", "smetrab", "doprash", "srindr", "smetpok", "akt", "aktrab"};
     std::vector<std::vector<QVariantMap>> before;
@@ -39,17 +37,18 @@ TEST(DemoFirm, RecalculatingEachEstimateChangesNothing)
         EXPECT_EQ(snapshot(*db, tables[i]), before[i]) << tables[i];
 }
 
-TEST(DemoFirm, TheActHoldsWhatItsLinesGive)
-{
+TEST(DemoFirm, TheActHoldsWhatItsLinesGive) {
     test::ScratchDatabase db(true);
     const auto acts = snapshot(*db, "akt");
     ASSERT_EQ(acts.size(), 1u);
     const QVariantMap akt = acts.front();
     const QVariantMap smeta = readRow(*db, "smeta", akt.value("KodSMETA").toLongLong());
     Money itogo;
-    for (const QVariantMap& line : readRows(*db, "select A.\"Count\", A.Pay, A.PayInPrice, S.PayInPrice EstimatePrice "
-                                                 "from aktrab A join smetrab S on S.KodSR=A.KodSR where A.KodAKT=?",
-                                            {akt.value("KodAKT")})) {
+    for (const QVariantMap& line :
+         readRows(*db,
+                  "select A.\"Count\", A.Pay, A.PayInPrice, S.PayInPrice EstimatePrice "
+                  "from aktrab A join smetrab S on S.KodSR=A.KodSR where A.KodAKT=?",
+                  {akt.value("KodAKT")})) {
         EXPECT_EQ(line.value("PayInPrice").toDouble(), line.value("EstimatePrice").toDouble());
         EXPECT_EQ(Money::fromReal(line.value("Pay").toDouble()),
                   Money::fromReal(line.value("Count").toDouble() * line.value("PayInPrice").toDouble()));

@@ -1,8 +1,8 @@
+#include "core/app/FirstDatabase.h"
+#include "core/app/UpdateDatabase.h"
 #include "core/base/Error.h"
 #include "core/db/Database.h"
-#include "core/app/FirstDatabase.h"
 #include "core/db/Schema.h"
-#include "core/app/UpdateDatabase.h"
 #include "support/TempDir.h"
 
 #include <QFile>
@@ -14,11 +14,12 @@ using namespace zarbin;
 
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+QString u(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 // Declared type of every column as SQLite reports it.
-std::vector<std::pair<QString, QString>> tableInfo(Database& db, const QString& table)
-{
+std::vector<std::pair<QString, QString>> tableInfo(Database& db, const QString& table) {
     std::vector<std::pair<QString, QString>> columns;
     Statement st = db.prepare("select name, type from pragma_table_info(?) order by cid");
     st.bind(1, table);
@@ -29,11 +30,11 @@ std::vector<std::pair<QString, QString>> tableInfo(Database& db, const QString& 
 
 } // namespace
 
-TEST(FirstDatabase, HasExactlyTheProgramsTablesAndColumns)
-{
+TEST(FirstDatabase, HasExactlyTheProgramsTablesAndColumns) {
     test::ScratchDatabase db;
     QStringList tables;
-    Statement st = db->prepare("select name from sqlite_master where type='table' and name not like 'sqlite%' order by name");
+    Statement st = db->prepare(
+        "select name from sqlite_master where type='table' and name not like 'sqlite%' order by name");
     while (st.next())
         tables << st.text(0);
     EXPECT_EQ(tables.size(), 23);
@@ -51,8 +52,7 @@ TEST(FirstDatabase, HasExactlyTheProgramsTablesAndColumns)
     EXPECT_EQ(addMissingTablesAndColumns(*db), 0);
 }
 
-TEST(FirstDatabase, HoldsWhatAFirmNeedsOnDayOne)
-{
+TEST(FirstDatabase, HoldsWhatAFirmNeedsOnDayOne) {
     test::ScratchDatabase db;
     EXPECT_GE(db->scalar("select count(*) from edizm").toInt(), 10);
     EXPECT_GE(db->scalar("select count(*) from trab").toInt(), 3);
@@ -63,17 +63,21 @@ TEST(FirstDatabase, HoldsWhatAFirmNeedsOnDayOne)
     const struct {
         const char* name;
         const char* value;
-    } builtIn[] = {{"ВерсияБД", "2.3"}, {"СтавкаНДС", "22"}, {"РайонныйКоэффицент", "0"}, {"НаименованиеОрганизации", ""}};
+    } builtIn[] = {{"ВерсияБД", "2.3"},
+                   {"СтавкаНДС", "22"},
+                   {"РайонныйКоэффицент", "0"},
+                   {"НаименованиеОрганизации", ""}};
     for (const auto& c : builtIn) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(db->scalar("select VALUE from \"values\" where NAME=? and TIP=0", {u(c.name)}).toString(), u(c.value));
+        EXPECT_EQ(db->scalar("select VALUE from \"values\" where NAME=? and TIP=0", {u(c.name)}).toString(),
+                  u(c.value));
     }
-    for (const char* name : {"НомерДоговора", "ДатаДоговора", "СуммаДоговора", "СуммаДоговораПрописью", "ПредметДоговора"})
+    for (const char* name :
+         {"НомерДоговора", "ДатаДоговора", "СуммаДоговора", "СуммаДоговораПрописью", "ПредметДоговора"})
         EXPECT_EQ(db->scalar("select VidPOK from pokaz where NamePOK=?", {u(name)}).toInt(), 2) << name;
 }
 
-TEST(FirstDatabase, DemoFirmIsSmallButComplete)
-{
+TEST(FirstDatabase, DemoFirmIsSmallButComplete) {
     test::ScratchDatabase db(true);
     EXPECT_GE(db->scalar("select count(*) from rab").toInt(), 40);
     EXPECT_GE(db->scalar("select count(*) from rabdopei").toInt(), 1);
@@ -86,14 +90,16 @@ TEST(FirstDatabase, DemoFirmIsSmallButComplete)
     EXPECT_GE(db->scalar("select count(*) from akt").toInt(), 1);
     // Nothing provisional is left in a fresh database.
     for (const char* table : {"smetrab", "doprash", "razd", "smetpok", "srindr", "grafrab"})
-        EXPECT_EQ(db->scalar(QString("select count(*) from %1 where KodSMETA=0 or KodSMETA is NULL").arg(table)).toInt(), 0)
+        EXPECT_EQ(
+            db->scalar(QString("select count(*) from %1 where KodSMETA=0 or KodSMETA is NULL").arg(table))
+                .toInt(),
+            0)
             << table;
     EXPECT_EQ(db->scalar("select count(*) from aktrab where KodAKT=0 or KodAKT is NULL").toInt(), 0);
     EXPECT_EQ(db->scalar("select count(*) from rabdopei where KodRAB=0 or KodRAB is NULL").toInt(), 0);
 }
 
-TEST(FirstDatabase, RefusesAnExistingDatabaseAndLeavesItAlone)
-{
+TEST(FirstDatabase, RefusesAnExistingDatabaseAndLeavesItAlone) {
     test::TempDir dir;
     const QString folder = dir.path() + "/a/b/DATA";
     createFirstDatabase(folder, false);

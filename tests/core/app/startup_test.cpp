@@ -1,9 +1,9 @@
+#include "core/app/FirstDatabase.h"
+#include "core/app/Startup.h"
 #include "core/base/LocaleNumbers.h"
 #include "core/base/Prompts.h"
 #include "core/db/Constants.h"
 #include "core/db/Database.h"
-#include "core/app/FirstDatabase.h"
-#include "core/app/Startup.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -19,8 +19,7 @@ namespace {
 struct ProgramFolder {
     test::TempDir dir;
 
-    explicit ProgramFolder(const QString& version)
-    {
+    explicit ProgramFolder(const QString& version) {
         createFirstDatabase(dataPath(), false);
         Database db(dataPath() + "/smeta.db");
         db.exec("update \"values\" set VALUE=? where NAME=?", {version, ConstName::VersionBD});
@@ -31,16 +30,15 @@ struct ProgramFolder {
 
 } // namespace
 
-TEST(StartUp, VersionIsRoundedToTwoDecimalsBeforeItIsCompared)
-{
+TEST(StartUp, VersionIsRoundedToTwoDecimalsBeforeItIsCompared) {
     const struct {
         const char* locale;
         const char* stored;
         bool asks;
     } cases[] = {
-        {"C", "2.3", false},      {"C", "2.29", true},   {"C", "2.299", false}, {"C", "2.295", false},
-        {"C", "2.2949", true},    {"C", "3", false},     {"C", " 2.3 ", false}, {"ru_RU", "2,3", false},
-        {"ru_RU", "2,29", true},
+        {"C", "2.3", false},   {"C", "2.29", true},     {"C", "2.299", false},
+        {"C", "2.295", false}, {"C", "2.2949", true},   {"C", "3", false},
+        {"C", " 2.3 ", false}, {"ru_RU", "2,3", false}, {"ru_RU", "2,29", true},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.stored);
@@ -59,8 +57,7 @@ TEST(StartUp, VersionIsRoundedToTwoDecimalsBeforeItIsCompared)
     }
 }
 
-TEST(StartUp, VersionThatIsNotANumberShowsTheConversionErrorAndEnds)
-{
+TEST(StartUp, VersionThatIsNotANumberShowsTheConversionErrorAndEnds) {
     for (const char* stored : {"2,3", "", "два"}) {
         SCOPED_TRACE(stored);
         ProgramFolder folder(QString::fromUtf8(stored)); // the C locale reads a point only
@@ -73,8 +70,7 @@ TEST(StartUp, VersionThatIsNotANumberShowsTheConversionErrorAndEnds)
     }
 }
 
-TEST(StartUp, MissingFolderAndMissingFileGiveTheSameWarning)
-{
+TEST(StartUp, MissingFolderAndMissingFileGiveTheSameWarning) {
     test::TempDir dir;
     ScriptedPrompts prompts;
     RunValues values;
@@ -93,8 +89,7 @@ TEST(StartUp, MissingFolderAndMissingFileGiveTheSameWarning)
     EXPECT_EQ(values.DataPath, dir.path() + "/DATA");
 }
 
-TEST(StartUp, FileThatIsNotADatabaseIsReportedAndLeftAlone)
-{
+TEST(StartUp, FileThatIsNotADatabaseIsReportedAndLeftAlone) {
     test::TempDir dir;
     QDir(dir.path()).mkdir("DATA");
     QFile file(dir.path() + "/DATA/smeta.db");
@@ -112,8 +107,7 @@ TEST(StartUp, FileThatIsNotADatabaseIsReportedAndLeftAlone)
     EXPECT_FALSE(QFile::exists(dir.path() + "/DATA/smeta.db-wal"));
 }
 
-TEST(StartUp, AgreedUpdateBringsOldDatabaseUpToDateOnce)
-{
+TEST(StartUp, AgreedUpdateBringsOldDatabaseUpToDateOnce) {
     ProgramFolder folder("2.1");
     {
         Database db(folder.dataPath() + "/smeta.db");
@@ -143,8 +137,7 @@ TEST(StartUp, AgreedUpdateBringsOldDatabaseUpToDateOnce)
     EXPECT_TRUE(again.asked().empty());
 }
 
-TEST(StartUp, RefusedUpdateEndsWithoutTouchingTheDatabase)
-{
+TEST(StartUp, RefusedUpdateEndsWithoutTouchingTheDatabase) {
     ProgramFolder folder("2.29");
     ScriptedPrompts prompts;
     prompts.answerNext(Answer::No);
@@ -155,8 +148,7 @@ TEST(StartUp, RefusedUpdateEndsWithoutTouchingTheDatabase)
     EXPECT_EQ(GetConst(db, ConstName::VersionBD), "2.29");
 }
 
-TEST(StartUp, ReadsTheOrganisationName)
-{
+TEST(StartUp, ReadsTheOrganisationName) {
     ProgramFolder folder("2.3");
     {
         Database db(folder.dataPath() + "/smeta.db");

@@ -49,8 +49,7 @@ const RoundCase roundCases[] = {
 
 } // namespace
 
-TEST(RoundHalfEven, RoundsTiesAndNoisyTiesToEven)
-{
+TEST(RoundHalfEven, RoundsTiesAndNoisyTiesToEven) {
     for (const RoundCase& c : roundCases) {
         SCOPED_TRACE(c.what);
         const double tolerance = 1e-12 * std::max(1.0, std::fabs(c.expected)); // far below 0.01
@@ -58,8 +57,7 @@ TEST(RoundHalfEven, RoundsTiesAndNoisyTiesToEven)
     }
 }
 
-TEST(MoneyFromReal, RoundsToFourDecimalsHalfToEven)
-{
+TEST(MoneyFromReal, RoundsToFourDecimalsHalfToEven) {
     const struct {
         double value;
         qint64 units;
@@ -79,15 +77,13 @@ TEST(MoneyFromReal, RoundsToFourDecimalsHalfToEven)
     }
 }
 
-TEST(MoneyFromReal, NonNumbersAndHugeValuesStayInRange)
-{
+TEST(MoneyFromReal, NonNumbersAndHugeValuesStayInRange) {
     EXPECT_EQ(Money::fromReal(std::numeric_limits<double>::quiet_NaN()).units(), 0);
     EXPECT_EQ(Money::fromReal(1e300).units(), maxUnits);
     EXPECT_EQ(Money::fromReal(-std::numeric_limits<double>::infinity()).units(), minUnits);
 }
 
-TEST(MoneyKopecks, RoundsExactResultsToKopecksHalfToEven)
-{
+TEST(MoneyKopecks, RoundsExactResultsToKopecksHalfToEven) {
     const struct {
         const char* what;
         long double value;
@@ -112,8 +108,7 @@ TEST(MoneyKopecks, RoundsExactResultsToKopecksHalfToEven)
     EXPECT_EQ(Money::fromUnits(12250).roundedToKopecks().units(), 12200);
 }
 
-TEST(MoneyParse, ReadsPointOrCommaSignAndBlanks)
-{
+TEST(MoneyParse, ReadsPointOrCommaSignAndBlanks) {
     const struct {
         const char* text;
         qint64 units;
@@ -128,10 +123,10 @@ TEST(MoneyParse, ReadsPointOrCommaSignAndBlanks)
         {"0", 0},
         {"-0", 0},
         {"12.3456", 123456},
-        {"0.00005", 0},         // a tie, down to even
-        {"0.00015", 2},         // a tie, up to even
-        {"0.000250", 2},        // a tie, down to even
-        {"0.000250001", 3},     // past the tie
+        {"0.00005", 0},     // a tie, down to even
+        {"0.00015", 2},     // a tie, up to even
+        {"0.000250", 2},    // a tie, down to even
+        {"0.000250001", 3}, // past the tie
         {"0.00014999", 1},
         {"-0.00015", -2},
         {"922337203685477.5807", maxUnits},
@@ -145,12 +140,25 @@ TEST(MoneyParse, ReadsPointOrCommaSignAndBlanks)
     }
 }
 
-TEST(MoneyParse, RejectsWhatIsNotANumber)
-{
+TEST(MoneyParse, RejectsWhatIsNotANumber) {
     const char* const cases[] = {
-        "", "   ", "abc", "-", "+", ".", "1.2.3", "1,2.3", "12a", "1 234", "- 5", "--1", "1e3", "0x10",
+        "",
+        "   ",
+        "abc",
+        "-",
+        "+",
+        ".",
+        "1.2.3",
+        "1,2.3",
+        "12a",
+        "1 234",
+        "- 5",
+        "--1",
+        "1e3",
+        "0x10",
         "١٢", // Arabic-Indic digits are digits to Qt, not to us
-        "922337203685477.5808", "99999999999999999999",
+        "922337203685477.5808",
+        "99999999999999999999",
         "922337203685477.58075", // rounds up past the range
     };
     for (const char* text : cases) {
@@ -162,8 +170,7 @@ TEST(MoneyParse, RejectsWhatIsNotANumber)
     EXPECT_TRUE(Money::parse("garbage").isZero()); // no flag asked for
 }
 
-TEST(MoneyArithmetic, IsExactInDecimals)
-{
+TEST(MoneyArithmetic, IsExactInDecimals) {
     EXPECT_EQ(Money::parse("0.1") + Money::parse("0.2"), Money::parse("0.3"));
     Money sum;
     for (int i = 0; i < 10; ++i)
@@ -173,8 +180,7 @@ TEST(MoneyArithmetic, IsExactInDecimals)
     EXPECT_EQ(Money::parse("-1234.5678").wholeRoubles(), -1234);
 }
 
-TEST(MoneyToPlainString, ShowsKopecksAndNonzeroFurtherDecimals)
-{
+TEST(MoneyToPlainString, ShowsKopecksAndNonzeroFurtherDecimals) {
     const struct {
         qint64 units;
         const char* text;

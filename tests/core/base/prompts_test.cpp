@@ -4,8 +4,7 @@
 
 using namespace zarbin;
 
-TEST(ScriptedPrompts, AnswersInOrderThenWithTheSafeChoiceAndRecordsWhatWasAsked)
-{
+TEST(ScriptedPrompts, AnswersInOrderThenWithTheSafeChoiceAndRecordsWhatWasAsked) {
     ScriptedPrompts p;
     p.answerNext(Answer::Yes);
     p.answerNext(Answer::Cancel);
@@ -32,8 +31,7 @@ TEST(ScriptedPrompts, AnswersInOrderThenWithTheSafeChoiceAndRecordsWhatWasAsked)
     EXPECT_TRUE(p.asked().empty());
 }
 
-TEST(ScriptedPrompts, InputsFilesAndColoursComeFromTheScriptOrAreCancelled)
-{
+TEST(ScriptedPrompts, InputsFilesAndColoursComeFromTheScriptOrAreCancelled) {
     ScriptedPrompts p;
     p.inputNext(QString::fromUtf8("12,5"));
     p.inputNext(std::nullopt);

@@ -10,12 +10,13 @@ using namespace zarbin;
 
 namespace {
 
-QString u(const char* text) { return QString::fromUtf8(text); }
+QString u(const char* text) {
+    return QString::fromUtf8(text);
+}
 
 } // namespace
 
-TEST(Constants, LookupIgnoresLetterCaseAndBlankNamesFindNothing)
-{
+TEST(Constants, LookupIgnoresLetterCaseAndBlankNamesFindNothing) {
     test::ScratchDatabase db;
     EXPECT_EQ(GetConst(*db, u("ставкандс")), "22");
     EXPECT_EQ(GetConst(*db, u("СТАВКАНДС")), "22");
@@ -26,19 +27,18 @@ TEST(Constants, LookupIgnoresLetterCaseAndBlankNamesFindNothing)
     EXPECT_EQ(GetConst(*db, "spaced"), "  7 ");
 }
 
-TEST(Constants, SetConstEditsTheRowOfAnyLetterCase)
-{
+TEST(Constants, SetConstEditsTheRowOfAnyLetterCase) {
     test::ScratchDatabase db;
     const qint64 key = db->scalar(u("select KOD from \"values\" where NAME='СтавкаНДС'")).toLongLong();
     EXPECT_TRUE(SetConst(*db, u("ставкаНДС"), "20", 1));
     const QVariantMap row = readRow(*db, "values", key);
     EXPECT_EQ(row["NAME"].toString(), u("ставкаНДС"));
     EXPECT_EQ(row["VALUE"].toString(), "20");
-    EXPECT_EQ(db->scalar(u("select count(*) from \"values\" where lower(NAME)=lower('СтавкаНДС')")).toInt(), 1);
+    EXPECT_EQ(db->scalar(u("select count(*) from \"values\" where lower(NAME)=lower('СтавкаНДС')")).toInt(),
+              1);
 }
 
-TEST(Constants, TipDecidesWhetherTheValueIsHidden)
-{
+TEST(Constants, TipDecidesWhetherTheValueIsHidden) {
     test::ScratchDatabase db;
     const struct {
         const char* name;
@@ -54,16 +54,14 @@ TEST(Constants, TipDecidesWhetherTheValueIsHidden)
     }
 }
 
-TEST(Constants, LongNamesAndValuesAreCutToTheirColumns)
-{
+TEST(Constants, LongNamesAndValuesAreCutToTheirColumns) {
     test::ScratchDatabase db;
     const QString name = QString(40, QChar(u'Ж'));
     ASSERT_TRUE(SetConst(*db, name, QString(300, QChar(u'я')), 1));
     EXPECT_EQ(GetConst(*db, name.left(30)).size(), 255);
 }
 
-TEST(Constants, ValuesWithQuotesAreStoredVerbatim)
-{
+TEST(Constants, ValuesWithQuotesAreStoredVerbatim) {
     test::ScratchDatabase db;
     const QString value = u("ООО \"Ромашка\" и O'Brien; drop table smeta; --");
     ASSERT_TRUE(SetConst(*db, u("НаименованиеОрганизации"), value, 0));
@@ -71,8 +69,7 @@ TEST(Constants, ValuesWithQuotesAreStoredVerbatim)
     EXPECT_TRUE(db->tableExists("smeta"));
 }
 
-TEST(StringHelpers, RightStrIIFAndDateParts)
-{
+TEST(StringHelpers, RightStrIIFAndDateParts) {
     EXPECT_EQ(RightStr("07", 2), "07");
     EXPECT_EQ(RightStr("012", 2), "12");
     EXPECT_EQ(RightStr("5", 2), "5");

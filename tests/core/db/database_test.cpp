@@ -18,15 +18,13 @@ protected:
     test::ScratchDatabase db;
 };
 
-qint64 count(Database& db, const QString& table)
-{
+qint64 count(Database& db, const QString& table) {
     return db.scalar("select count(*) from " + table).toLongLong();
 }
 
 } // namespace
 
-TEST_F(DatabaseTest, InsertedRowGetsFreshKeyReadBack)
-{
+TEST_F(DatabaseTest, InsertedRowGetsFreshKeyReadBack) {
     const qint64 first = insertRow(*db, "grpok", {{"NameGRPOK", "Первая"}});
     const qint64 second = insertRow(*db, "grpok", {{"NameGRPOK", "Вторая"}});
     EXPECT_GT(first, 0);
@@ -37,8 +35,7 @@ TEST_F(DatabaseTest, InsertedRowGetsFreshKeyReadBack)
     EXPECT_EQ(insertRow(*db, "grpok", {{"NameGRPOK", "Третья"}}), second + 1);
 }
 
-TEST_F(DatabaseTest, TextsAreCutToTheirColumnsOnWrite)
-{
+TEST_F(DatabaseTest, TextsAreCutToTheirColumnsOnWrite) {
     const QString longName(40, QChar(0x0416)); // Ж
     const QString longValue(300, 'x');
     const qint64 key = insertRow(*db, "values", {{"NAME", longName}, {"VALUE", longValue}, {"TIP", 1}});
@@ -57,27 +54,28 @@ TEST_F(DatabaseTest, TextsAreCutToTheirColumnsOnWrite)
     EXPECT_EQ(db->scalar("select length(NameRAZD) from razd").toInt(), 150);
 }
 
-TEST_F(DatabaseTest, UnknownColumnIsAnErrorNotSilentlyDropped)
-{
+TEST_F(DatabaseTest, UnknownColumnIsAnErrorNotSilentlyDropped) {
     EXPECT_THROW(insertRow(*db, "grpok", {{"NoSuchColumn", 1}}), Error);
     EXPECT_THROW(insertRow(*db, "nosuchtable", {}), Error);
 }
 
-TEST_F(DatabaseTest, LetterCaseIsIgnoredForRussianNames)
-{
+TEST_F(DatabaseTest, LetterCaseIsIgnoredForRussianNames) {
     insertRow(*db, "kontr", {{"NameKONTR", "ООО «Ромашка»"}});
     EXPECT_EQ(db->scalar("select count(*) from kontr where NameKONTR like ?", {"%ромашка%"}).toInt(), 1);
     EXPECT_EQ(db->scalar("select count(*) from kontr where NameKONTR like ?", {"ооо _ромашка_"}).toInt(), 1);
-    EXPECT_EQ(db->scalar("select count(*) from kontr where lower(NameKONTR)=lower(?)", {"ооо «РОМАШКА»"}).toInt(), 1);
-    EXPECT_EQ(db->scalar("select count(*) from kontr where NameKONTR=? collate nocase", {"ООО «ромашка»"}).toInt(), 1);
+    EXPECT_EQ(
+        db->scalar("select count(*) from kontr where lower(NameKONTR)=lower(?)", {"ооо «РОМАШКА»"}).toInt(),
+        1);
+    EXPECT_EQ(
+        db->scalar("select count(*) from kontr where NameKONTR=? collate nocase", {"ООО «ромашка»"}).toInt(),
+        1);
     EXPECT_EQ(db->scalar("select upper(?)", {"ёлка"}).toString(), QString::fromUtf8("ЁЛКА"));
     EXPECT_EQ(db->scalar("select count(*) from kontr where NameKONTR like ?", {"%лютик%"}).toInt(), 0);
     EXPECT_EQ(db->scalar("select ? like ? escape '!'", {"100%", "100!%"}).toInt(), 1);
     EXPECT_EQ(db->scalar("select ? like ? escape '!'", {"1000", "100!%"}).toInt(), 0);
 }
 
-TEST_F(DatabaseTest, QuotesAndApostrophesAreValuesNotSql)
-{
+TEST_F(DatabaseTest, QuotesAndApostrophesAreValuesNotSql) {
     const QStringList names{QString::fromUtf8("ООО \"Ромашка\""), "O'Brien", "x'); drop table kontr; --"};
     for (const QString& name : names)
         SQLInsert(*db, "kontr", "NameKONTR, Arh", {name, false});
@@ -85,13 +83,13 @@ TEST_F(DatabaseTest, QuotesAndApostrophesAreValuesNotSql)
         SCOPED_TRACE(name.toStdString());
         EXPECT_EQ(SQLCount(*db, "kontr", {"NameKONTR=?", {name}}), 1);
         SQLUpdate(*db, "kontr", {"FullNameKONTR=?", {name + name}}, {"NameKONTR=?", {name}});
-        EXPECT_EQ(db->scalar("select FullNameKONTR from kontr where NameKONTR=?", {name}).toString(), name + name);
+        EXPECT_EQ(db->scalar("select FullNameKONTR from kontr where NameKONTR=?", {name}).toString(),
+                  name + name);
     }
     EXPECT_EQ(count(*db, "kontr"), 3);
 }
 
-TEST_F(DatabaseTest, TransactionRollsBackWhenAnExceptionLeavesIt)
-{
+TEST_F(DatabaseTest, TransactionRollsBackWhenAnExceptionLeavesIt) {
     try {
         Transaction tx(*db);
         insertRow(*db, "grpok", {{"NameGRPOK", "a"}});
@@ -102,8 +100,7 @@ TEST_F(DatabaseTest, TransactionRollsBackWhenAnExceptionLeavesIt)
     EXPECT_FALSE(db->inTransaction());
 }
 
-TEST_F(DatabaseTest, InnerTransactionIsASavepointOfTheOuter)
-{
+TEST_F(DatabaseTest, InnerTransactionIsASavepointOfTheOuter) {
     Transaction outer(*db);
     insertRow(*db, "grpok", {{"NameGRPOK", "outer"}});
     {
@@ -120,8 +117,7 @@ TEST_F(DatabaseTest, InnerTransactionIsASavepointOfTheOuter)
     EXPECT_EQ(SQLCount(*db, "grpok", {"NameGRPOK like ?", {"%rolled%"}}), 0);
 }
 
-TEST_F(DatabaseTest, SameStatementCanRunWhileItIsStillStepping)
-{
+TEST_F(DatabaseTest, SameStatementCanRunWhileItIsStillStepping) {
     for (int i = 1; i <= 3; ++i)
         insertRow(*db, "grpok", {{"NameGRPOK", QString::number(i)}});
     const QString sql = "select KodGRPOK from grpok where KodGRPOK>=? order by KodGRPOK";
@@ -137,10 +133,11 @@ TEST_F(DatabaseTest, SameStatementCanRunWhileItIsStillStepping)
     EXPECT_EQ(pairs, 3 + 2 + 1);
 }
 
-TEST_F(DatabaseTest, DatesAndBooleansAreStoredInTheirFixedForms)
-{
-    const qint64 key = insertRow(*db, "smeta", {{"Data", QDate(2026, 3, 5)}, {"Arh", true}, {"IsLocked", false}});
-    Statement st = db->prepare("select Data, Arh, IsLocked, typeof(Arh), ShowPrimech from smeta where KodSMETA=?");
+TEST_F(DatabaseTest, DatesAndBooleansAreStoredInTheirFixedForms) {
+    const qint64 key =
+        insertRow(*db, "smeta", {{"Data", QDate(2026, 3, 5)}, {"Arh", true}, {"IsLocked", false}});
+    Statement st =
+        db->prepare("select Data, Arh, IsLocked, typeof(Arh), ShowPrimech from smeta where KodSMETA=?");
     st.bind(1, key);
     ASSERT_TRUE(st.next());
     EXPECT_EQ(st.text(0), "2026-03-05");
@@ -156,8 +153,7 @@ TEST_F(DatabaseTest, DatesAndBooleansAreStoredInTheirFixedForms)
     EXPECT_EQ(row.value("OkonchVipRabot").toString(), "2026-04-01");
 }
 
-TEST(DatabaseOpen, RefusesFilesThatAreNotDatabases)
-{
+TEST(DatabaseOpen, RefusesFilesThatAreNotDatabases) {
     test::TempDir dir;
     EXPECT_THROW(Database(dir.file("missing.db")), Error);
 

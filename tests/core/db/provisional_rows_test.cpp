@@ -1,12 +1,12 @@
+#include "core/app/FirstDatabase.h"
+#include "core/app/Startup.h"
 #include "core/base/Error.h"
 #include "core/base/Prompts.h"
 #include "core/db/DataFolderLock.h"
 #include "core/db/Database.h"
-#include "core/app/FirstDatabase.h"
 #include "core/db/LibSQL.h"
 #include "core/db/ProvisionalRows.h"
 #include "core/db/Rows.h"
-#include "core/app/Startup.h"
 #include "support/TempDir.h"
 
 #include <QDir>
@@ -22,8 +22,7 @@ using namespace zarbin;
 namespace {
 
 // What editors that never closed leave behind, beside rows that belong to their parents.
-void leaveProvisionalRows(Database& db)
-{
+void leaveProvisionalRows(Database& db) {
     const qint64 smeta = insertRow(db, "smeta", {{"Nomer", 1}});
     const qint64 storedDr = insertRow(db, "doprash", {{"KodSMETA", smeta}, {"TipDR", 9}});
     const qint64 akt = insertRow(db, "akt", {{"KodSMETA", smeta}});
@@ -34,8 +33,8 @@ void leaveProvisionalRows(Database& db)
     }
     const qint64 provisionalDr = insertRow(db, "doprash", {{"KodSMETA", 0}, {"TipDR", 3}});
     insertRow(db, "srindr", {{"KodSMETA", smeta}, {"KodDR", provisionalDr}, {"KodRef", 1}}); // its base
-    insertRow(db, "srindr", {{"KodSMETA", smeta}, {"KodDR", 0}, {"KodRef", 1}});          // a base never bound
-    insertRow(db, "srindr", {{"KodSMETA", smeta}, {"KodDR", storedDr}, {"KodRef", 1}});   // stays
+    insertRow(db, "srindr", {{"KodSMETA", smeta}, {"KodDR", 0}, {"KodRef", 1}});        // a base never bound
+    insertRow(db, "srindr", {{"KodSMETA", smeta}, {"KodDR", storedDr}, {"KodRef", 1}}); // stays
     insertRow(db, "aktrab", {{"KodAKT", 0}, {"KodSMETA", smeta}});
     insertRow(db, "aktrab", {{"KodAKT", akt}, {"KodSMETA", smeta}});
     insertRow(db, "rabdopei", {{"KodRAB", 0}});
@@ -44,8 +43,7 @@ void leaveProvisionalRows(Database& db)
 
 } // namespace
 
-TEST(ProvisionalRows, LeftoversAreRemovedAndOwnRowsStay)
-{
+TEST(ProvisionalRows, LeftoversAreRemovedAndOwnRowsStay) {
     test::ScratchDatabase db;
     leaveProvisionalRows(*db);
     const qint64 srindrBefore = SQLCount(*db, "srindr", "");
@@ -57,14 +55,14 @@ TEST(ProvisionalRows, LeftoversAreRemovedAndOwnRowsStay)
     // Of srindr only the stored estimate's row of its stored calculation stays.
     EXPECT_EQ(SQLCount(*db, "srindr", ""), 1);
     EXPECT_LT(SQLCount(*db, "srindr", ""), srindrBefore);
-    EXPECT_EQ(SQLCount(*db, "srindr", "KodDR is NULL or KodDR=0 or KodDR not in (select KodDR from doprash)"), 0);
+    EXPECT_EQ(SQLCount(*db, "srindr", "KodDR is NULL or KodDR=0 or KodDR not in (select KodDR from doprash)"),
+              0);
     EXPECT_EQ(SQLCount(*db, "aktrab", ""), 1);
     EXPECT_EQ(SQLCount(*db, "rabdopei", ""), 1);
     EXPECT_EQ(removeLeftoverProvisionalRows(*db), 0);
 }
 
-TEST(DataFolderLock, OneHolderAtATimeAndReleasedWithIt)
-{
+TEST(DataFolderLock, OneHolderAtATimeAndReleasedWithIt) {
     test::TempDir dir;
     auto first = DataFolderLock::acquire(dir.path());
     try {
@@ -77,8 +75,7 @@ TEST(DataFolderLock, OneHolderAtATimeAndReleasedWithIt)
     EXPECT_NO_THROW(DataFolderLock::acquire(dir.path()));
 }
 
-TEST(DataFolderLock, ALockLeftByAKilledProcessIsStale)
-{
+TEST(DataFolderLock, ALockLeftByAKilledProcessIsStale) {
     test::TempDir dir;
     int ready[2];
     ASSERT_EQ(::pipe(ready), 0);
@@ -88,8 +85,7 @@ TEST(DataFolderLock, ALockLeftByAKilledProcessIsStale)
         try {
             auto lock = DataFolderLock::acquire(dir.path());
             const char ok = 1;
-            if (::write(ready[1], &ok, 1) != 1)
-                ::_exit(2);
+            if (::write(ready[1], &ok, 1) != 1) ::_exit(2);
             ::pause();
         } catch (...) {
         }
@@ -111,8 +107,7 @@ TEST(DataFolderLock, ALockLeftByAKilledProcessIsStale)
     EXPECT_NO_THROW(DataFolderLock::acquire(dir.path()));
 }
 
-TEST(DataFolderLock, StartUpTakesTheFolderAndClearsLeftovers)
-{
+TEST(DataFolderLock, StartUpTakesTheFolderAndClearsLeftovers) {
     test::TempDir prog;
     const QString data = prog.file("DATA");
     createFirstDatabase(data, false);

@@ -8,8 +8,7 @@
 using namespace zarbin;
 using zarbin::test::EstimateFixture;
 
-TEST(AdditionalCalculations, SpRaschWithTheLocalesSeparator)
-{
+TEST(AdditionalCalculations, SpRaschWithTheLocalesSeparator) {
     test::LocaleGuard russian("ru_RU");
     struct Case {
         int tip;
@@ -28,13 +27,13 @@ TEST(AdditionalCalculations, SpRaschWithTheLocalesSeparator)
         {11, 5, 1, 10, ""},
     };
     for (const Case& c : cases) {
-        const QVariantMap row{{"TipDR", c.tip}, {"Procent", c.procent}, {"KodOper", c.oper}, {"KoefOper", c.koef}};
+        const QVariantMap row{
+            {"TipDR", c.tip}, {"Procent", c.procent}, {"KodOper", c.oper}, {"KoefOper", c.koef}};
         EXPECT_EQ(SpRasch(row).toStdString(), c.expected);
     }
 }
 
-TEST(AdditionalCalculations, SumKodAndReportName)
-{
+TEST(AdditionalCalculations, SumKodAndReportName) {
     EXPECT_EQ(SumKod({{"ShowProcent", false}, {"VichestIzItoga", true}}), 0);
     EXPECT_EQ(SumKod({{"ShowProcent", true}, {"VichestIzItoga", false}}), 1);
     EXPECT_EQ(SumKod({{"ShowProcent", true}, {"VichestIzItoga", true}}), 2);
@@ -49,8 +48,7 @@ TEST(AdditionalCalculations, SumKodAndReportName)
         EXPECT_EQ(normaliseNameInREP(QString::fromUtf8(typed)), QString::fromUtf8(expected));
 }
 
-TEST(AdditionalCalculations, NewCalculationSaveBindsItsBaseSetAndCancelDropsIt)
-{
+TEST(AdditionalCalculations, NewCalculationSaveBindsItsBaseSetAndCancelDropsIt) {
     EstimateFixture f;
     const qint64 l1 = f.line(f.item(100), 1);
     f.line(f.item(200), 1);
@@ -85,8 +83,7 @@ TEST(AdditionalCalculations, NewCalculationSaveBindsItsBaseSetAndCancelDropsIt)
     EXPECT_EQ(SQLCount(*f.db, "srindr", ""), 1);
 }
 
-TEST(AdditionalCalculations, ChangingTheKindEmptiesTheBaseSet)
-{
+TEST(AdditionalCalculations, ChangingTheKindEmptiesTheBaseSet) {
     EstimateFixture f;
     const qint64 dr = f.dopRasch(3, 10);
     f.base(dr, 1);
@@ -111,8 +108,7 @@ TEST(AdditionalCalculations, ChangingTheKindEmptiesTheBaseSet)
     EXPECT_FALSE(DopRaschEdit::open(*f.db, f.kodSmeta, 1, 999999));
 }
 
-TEST(AdditionalCalculations, SwitchingToATypedAmountClearsTheFollowUpStep)
-{
+TEST(AdditionalCalculations, SwitchingToATypedAmountClearsTheFollowUpStep) {
     EstimateFixture f;
     const qint64 dr = f.dopRasch(1, 10, {{"KodOper", 3}, {"KoefOper", 2.0}});
     auto edit = DopRaschEdit::open(*f.db, f.kodSmeta, 1, dr);
@@ -124,8 +120,7 @@ TEST(AdditionalCalculations, SwitchingToATypedAmountClearsTheFollowUpStep)
     EXPECT_DOUBLE_EQ(row.value("Pay").toDouble(), 50);
 }
 
-TEST(AdditionalCalculations, DeletingACalculation)
-{
+TEST(AdditionalCalculations, DeletingACalculation) {
     EstimateFixture f;
     const qint64 a = f.dopRasch(3, 10, {{"NameDR", "a"}});
     f.base(a, 1);
@@ -144,8 +139,7 @@ TEST(AdditionalCalculations, DeletingACalculation)
     EXPECT_EQ(SQLCount(*f.db, "srindr", {"KodDR=?", {lines}}), 1);
 }
 
-TEST(AdditionalCalculations, ClosingTheDialog)
-{
+TEST(AdditionalCalculations, ClosingTheDialog) {
     EstimateFixture f;
     const qint64 dr = f.dopRasch(1, 10, {{"NameDR", "old"}});
     using R = DopRaschEdit::CloseResult;

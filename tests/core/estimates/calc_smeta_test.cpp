@@ -10,17 +10,19 @@ using zarbin::test::EstimateFixture;
 
 namespace {
 
-double d(const QVariantMap& row, const char* column) { return row.value(column).toDouble(); }
+double d(const QVariantMap& row, const char* column) {
+    return row.value(column).toDouble();
+}
 
 } // namespace
 
-TEST(CalcSmeta, LineCostRoundsHalfToEvenAtTheKopeck)
-{
+TEST(CalcSmeta, LineCostRoundsHalfToEvenAtTheKopeck) {
     struct Case {
         double price, count, pay;
     };
     const Case cases[] = {
-        {10.25, 0.5, 5.12}, {10.35, 0.5, 5.18}, {0.125, 1, 0.12}, {0.135, 1, 0.14}, {0.3, 1.15, 0.34}, {17.5, 3, 52.5},
+        {10.25, 0.5, 5.12}, {10.35, 0.5, 5.18}, {0.125, 1, 0.12},
+        {0.135, 1, 0.14},   {0.3, 1.15, 0.34},  {17.5, 3, 52.5},
     };
     for (const Case& c : cases) {
         EstimateFixture f;
@@ -33,8 +35,7 @@ TEST(CalcSmeta, LineCostRoundsHalfToEvenAtTheKopeck)
     }
 }
 
-TEST(CalcSmeta, PriceAdjustment)
-{
+TEST(CalcSmeta, PriceAdjustment) {
     struct Case {
         int direction;
         double procent;
@@ -43,33 +44,34 @@ TEST(CalcSmeta, PriceAdjustment)
         double expected;
     };
     const Case cases[] = {
-        {2, 12.5, 0, true, false, 87.50},  // the lowering example
-        {1, 12.5, 0, true, false, 112.50},
-        {0, 12.5, 0, true, false, 100.00}, // no direction
-        {2, 0, 0, true, false, 100.00},    // no percentage
-        {2, 12.5, 0, false, false, 100.00}, // line not marked
-        {2, 12.5, 1, true, false, 87.50},  // its work type
-        {2, 12.5, 2, true, false, 100.00}, // another work type
-        {2, 12.5, 0, true, true, 55.55},   // a manual price stays
+        {2, 12.5, 0, true, false, 87.50},                                       // the lowering example
+        {1, 12.5, 0, true, false, 112.50},   {0, 12.5, 0, true, false, 100.00}, // no direction
+        {2, 0, 0, true, false, 100.00},                                         // no percentage
+        {2, 12.5, 0, false, false, 100.00},                                     // line not marked
+        {2, 12.5, 1, true, false, 87.50},                                       // its work type
+        {2, 12.5, 2, true, false, 100.00},                                      // another work type
+        {2, 12.5, 0, true, true, 55.55},                                        // a manual price stays
         {1, 33.333, 0, true, false, 133.33},
     };
     for (const Case& c : cases) {
         EstimateFixture f;
-        const qint64 line =
-            f.line(f.item(100, 80, 1), 2, {{"ReCalc", c.reCalc}, {"RuchEdit", c.manual}, {"PayInPrice", 55.55}});
-        f.calc({{"TipPerescheta", c.direction}, {"ProcentPerescheta", c.procent}, {"TipRabPerescheta", c.tipRabPerescheta}});
+        const qint64 line = f.line(f.item(100, 80, 1), 2,
+                                   {{"ReCalc", c.reCalc}, {"RuchEdit", c.manual}, {"PayInPrice", 55.55}});
+        f.calc({{"TipPerescheta", c.direction},
+                {"ProcentPerescheta", c.procent},
+                {"TipRabPerescheta", c.tipRabPerescheta}});
         EXPECT_DOUBLE_EQ(f.lineValue(line, "PayInPrice"), c.expected) << c.direction << " " << c.procent;
         EXPECT_DOUBLE_EQ(f.lineValue(line, "Pay"), c.expected * 2);
         EXPECT_DOUBLE_EQ(f.lineValue(line, "BPay"), 160); // the base price is never adjusted
     }
 }
 
-TEST(CalcSmeta, LinesWithoutItemOrQuantityAndAdditionalUnits)
-{
+TEST(CalcSmeta, LinesWithoutItemOrQuantityAndAdditionalUnits) {
     EstimateFixture f;
     const qint64 bag = 11;
     const qint64 item = f.item(10, 8, 1, 0, f.vat(20));
-    insertRow(*f.db, "rabdopei", {{"KodRAB", item}, {"KodEI", bag}, {"Cnt", 25.0}, {"Pay", 200.0}, {"BPay", 150.0}});
+    insertRow(*f.db, "rabdopei",
+              {{"KodRAB", item}, {"KodEI", bag}, {"Cnt", 25.0}, {"Pay", 200.0}, {"BPay", 150.0}});
     const qint64 inBags = f.line(item, 3, {{"KodEI", bag}});
     const qint64 inOtherUnit = f.line(item, 3, {{"KodEI", 12}}); // no such additional unit: main prices
     const qint64 manualInBags = f.line(item, 3, {{"KodEI", bag}, {"RuchEdit", true}, {"PayInPrice", 190.0}});
@@ -93,8 +95,7 @@ TEST(CalcSmeta, LinesWithoutItemOrQuantityAndAdditionalUnits)
     EXPECT_DOUBLE_EQ(d(h, "BPay"), 450 + 24 + 24);
 }
 
-TEST(CalcSmeta, LineVatRateRoundsHalfToEven)
-{
+TEST(CalcSmeta, LineVatRateRoundsHalfToEven) {
     struct Case {
         double rate, expected;
     };
@@ -107,8 +108,7 @@ TEST(CalcSmeta, LineVatRateRoundsHalfToEven)
     }
 }
 
-TEST(CalcSmeta, VatInItsThreeWays)
-{
+TEST(CalcSmeta, VatInItsThreeWays) {
     struct Case {
         int tipStavki;
         bool included;
@@ -122,15 +122,15 @@ TEST(CalcSmeta, VatInItsThreeWays)
     for (const Case& c : cases) {
         EstimateFixture f;
         const qint64 line = f.line(f.item(1200, 0, 1, 0, f.vat(10)), 1);
-        const QVariantMap h = f.calc({{"RaschNDS", true}, {"TipStavkiNDS", c.tipStavki}, {"VklNDS", c.included}});
+        const QVariantMap h =
+            f.calc({{"RaschNDS", true}, {"TipStavkiNDS", c.tipStavki}, {"VklNDS", c.included}});
         EXPECT_DOUBLE_EQ(d(h, "NDS"), c.nds) << c.tipStavki << c.included;
         EXPECT_DOUBLE_EQ(d(h, "Pay"), c.pay);
         EXPECT_DOUBLE_EQ(f.lineValue(line, "NDS"), c.tipStavki == 1 ? c.nds : 0);
     }
 }
 
-TEST(CalcSmeta, DiscountFloorWithBothVatWays)
-{
+TEST(CalcSmeta, DiscountFloorWithBothVatWays) {
     for (int tipStavki : {1, 2}) {
         EstimateFixture f;
         f.line(f.item(1000, 0, 1, 0, f.vat(20)), 1);
@@ -148,13 +148,12 @@ TEST(CalcSmeta, DiscountFloorWithBothVatWays)
     }
 }
 
-TEST(CalcSmeta, RegionalCoefficientAndAdditionalKinds)
-{
+TEST(CalcSmeta, RegionalCoefficientAndAdditionalKinds) {
     EstimateFixture f;
     const qint64 kindA = insertRow(*f.db, "vrab", {{"NameVR", "A"}});
     const qint64 l1 = f.line(f.item(1000, 0, /*tip*/ 1, kindA), 1);
     const qint64 l2 = f.line(f.item(500, 0, /*tip*/ 2), 1);
-    const qint64 overhead = f.dopRasch(1, 10);                       // (1500 + 225) * 10 %
+    const qint64 overhead = f.dopRasch(1, 10);                         // (1500 + 225) * 10 %
     const qint64 byType = f.dopRasch(3, 50, {{"ShowProcent", false}}); // 1000 * 50 %, not counted
     f.base(byType, 1);
     const qint64 typeSum = f.dopRasch(4, 0, {{"ShowProcent", false}});
@@ -164,7 +163,8 @@ TEST(CalcSmeta, RegionalCoefficientAndAdditionalKinds)
     f.base(lines, l2);
     const qint64 lineSum = f.dopRasch(6, 0, {{"KodOper", 4}, {"KoefOper", 3.0}, {"ShowProcent", false}});
     f.base(lineSum, l2);
-    const qint64 kind = f.dopRasch(8, 0, {{"KodRef", kindA}, {"KodOper", 2}, {"KoefOper", 0.5}, {"ShowProcent", false}});
+    const qint64 kind =
+        f.dopRasch(8, 0, {{"KodRef", kindA}, {"KodOper", 2}, {"KoefOper", 0.5}, {"ShowProcent", false}});
     const qint64 discount = f.dopRasch(2, 0, {{"Pay", 100.0}, {"VichestIzItoga", true}});
 
     const QVariantMap h = f.calc({{"RaschRK", true}});
@@ -182,8 +182,7 @@ TEST(CalcSmeta, RegionalCoefficientAndAdditionalKinds)
     EXPECT_TRUE(f.prompts.asked().empty());
 }
 
-TEST(CalcSmeta, KindNineSeesThisRunsKindThreeAndLastRunsKindTen)
-{
+TEST(CalcSmeta, KindNineSeesThisRunsKindThreeAndLastRunsKindTen) {
     EstimateFixture f;
     f.line(f.item(1000), 1);
     // Created first, so a key order alone would compute it before the others.
@@ -203,8 +202,7 @@ TEST(CalcSmeta, KindNineSeesThisRunsKindThreeAndLastRunsKindTen)
     EXPECT_DOUBLE_EQ(f.drPay(nine), (500 + 500) * 0.1);
 }
 
-TEST(CalcSmeta, LockedArchivedAndMissingConstants)
-{
+TEST(CalcSmeta, LockedArchivedAndMissingConstants) {
     EstimateFixture f;
     const qint64 line = f.line(f.item(100), 1);
     QVariantMap h = f.header();
@@ -234,11 +232,11 @@ TEST(CalcSmeta, LockedArchivedAndMissingConstants)
     EXPECT_EQ(f.prompts.asked()[1].text, CalcText::vatRateMissing());
 }
 
-TEST(CalcSmeta, DivisionByZeroAndVatMinus100GiveZeroWithAWarning)
-{
+TEST(CalcSmeta, DivisionByZeroAndVatMinus100GiveZeroWithAWarning) {
     EstimateFixture f;
     const qint64 line = f.line(f.item(100, 0, 1, 0, f.vat(-100)), 1);
-    const qint64 divide = f.dopRasch(1, 10, {{"NameDR", "Накладные"}, {"KodOper", 4}, {"KoefOper", 0.0}, {"Pay", 5.0}});
+    const qint64 divide =
+        f.dopRasch(1, 10, {{"NameDR", "Накладные"}, {"KodOper", 4}, {"KoefOper", 0.0}, {"Pay", 5.0}});
     f.db->exec("update \"values\" set VALUE='-100' where NAME=?", {QString::fromUtf8("СтавкаНДС")});
 
     QVariantMap h = f.calc({{"RaschNDS", true}, {"TipStavkiNDS", 1}, {"VklNDS", true}});
@@ -257,8 +255,7 @@ TEST(CalcSmeta, DivisionByZeroAndVatMinus100GiveZeroWithAWarning)
     EXPECT_EQ(NDSOnSum(*f.db, Money::fromReal(100), true), Money());
 }
 
-TEST(CalcSmeta, TypedAmountIgnoresAFollowUpStepLeftFromAnotherKind)
-{
+TEST(CalcSmeta, TypedAmountIgnoresAFollowUpStepLeftFromAnotherKind) {
     EstimateFixture f;
     const qint64 typed = f.dopRasch(2, 0, {{"Pay", 100.0}, {"KodOper", 1}, {"KoefOper", 10.0}});
     f.calc();
@@ -268,11 +265,10 @@ TEST(CalcSmeta, TypedAmountIgnoresAFollowUpStepLeftFromAnotherKind)
 
 // An amount is kept as computed; its follow-up step reads it back to four decimals, and sums over
 // amounts add them as they are stored.
-TEST(CalcSmeta, UnroundedAmountsAsTheFollowUpStepAndTheSumsReadThem)
-{
+TEST(CalcSmeta, UnroundedAmountsAsTheFollowUpStepAndTheSumsReadThem) {
     EstimateFixture f;
     f.line(f.item(100.01), 1);
-    const qint64 first = f.dopRasch(1, 1.5);  // 1.50015, stored as it is
+    const qint64 first = f.dopRasch(1, 1.5); // 1.50015, stored as it is
     const qint64 second = f.dopRasch(1, 1.5);
     const qint64 times = f.dopRasch(1, 1.5, {{"KodOper", 3}, {"KoefOper", 1000.0}});
     const qint64 divided = f.dopRasch(1, 1.5, {{"KodOper", 4}, {"KoefOper", 0.5}});
@@ -281,13 +277,12 @@ TEST(CalcSmeta, UnroundedAmountsAsTheFollowUpStepAndTheSumsReadThem)
     f.base(sum, second);
     f.calc();
     EXPECT_DOUBLE_EQ(f.drPay(first), 1.50015);
-    EXPECT_DOUBLE_EQ(f.drPay(times), 1500.2);  // 1.5002 × 1000
-    EXPECT_DOUBLE_EQ(f.drPay(divided), 3.0);   // 1.5002 / 0.5 to kopecks
-    EXPECT_DOUBLE_EQ(f.drPay(sum), 3.0003);    // not 1.5002 + 1.5002
+    EXPECT_DOUBLE_EQ(f.drPay(times), 1500.2); // 1.5002 × 1000
+    EXPECT_DOUBLE_EQ(f.drPay(divided), 3.0);  // 1.5002 / 0.5 to kopecks
+    EXPECT_DOUBLE_EQ(f.drPay(sum), 3.0003);   // not 1.5002 + 1.5002
 }
 
-TEST(CalcSmeta, FailureLeavesNothingWritten)
-{
+TEST(CalcSmeta, FailureLeavesNothingWritten) {
     EstimateFixture f;
     const qint64 line = f.line(f.item(100), 1);
     QVariantMap h = f.header();
@@ -299,12 +294,12 @@ TEST(CalcSmeta, FailureLeavesNothingWritten)
     EXPECT_FALSE(f.db->inTransaction());
 }
 
-TEST(CalcSmeta, EstimateWithoutLines)
-{
+TEST(CalcSmeta, EstimateWithoutLines) {
     EstimateFixture f;
     const qint64 typed = f.dopRasch(2, 0, {{"Pay", 250.0}});
     const qint64 percent = f.dopRasch(1, 10);
-    const QVariantMap h = f.calc({{"RaschRK", true}, {"RaschNDS", true}, {"TipStavkiNDS", 2}, {"VklNDS", false}});
+    const QVariantMap h =
+        f.calc({{"RaschRK", true}, {"RaschNDS", true}, {"TipStavkiNDS", 2}, {"VklNDS", false}});
     EXPECT_DOUBLE_EQ(d(h, "Itogo"), 0);
     EXPECT_DOUBLE_EQ(d(h, "RK"), 0);
     EXPECT_DOUBLE_EQ(f.drPay(typed), 250);

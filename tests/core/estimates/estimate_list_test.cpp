@@ -14,21 +14,25 @@ struct ListFixture : ::testing::Test {
     test::ScratchDatabase db;
     const Period year{QDate(2026, 1, 1), QDate(2026, 12, 31)};
 
-    qint64 contractor(const QString& name)
-    {
+    qint64 contractor(const QString& name) {
         return insertRow(*db, "kontr", {{"NameKONTR", name}, {"FullNameKONTR", name + " полное"}});
     }
-    qint64 estimate(int nomer, QDate date, qint64 kontr, double pay, bool arh = false)
-    {
-        return insertRow(*db, "smeta", {{"Nomer", nomer}, {"Data", date}, {"KodKONTR", kontr}, {"Pay", pay},
-                                        {"BPay", pay / 2}, {"NDS", pay / 10}, {"Arh", arh}});
+    qint64 estimate(int nomer, QDate date, qint64 kontr, double pay, bool arh = false) {
+        return insertRow(*db, "smeta",
+                         {{"Nomer", nomer},
+                          {"Data", date},
+                          {"KodKONTR", kontr},
+                          {"Pay", pay},
+                          {"BPay", pay / 2},
+                          {"NDS", pay / 10},
+                          {"Arh", arh}});
     }
-    qint64 act(qint64 smeta, int nomer, QDate date, double pay)
-    {
-        return insertRow(*db, "akt", {{"KodSMETA", smeta}, {"Nomer", nomer}, {"Data", date}, {"Pay", pay}, {"NDS", pay / 10}});
+    qint64 act(qint64 smeta, int nomer, QDate date, double pay) {
+        return insertRow(
+            *db, "akt",
+            {{"KodSMETA", smeta}, {"Nomer", nomer}, {"Data", date}, {"Pay", pay}, {"NDS", pay / 10}});
     }
-    void SetUp() override
-    {
+    void SetUp() override {
         SQLDelete(*db, "akt", Condition(""));
         SQLDelete(*db, "smeta", Condition(""));
     }
@@ -36,16 +40,15 @@ struct ListFixture : ::testing::Test {
 
 } // namespace
 
-TEST(EstimateTexts, DoneShareAndContractorCaption)
-{
+TEST(EstimateTexts, DoneShareAndContractorCaption) {
     struct Case {
         double pay, acts;
         const char* text;
     };
     const Case cases[] = {
-        {0, 0, "<нет данных>"}, {0, 500, "<нет данных>"}, {1000, 0, "0%"},    {1000, 500, "50%"},
+        {0, 0, "<нет данных>"}, {0, 500, "<нет данных>"}, {1000, 0, "0%"}, {1000, 500, "50%"},
         {1000, 1500, "150%"},   {200, 1, "0%"},           {200, 3, "2%"}, // 1.5 -> 2
-        {400, 10, "2%"},  // 2.5 -> 2, ties to even
+        {400, 10, "2%"},                                                  // 2.5 -> 2, ties to even
         {300, 100, "33%"},
     };
     for (const Case& c : cases)
@@ -57,8 +60,7 @@ TEST(EstimateTexts, DoneShareAndContractorCaption)
     EXPECT_EQ(contractorCaption(QString::fromUtf8("ООО \"Ромашка\"")), QString::fromUtf8("ООО \"Ромашка\""));
 }
 
-TEST_F(ListFixture, PeriodArchiveOrderContractorAndDoneShare)
-{
+TEST_F(ListFixture, PeriodArchiveOrderContractorAndDoneShare) {
     const qint64 romashka = contractor(QString::fromUtf8("Ромашка"));
     const qint64 nameless = contractor("   ");
     const qint64 late = estimate(2, QDate(2026, 5, 1), romashka, 1000);
@@ -96,17 +98,16 @@ TEST_F(ListFixture, PeriodArchiveOrderContractorAndDoneShare)
     EXPECT_TRUE(withArchive[3].Arh);
 }
 
-TEST_F(ListFixture, ActsOfAnEstimateAndOfThePeriod)
-{
+TEST_F(ListFixture, ActsOfAnEstimateAndOfThePeriod) {
     const qint64 kontr = contractor(QString::fromUtf8("Ромашка"));
     const qint64 inside = estimate(7, QDate(2026, 3, 1), kontr, 1000);
     const qint64 before = estimate(8, QDate(2025, 12, 1), kontr, 1000);
     const qint64 archived = estimate(9, QDate(2026, 3, 1), kontr, 1000, true);
     const qint64 a2 = act(inside, 2, QDate(2026, 4, 1), 300);
     const qint64 a1 = act(inside, 1, QDate(2026, 3, 10), 200);
-    act(inside, 3, QDate(2027, 1, 5), 100);     // act outside the period
-    act(before, 4, QDate(2026, 2, 1), 100);     // its estimate outside the period
-    act(archived, 5, QDate(2026, 3, 2), 100);   // its estimate archived
+    act(inside, 3, QDate(2027, 1, 5), 100);   // act outside the period
+    act(before, 4, QDate(2026, 2, 1), 100);   // its estimate outside the period
+    act(archived, 5, QDate(2026, 3, 2), 100); // its estimate archived
 
     const auto ofEstimate = readActsOfEstimate(*db, inside);
     ASSERT_EQ(ofEstimate.size(), 3u);

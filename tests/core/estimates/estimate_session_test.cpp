@@ -13,8 +13,7 @@ namespace {
 
 const char* const childTables[] = {"smetrab", "doprash", "razd", "smetpok", "srindr", "grafrab"};
 
-qint64 provisionalRows(Database& db)
-{
+qint64 provisionalRows(Database& db) {
     qint64 n = 0;
     for (const char* table : childTables)
         n += SQLCount(db, table, "KodSMETA is NULL or KodSMETA=0");
@@ -23,8 +22,7 @@ qint64 provisionalRows(Database& db)
 
 // What an editor adds in one sitting: a line, a section, a characteristic, a schedule row and an
 // additional calculation of kind 5 over the estimate's stored lines.
-void addChildren(EstimateSession& s, qint64 kodRab)
-{
+void addChildren(EstimateSession& s, qint64 kodRab) {
     Database& db = s.database();
     QVariantMap line = s.newLine(kodRab, 0);
     s.postLine(line);
@@ -44,8 +42,7 @@ void addChildren(EstimateSession& s, qint64 kodRab)
 
 } // namespace
 
-TEST(EstimateSession, NewEstimateDefaultsAndNumberOfTheYear)
-{
+TEST(EstimateSession, NewEstimateDefaultsAndNumberOfTheYear) {
     EstimateFixture f; // its estimate is number 1 of 2026
     insertRow(*f.db, "smeta", {{"Nomer", 7}, {"Data", QDate(2026, 12, 31)}, {"Arh", true}});
     insertRow(*f.db, "smeta", {{"Nomer", 9}, {"Data", QDate(2025, 6, 1)}, {"Arh", false}});
@@ -64,13 +61,13 @@ TEST(EstimateSession, NewEstimateDefaultsAndNumberOfTheYear)
     EXPECT_TRUE(s->value("PodborShowing").toBool());
     EXPECT_FALSE(s->headerChanged());
 
-    auto first = EstimateSession::open(*f.db, f.prompts, 0, 0, {QDate(2030, 1, 1), QDate(2030, 1, 1), QSize(650, 550)});
+    auto first = EstimateSession::open(*f.db, f.prompts, 0, 0,
+                                       {QDate(2030, 1, 1), QDate(2030, 1, 1), QSize(650, 550)});
     EXPECT_EQ(first->value("Nomer").toInt(), 1);
     EXPECT_EQ(EstimateSession::open(*f.db, f.prompts, 1, 12345), nullptr);
 }
 
-TEST(EstimateSession, SaveAndCancelOfANewEstimate)
-{
+TEST(EstimateSession, SaveAndCancelOfANewEstimate) {
     for (bool keep : {true, false}) {
         EstimateFixture f;
         const qint64 item = f.item(100);
@@ -99,8 +96,7 @@ TEST(EstimateSession, SaveAndCancelOfANewEstimate)
     }
 }
 
-TEST(EstimateSession, SaveAndCancelOfAStoredEstimate)
-{
+TEST(EstimateSession, SaveAndCancelOfAStoredEstimate) {
     for (bool keep : {true, false}) {
         EstimateFixture f;
         const qint64 item = f.item(100);
@@ -134,8 +130,7 @@ TEST(EstimateSession, SaveAndCancelOfAStoredEstimate)
     }
 }
 
-TEST(EstimateSession, LineFieldHandlers)
-{
+TEST(EstimateSession, LineFieldHandlers) {
     EstimateFixture f;
     const qint64 item = f.item(12.5, 0, 1, 0, 0, /*kodEI*/ 3);
     auto s = EstimateSession::open(*f.db, f.prompts, 1, f.kodSmeta);
@@ -165,8 +160,7 @@ TEST(EstimateSession, LineFieldHandlers)
     EXPECT_EQ(s->newLine(item, 0).value("SortNom").toInt(), 2);
 }
 
-TEST(EstimateSession, DeletingALine)
-{
+TEST(EstimateSession, DeletingALine) {
     EstimateFixture f;
     const qint64 item = f.item(100);
     const qint64 a = f.line(item, 1);
@@ -190,8 +184,7 @@ TEST(EstimateSession, DeletingALine)
     EXPECT_FALSE(readRow(*f.db, "smetrab", b).isEmpty());
 }
 
-TEST(EstimateSession, ClosingQuestions)
-{
+TEST(EstimateSession, ClosingQuestions) {
     using A = EstimateSession::CloseAction;
     EstimateFixture f;
     const qint64 item = f.item(100);

@@ -10,8 +10,7 @@ using namespace zarbin;
 
 namespace {
 
-std::vector<GridColumnState> gridColumns()
-{
+std::vector<GridColumnState> gridColumns() {
     return {{"Arh", "", false, 20, 0},
             {"Nomer", QString::fromUtf8("Номер"), true, 60, 1},
             {"NameKontrTabl", QString::fromUtf8("Контрагент"), false, 150, 2},
@@ -20,19 +19,18 @@ std::vector<GridColumnState> gridColumns()
 
 } // namespace
 
-TEST(GridColumns, NoRowsMeansEveryColumnVisibleButTheContractorSumHidden)
-{
+TEST(GridColumns, NoRowsMeansEveryColumnVisibleButTheContractorSumHidden) {
     test::ScratchDatabase db;
     SQLDelete(*db, "shcolumn", Condition(""));
     EXPECT_TRUE(IsColumnVisible(*db, "Nomer"));
     EXPECT_FALSE(storedVisibleSum(*db, "NameKontrTabl"));
 }
 
-TEST(GridColumns, StoringOnCloseWritesEveryColumnButArhOnceAndUpdatesLater)
-{
+TEST(GridColumns, StoringOnCloseWritesEveryColumnButArhOnceAndUpdatesLater) {
     test::ScratchDatabase db;
     SQLDelete(*db, "shcolumn", Condition(""));
-    insertRow(*db, "shcolumn", {{"TipSHCOL", 2}, {"KodPOLZ", 1}, {"FieldName", "Nomer"}, {"Visible", 0}}); // other grid
+    insertRow(*db, "shcolumn",
+              {{"TipSHCOL", 2}, {"KodPOLZ", 1}, {"FieldName", "Nomer"}, {"Visible", 0}}); // other grid
 
     storeColumns(*db, gridColumns());
     auto rows = readStoredColumns(*db);
@@ -55,17 +53,23 @@ TEST(GridColumns, StoringOnCloseWritesEveryColumnButArhOnceAndUpdatesLater)
     ASSERT_EQ(rows.size(), 3u); // updated in place, not appended
     EXPECT_EQ(findStoredColumn(rows, "Pay")->width, 120);
     EXPECT_TRUE(storedVisibleSum(*db, "namekontrtabl"));
-    const auto all = readRows(*db, "select DefaultVal, VariantName from shcolumn where FieldName='NameKontrTabl'");
+    const auto all =
+        readRows(*db, "select DefaultVal, VariantName from shcolumn where FieldName='NameKontrTabl'");
     EXPECT_EQ(all.front().value("DefaultVal").toInt(), 1);
     EXPECT_EQ(all.front().value("VariantName").toString(), "");
 }
 
-TEST(GridColumns, ChooserRowsKeepStoredVisibilityTakeTitlesAndStoreTheChoice)
-{
+TEST(GridColumns, ChooserRowsKeepStoredVisibilityTakeTitlesAndStoreTheChoice) {
     test::ScratchDatabase db;
     SQLDelete(*db, "shcolumn", Condition(""));
-    insertRow(*db, "shcolumn", {{"TipSHCOL", 1}, {"KodPOLZ", 1}, {"FieldName", "pay"}, {"FieldTitleName", "old"},
-                                {"Visible", 0}, {"DefaultVal", 0}, {"Width", 33}});
+    insertRow(*db, "shcolumn",
+              {{"TipSHCOL", 1},
+               {"KodPOLZ", 1},
+               {"FieldName", "pay"},
+               {"FieldTitleName", "old"},
+               {"Visible", 0},
+               {"DefaultVal", 0},
+               {"Width", 33}});
 
     auto rows = prepareColumnChoice(*db, gridColumns());
     ASSERT_EQ(rows.size(), 3u);

@@ -1,6 +1,6 @@
-#include "core/lists/OrderedList.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
+#include "core/lists/OrderedList.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -13,17 +13,18 @@ class OrderedListTest : public ::testing::Test {
 protected:
     test::ScratchDatabase db;
 
-    qint64 line(qint64 kodSmeta, int sortNom, qint64 kodRazd = 0)
-    {
-        return insertRow(*db, "smetrab", {{"KodSMETA", kodSmeta}, {"SortNom", sortNom}, {"KodRAZD", kodRazd}});
+    qint64 line(qint64 kodSmeta, int sortNom, qint64 kodRazd = 0) {
+        return insertRow(*db, "smetrab",
+                         {{"KodSMETA", kodSmeta}, {"SortNom", sortNom}, {"KodRAZD", kodRazd}});
     }
-    int position(qint64 kodSR) { return db->scalar("select SortNom from smetrab where KodSR=?", {kodSR}).toInt(); }
+    int position(qint64 kodSR) {
+        return db->scalar("select SortNom from smetrab where KodSR=?", {kodSR}).toInt();
+    }
 };
 
 } // namespace
 
-TEST_F(OrderedListTest, NewRowGoesAfterTheLargestPositionOfItsScope)
-{
+TEST_F(OrderedListTest, NewRowGoesAfterTheLargestPositionOfItsScope) {
     EXPECT_EQ(nextPosition(*db, OrderedList::estimateLines(5)), 1);
     line(5, 1);
     line(5, 7);
@@ -37,8 +38,7 @@ TEST_F(OrderedListTest, NewRowGoesAfterTheLargestPositionOfItsScope)
     EXPECT_EQ(nextPosition(*db, OrderedList::estimateLines(5)), 10);
 }
 
-TEST_F(OrderedListTest, MovingExchangesPositionsWithTheShownNeighbour)
-{
+TEST_F(OrderedListTest, MovingExchangesPositionsWithTheShownNeighbour) {
     const qint64 a = line(5, 1), b = line(5, 2), c = line(5, 3);
     const std::vector<qint64> shown{a, b, c};
     const OrderedList list = OrderedList::estimateLines(5);
@@ -56,8 +56,7 @@ TEST_F(OrderedListTest, MovingExchangesPositionsWithTheShownNeighbour)
     EXPECT_EQ(position(c), 1);
 }
 
-TEST_F(OrderedListTest, EqualPositionsStayEqualUntilRenumbered)
-{
+TEST_F(OrderedListTest, EqualPositionsStayEqualUntilRenumbered) {
     const qint64 a = line(5, 3), b = line(5, 3);
     const OrderedList list = OrderedList::estimateLines(5);
     EXPECT_TRUE(moveRow(*db, list, {a, b}, b, MoveDirection::Up));
@@ -69,8 +68,7 @@ TEST_F(OrderedListTest, EqualPositionsStayEqualUntilRenumbered)
     EXPECT_EQ(position(a), 2);
 }
 
-TEST_F(OrderedListTest, FirstLineOfASectionMovesAcrossTheSectionBoundary)
-{
+TEST_F(OrderedListTest, FirstLineOfASectionMovesAcrossTheSectionBoundary) {
     // Shown by sections: section 1 holds x (10) and y (20); section 2 holds z (5).
     const qint64 x = line(5, 10, 1), y = line(5, 20, 1), z = line(5, 5, 2);
     EXPECT_TRUE(moveRow(*db, OrderedList::estimateLines(5), {x, y, z}, z, MoveDirection::Up));
@@ -79,8 +77,7 @@ TEST_F(OrderedListTest, FirstLineOfASectionMovesAcrossTheSectionBoundary)
     EXPECT_EQ(db->scalar("select KodRAZD from smetrab where KodSR=?", {z}).toInt(), 2);
 }
 
-TEST_F(OrderedListTest, ScopesOfTheOtherLists)
-{
+TEST_F(OrderedListTest, ScopesOfTheOtherLists) {
     db->exec("delete from reports"); // an empty registry, whatever the first database brings
     insertRow(*db, "reports", {{"TipREP", 1}, {"SortREP", 4}});
     insertRow(*db, "reports", {{"TipREP", 2}, {"SortREP", 9}});

@@ -12,16 +12,14 @@ using namespace zarbin;
 
 namespace {
 
-QVariantMap constantRow(Database& db, const QString& name)
-{
+QVariantMap constantRow(Database& db, const QString& name) {
     const auto rows = readRows(db, "select * from \"values\" where NAME=?", {name});
     return rows.empty() ? QVariantMap() : rows.front();
 }
 
 } // namespace
 
-TEST(Period, FirstRunWritesTheYearOfTheStartDateAsHiddenConstants)
-{
+TEST(Period, FirstRunWritesTheYearOfTheStartDateAsHiddenConstants) {
     test::ScratchDatabase db;
     SQLDelete(*db, "\"values\"", Condition("NAME in ('NachPer','KonPer')"));
 
@@ -37,8 +35,7 @@ TEST(Period, FirstRunWritesTheYearOfTheStartDateAsHiddenConstants)
     EXPECT_EQ(GetConst(*db, "KonPer"), "31.12.2026");
 }
 
-TEST(Period, LastDayBeforeTheStartDateIsClampedInMemoryOnly)
-{
+TEST(Period, LastDayBeforeTheStartDateIsClampedInMemoryOnly) {
     test::ScratchDatabase db;
     SetConst(*db, "NachPer", "01.02.2025", 1);
     SetConst(*db, "KonPer", " 28.02.2025 ", 1);
@@ -48,8 +45,7 @@ TEST(Period, LastDayBeforeTheStartDateIsClampedInMemoryOnly)
     EXPECT_EQ(GetConst(*db, "KonPer"), " 28.02.2025 ");
 }
 
-TEST(Period, ConstantThatIsNotADateFailsWithItsText)
-{
+TEST(Period, ConstantThatIsNotADateFailsWithItsText) {
     test::ScratchDatabase db;
     SetConst(*db, "NachPer", "2025-02-01", 1);
     try {
@@ -60,8 +56,7 @@ TEST(Period, ConstantThatIsNotADateFailsWithItsText)
     }
 }
 
-TEST(Period, StoringWritesBothConstantsAsDayMonthYear)
-{
+TEST(Period, StoringWritesBothConstantsAsDayMonthYear) {
     test::ScratchDatabase db;
     storePeriod(*db, {QDate(2024, 7, 5), QDate(2023, 1, 9)}); // no order check, as chosen
     EXPECT_EQ(GetConst(*db, "NachPer"), "05.07.2024");

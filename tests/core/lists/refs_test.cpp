@@ -1,7 +1,7 @@
 #include "core/base/Error.h"
-#include "core/lists/Refs.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
+#include "core/lists/Refs.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -10,21 +10,19 @@ using namespace zarbin;
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
 
-TEST(RefsOptions, LettersDecideTheButtonsAndTheBorder)
-{
+TEST(RefsOptions, LettersDecideTheButtonsAndTheBorder) {
     struct Case {
         const char* letters;
         bool add, choose, cancel, close, print, fixed;
     };
     const Case cases[] = {
-        {"W", true, false, false, true, false, false},
-        {"R", false, true, true, false, false, true},
-        {"RW", true, true, false, true, false, true},
-        {"wr", true, true, false, true, false, true},
-        {"V", false, false, false, true, false, false},
-        {"RP", false, true, true, false, true, true},
+        {"W", true, false, false, true, false, false},  {"R", false, true, true, false, false, true},
+        {"RW", true, true, false, true, false, true},   {"wr", true, true, false, true, false, true},
+        {"V", false, false, false, true, false, false}, {"RP", false, true, true, false, true, true},
         {"", false, false, false, false, false, false},
     };
     for (const Case& c : cases) {
@@ -39,8 +37,7 @@ TEST(RefsOptions, LettersDecideTheButtonsAndTheBorder)
     }
 }
 
-TEST(RefsOptions, WidthRule)
-{
+TEST(RefsOptions, WidthRule) {
     const RefsOptions plain = RefsOptions::parse("R");
     const RefsOptions edit = RefsOptions::parse("W");
     EXPECT_EQ(refsWindowWidth(200, 1920, plain), 300); // 230 is raised to the minimum
@@ -54,8 +51,7 @@ TEST(RefsOptions, WidthRule)
     EXPECT_EQ(refsWindowWidth(260, 280, plain), 280); // a tiny screen wins over the minimum
 }
 
-TEST(RecordFilter, ReadsTheCallersFilters)
-{
+TEST(RecordFilter, ReadsTheCallersFilters) {
     const QStringList fields = {"KodEI", "NameEI", "Arh", "VidPOK"};
     const RecordFilter arh = RecordFilter::parse("Arh=False");
     EXPECT_TRUE(arh.isActive());
@@ -78,13 +74,13 @@ TEST(RecordFilter, ReadsTheCallersFilters)
 
 class RefsDatasetTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         db->exec("delete from edizm");
         db->exec("delete from pokaz");
         metre = insertRow(*db, "edizm", {{"NameEI", u("м")}, {"FullNameEI", u("метр")}, {"Arh", false}});
-        old = insertRow(*db, "edizm", {{"NameEI", u("пог.м")}, {"FullNameEI", u("погонный метр")}, {"Arh", true}});
-        piece = insertRow(*db, "edizm", {{"NameEI", u("шт")}, {"FullNameEI", u("штука")}});  // Arh left empty
+        old = insertRow(*db, "edizm",
+                        {{"NameEI", u("пог.м")}, {"FullNameEI", u("погонный метр")}, {"Arh", true}});
+        piece = insertRow(*db, "edizm", {{"NameEI", u("шт")}, {"FullNameEI", u("штука")}}); // Arh left empty
         litre = insertRow(*db, "edizm", {{"NameEI", u("л")}, {"FullNameEI", u("литр")}, {"Arh", false}});
     }
 
@@ -94,8 +90,7 @@ protected:
     qint64 metre = 0, old = 0, piece = 0, litre = 0;
 };
 
-TEST_F(RefsDatasetTest, FilterHidesArchivedRowsAndDeleteArchivesFirst)
-{
+TEST_F(RefsDatasetTest, FilterHidesArchivedRowsAndDeleteArchivesFirst) {
     RefsDataset units(*db, refs::units());
     units.open();
     EXPECT_EQ(units.rowCount(), 4);
@@ -125,8 +120,7 @@ TEST_F(RefsDatasetTest, FilterHidesArchivedRowsAndDeleteArchivesFirst)
     EXPECT_EQ(units.currentKey(), metre);
 }
 
-TEST_F(RefsDatasetTest, DeleteWithoutArchiveFlagRemovesTheRow)
-{
+TEST_F(RefsDatasetTest, DeleteWithoutArchiveFlagRemovesTheRow) {
     const qint64 a = insertRow(*db, "pokaz", {{"NamePOK", u("Срок гарантии")}, {"VidPOK", 2}});
     insertRow(*db, "pokaz", {{"NamePOK", u("Площадь")}, {"VidPOK", 1}});
     RefsDataset chars(*db, refs::characteristics());
@@ -140,8 +134,7 @@ TEST_F(RefsDatasetTest, DeleteWithoutArchiveFlagRemovesTheRow)
     EXPECT_EQ(chars.removeCurrent(), RefsDataset::Removal::Nothing);
 }
 
-TEST_F(RefsDatasetTest, NewRowsStartWithTheFilterValuesAndArePostedOnce)
-{
+TEST_F(RefsDatasetTest, NewRowsStartWithTheFilterValuesAndArePostedOnce) {
     RefsDataset chars(*db, refs::characteristics());
     chars.open();
     chars.setFilter("VidPOK=2");
@@ -166,12 +159,12 @@ TEST_F(RefsDatasetTest, NewRowsStartWithTheFilterValuesAndArePostedOnce)
     EXPECT_EQ(units.rowCount(), 4);
 }
 
-TEST_F(RefsDatasetTest, EditsAreWrittenOnPostAndCancelRestores)
-{
+TEST_F(RefsDatasetTest, EditsAreWrittenOnPostAndCancelRestores) {
     RefsDataset units(*db, refs::units());
     units.open();
     ASSERT_TRUE(units.locate(metre));
-    units.setValue("FullNameEI", u("метр погонный, очень длинное название единицы измерения, что не влезет в поле"));
+    units.setValue("FullNameEI",
+                   u("метр погонный, очень длинное название единицы измерения, что не влезет в поле"));
     EXPECT_EQ(units.state(), RefsDataset::State::Edit);
     units.cancel();
     EXPECT_EQ(units.value(units.current(), "FullNameEI").toString(), u("метр"));
@@ -192,8 +185,7 @@ TEST_F(RefsDatasetTest, EditsAreWrittenOnPostAndCancelRestores)
     EXPECT_EQ(units.rowCount(), 4);
 }
 
-TEST_F(RefsDatasetTest, NumbersTypedAsTextAreConvertedOrRefused)
-{
+TEST_F(RefsDatasetTest, NumbersTypedAsTextAreConvertedOrRefused) {
     db->exec("delete from nds");
     RefsDataset vat(*db, refs::vatRates());
     vat.open();
@@ -208,8 +200,7 @@ TEST_F(RefsDatasetTest, NumbersTypedAsTextAreConvertedOrRefused)
     EXPECT_TRUE(readRow(*db, "nds", vat.currentKey()).value("ValueNDS").isNull());
 }
 
-TEST_F(RefsDatasetTest, ReopenShowsTheStoredRowsAndKeepsThePlace)
-{
+TEST_F(RefsDatasetTest, ReopenShowsTheStoredRowsAndKeepsThePlace) {
     RefsDataset units(*db, refs::units());
     units.open();
     units.setFilter("Arh=False");
@@ -231,8 +222,7 @@ TEST_F(RefsDatasetTest, ReopenShowsTheStoredRowsAndKeepsThePlace)
 
 namespace {
 
-TEST(RefsLists, EveryListOpensOnAFreshDatabaseWithItsShownFields)
-{
+TEST(RefsLists, EveryListOpensOnAFreshDatabaseWithItsShownFields) {
     test::ScratchDatabase db;
     insertRow(*db, "reports", {{"NameREP", "Договор подряда"}, {"TipREP", 6}, {"SortREP", 1}});
     insertRow(*db, "reports", {{"NameREP", "Смета"}, {"TipREP", 1}, {"SortREP", 1}});
@@ -274,8 +264,7 @@ TEST(RefsLists, EveryListOpensOnAFreshDatabaseWithItsShownFields)
     EXPECT_EQ(units.displayWidthChars("Nomer"), 20); // not shown: the column's own width
 }
 
-TEST(RefsLists, ANewCharacteristicIsOfKindTwoEvenWithoutAFilter)
-{
+TEST(RefsLists, ANewCharacteristicIsOfKindTwoEvenWithoutAFilter) {
     test::ScratchDatabase db;
     RefsDataset chars(*db, refs::characteristics());
     chars.open();

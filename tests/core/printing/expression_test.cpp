@@ -12,49 +12,88 @@ namespace {
 // Names, fields and functions of a small imaginary report.
 class FakeEnvironment : public ExprEnvironment {
 public:
-    bool name(const QString& name, Value* out) override
-    {
-        if (name == QString::fromUtf8("Сумма")) { *out = Value::number(1234.5); return true; }
-        if (name == QString::fromUtf8("Имя")) { *out = Value::text(QString::fromUtf8("ООО \"Ромашка\" и O'Brien")); return true; }
-        if (name == QString::fromUtf8("Пусто")) { *out = Value(); return true; }
-        if (name == QString::fromUtf8("Имя с пробелом")) { *out = Value::text("x"); return true; }
-        if (name == "!Const") { *out = Value::text("c"); return true; }
-        if (name == QString::fromUtf8("!Доп. работы")) { *out = Value::number(300); return true; }
+    bool name(const QString& name, Value* out) override {
+        if (name == QString::fromUtf8("Сумма")) {
+            *out = Value::number(1234.5);
+            return true;
+        }
+        if (name == QString::fromUtf8("Имя")) {
+            *out = Value::text(QString::fromUtf8("ООО \"Ромашка\" и O'Brien"));
+            return true;
+        }
+        if (name == QString::fromUtf8("Пусто")) {
+            *out = Value();
+            return true;
+        }
+        if (name == QString::fromUtf8("Имя с пробелом")) {
+            *out = Value::text("x");
+            return true;
+        }
+        if (name == "!Const") {
+            *out = Value::text("c");
+            return true;
+        }
+        if (name == QString::fromUtf8("!Доп. работы")) {
+            *out = Value::number(300);
+            return true;
+        }
         // Names users give to indicators and additional calculations, beside the plain names they resemble.
-        if (name == QString::fromUtf8("Н/Р")) { *out = Value::text("12%"); return true; }
-        if (name == QString::fromUtf8("Прочие-расходы")) { *out = Value::number(50); return true; }
-        if (name == QString::fromUtf8("Н")) { *out = Value::number(10); return true; }
-        if (name == QString::fromUtf8("Р")) { *out = Value::number(4); return true; }
-        if (name == QString::fromUtf8("Прочие")) { *out = Value::number(8); return true; }
-        if (name == QString::fromUtf8("расходы")) { *out = Value::number(3); return true; }
+        if (name == QString::fromUtf8("Н/Р")) {
+            *out = Value::text("12%");
+            return true;
+        }
+        if (name == QString::fromUtf8("Прочие-расходы")) {
+            *out = Value::number(50);
+            return true;
+        }
+        if (name == QString::fromUtf8("Н")) {
+            *out = Value::number(10);
+            return true;
+        }
+        if (name == QString::fromUtf8("Р")) {
+            *out = Value::number(4);
+            return true;
+        }
+        if (name == QString::fromUtf8("Прочие")) {
+            *out = Value::number(8);
+            return true;
+        }
+        if (name == QString::fromUtf8("расходы")) {
+            *out = Value::number(3);
+            return true;
+        }
         return false;
     }
-    bool field(const QString& dataset, const QString& field, Value* out) override
-    {
-        if ((dataset == "DM.qrSmetaTabl" || dataset == "dsSmeta") && field == "Nomer") { *out = Value::number(7); return true; }
-        if (dataset == "DM.qrSmetaTabl" && field == "Data") { *out = Value::date(QDate(2026, 6, 5).startOfDay()); return true; }
+    bool field(const QString& dataset, const QString& field, Value* out) override {
+        if ((dataset == "DM.qrSmetaTabl" || dataset == "dsSmeta") && field == "Nomer") {
+            *out = Value::number(7);
+            return true;
+        }
+        if (dataset == "DM.qrSmetaTabl" && field == "Data") {
+            *out = Value::date(QDate(2026, 6, 5).startOfDay());
+            return true;
+        }
         return false;
     }
     bool aggregate(const ExprNode&, Value*) override { return false; }
-    bool userFunction(const QString& name, const std::vector<Value>& args, Value* out) override
-    {
-        if (name == "TWICE" && args.size() == 1) { *out = Value::number(args[0].toNumber() * 2); return true; }
+    bool userFunction(const QString& name, const std::vector<Value>& args, Value* out) override {
+        if (name == "TWICE" && args.size() == 1) {
+            *out = Value::number(args[0].toNumber() * 2);
+            return true;
+        }
         return false;
     }
 };
 
 // The names the report's dictionary holds whole.
-bool known(const QString& name)
-{
+bool known(const QString& name) {
     return name == QString::fromUtf8("Н/Р") || name == QString::fromUtf8("Прочие-расходы");
 }
 
-QString eval(const char* text)
-{
+QString eval(const char* text) {
     FakeEnvironment env;
     const Expression e = Expression::parse(QString::fromUtf8(text), known);
-    if (!e.isValid())
-        return "SYNTAX: " + e.error();
+    if (!e.isValid()) return "SYNTAX: " + e.error();
     try {
         return e.evaluate(env).toText();
     } catch (const EvalError& err) {
@@ -64,8 +103,7 @@ QString eval(const char* text)
 
 } // namespace
 
-TEST(Expression, EvaluatesTheLanguage)
-{
+TEST(Expression, EvaluatesTheLanguage) {
     struct Case {
         const char* expression;
         const char* result;
@@ -130,17 +168,13 @@ TEST(Expression, EvaluatesTheLanguage)
     }
 }
 
-TEST(Expression, APlaceholderHoldingAKnownNameOrAConstantIsThatName)
-{
+TEST(Expression, APlaceholderHoldingAKnownNameOrAConstantIsThatName) {
     FakeEnvironment env;
     struct Case {
         const char* placeholder;
         const char* result;
     } cases[] = {
-        {"Н/Р", "12%"},
-        {" Прочие-расходы ", "50"},
-        {"!Доп. работы", "300"},
-        {"Прочие - расходы", "5"},
+        {"Н/Р", "12%"},       {" Прочие-расходы ", "50"}, {"!Доп. работы", "300"}, {"Прочие - расходы", "5"},
         {"Н / Р + 1", "3,5"},
     };
     for (const Case& c : cases) {
@@ -152,8 +186,7 @@ TEST(Expression, APlaceholderHoldingAKnownNameOrAConstantIsThatName)
         << "a name not known whole reads as an expression";
 }
 
-TEST(Expression, SyntaxErrorsLeaveAnInvalidExpressionWithAReason)
-{
+TEST(Expression, SyntaxErrorsLeaveAnInvalidExpressionWithAReason) {
     for (const char* text : {"1 +", "'open", "(1", "[1 + 2", "a.", "1 2", "#", "IIF(1, 2"}) {
         SCOPED_TRACE(text);
         const Expression e = Expression::parse(QString::fromUtf8(text));
@@ -164,21 +197,21 @@ TEST(Expression, SyntaxErrorsLeaveAnInvalidExpressionWithAReason)
     }
 }
 
-TEST(Expression, RefusesExpressionsTooDeepOrTooLongToEvaluateSafely)
-{
+TEST(Expression, RefusesExpressionsTooDeepOrTooLongToEvaluateSafely) {
     const QString deep = QString("(").repeated(100000) + "1" + QString(")").repeated(100000);
     EXPECT_FALSE(Expression::parse(deep).isValid());
     EXPECT_FALSE(Expression::parse(QString("-").repeated(100000) + "1").isValid());
-    EXPECT_FALSE(Expression::parse(QString("[").repeated(50000) + "1" + QString("]").repeated(50000)).isValid());
+    EXPECT_FALSE(
+        Expression::parse(QString("[").repeated(50000) + "1" + QString("]").repeated(50000)).isValid());
     QStringList terms(100000, "1");
     EXPECT_FALSE(Expression::parse(terms.join('+')).isValid());
     QStringList fine(500, "1");
     EXPECT_TRUE(Expression::parse(fine.join('+')).isValid());
 }
 
-TEST(Expression, SplitsPlaceholdersOutOfText)
-{
-    const auto pieces = splitPlaceholders(QString::fromUtf8("Смета № [НомерСметы] от [FORMATDATETIME('dd]', x)] [не закрыта"));
+TEST(Expression, SplitsPlaceholdersOutOfText) {
+    const auto pieces = splitPlaceholders(
+        QString::fromUtf8("Смета № [НомерСметы] от [FORMATDATETIME('dd]', x)] [не закрыта"));
     ASSERT_EQ(pieces.size(), 5u);
     EXPECT_EQ(pieces[0].literal, QString::fromUtf8("Смета № "));
     EXPECT_EQ(pieces[1].expression, QString::fromUtf8("НомерСметы"));
@@ -187,8 +220,7 @@ TEST(Expression, SplitsPlaceholdersOutOfText)
     EXPECT_EQ(splitPlaceholders(QString("[").repeated(200000)).size(), 1u);
 }
 
-TEST(ValueFormat, NumbersAndDatesTheRussianWay)
-{
+TEST(ValueFormat, NumbersAndDatesTheRussianWay) {
     struct Case {
         const char* format;
         double value;

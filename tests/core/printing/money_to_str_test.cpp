@@ -25,8 +25,7 @@ struct Case {
     const char* text;
 };
 
-void expectTexts(const std::vector<Case>& cases)
-{
+void expectTexts(const std::vector<Case>& cases) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.amount);
         bool ok = false;
@@ -38,8 +37,7 @@ void expectTexts(const std::vector<Case>& cases)
 
 } // namespace
 
-TEST(MoneyToStr, DocumentedExamples)
-{
+TEST(MoneyToStr, DocumentedExamples) {
     expectTexts({
         {"1234.56", Digits, Roubles, "Одна тысяча двести тридцать четыре рубля 56 копеек"},
         {"21.00", Digits, Roubles, "Двадцать один рубль 00 копеек"},
@@ -57,21 +55,39 @@ TEST(MoneyToStr, DocumentedExamples)
 
 // The milliard words keep their Latin a (U+0061), p (U+0070) and o (U+006F); the escapes below
 // make the expected bytes explicit.
-TEST(MoneyToStr, MilliardWordsKeepTheirLatinLetters)
-{
+TEST(MoneyToStr, MilliardWordsKeepTheirLatinLetters) {
     expectTexts({
-        {"1000000000", Digits, Roubles, "Один милли" "\x61\x70" "д рублей 00 копеек"},
-        {"2000000000.00", Digits, Roubles, "Два миллиа" "\x70" "д" "\x61" " рублей 00 копеек"},
-        {"5000000000", Digits, Roubles, "Пять милли" "\x61\x70" "д" "\x6F" "в рублей 00 копеек"},
-        {"21000000000", Digits, Dollars, "Двадцать один милли" "\x61\x70" "д долларов 00 центов США"},
+        {"1000000000", Digits, Roubles,
+         "Один милли"
+         "\x61\x70"
+         "д рублей 00 копеек"},
+        {"2000000000.00", Digits, Roubles,
+         "Два миллиа"
+         "\x70"
+         "д"
+         "\x61"
+         " рублей 00 копеек"},
+        {"5000000000", Digits, Roubles,
+         "Пять милли"
+         "\x61\x70"
+         "д"
+         "\x6F"
+         "в рублей 00 копеек"},
+        {"21000000000", Digits, Dollars,
+         "Двадцать один милли"
+         "\x61\x70"
+         "д долларов 00 центов США"},
         {"999999999999.99", Digits, Roubles,
-         "Девятьсот девяносто девять милли" "\x61\x70" "д" "\x6F" "в девятьсот девяносто девять миллионов "
+         "Девятьсот девяносто девять милли"
+         "\x61\x70"
+         "д"
+         "\x6F"
+         "в девятьсот девяносто девять миллионов "
          "девятьсот девяносто девять тысяч девятьсот девяносто девять рублей 99 копеек"},
     });
 }
 
-TEST(MoneyToStr, GroupsTakeTheirGenderAndForm)
-{
+TEST(MoneyToStr, GroupsTakeTheirGenderAndForm) {
     expectTexts({
         {"1000", Digits, Roubles, "Одна тысяча рублей 00 копеек"},
         {"2000", Digits, Roubles, "Две тысячи рублей 00 копеек"},
@@ -91,8 +107,7 @@ TEST(MoneyToStr, GroupsTakeTheirGenderAndForm)
     });
 }
 
-TEST(MoneyToStr, AmountsBelowOneAndTruncatedFractions)
-{
+TEST(MoneyToStr, AmountsBelowOneAndTruncatedFractions) {
     expectTexts({
         {"0.99", Digits, Roubles, "Ноль рублей 99 копеек"},
         {"0.9999", Digits, Roubles, "Ноль рублей 99 копеек"},
@@ -106,8 +121,7 @@ TEST(MoneyToStr, AmountsBelowOneAndTruncatedFractions)
 }
 
 // Amounts the old forms never printed: the sign in words, and trillions up to the end of the range.
-TEST(MoneyToStr, NegativeAndTrillionAmounts)
-{
+TEST(MoneyToStr, NegativeAndTrillionAmounts) {
     expectTexts({
         {"-1234.56", Digits, Roubles, "Минус одна тысяча двести тридцать четыре рубля 56 копеек"},
         {"-0.5", Digits, Roubles, "Минус ноль рублей 50 копеек"},
@@ -116,15 +130,18 @@ TEST(MoneyToStr, NegativeAndTrillionAmounts)
         {"2000000000001", Digits, Roubles, "Два триллиона один рубль 00 копеек"},
     });
     const QString largest = QString::fromUtf8(
-        "девятьсот двадцать два триллиона триста тридцать семь милли" "\x61\x70" "д" "\x6F" "в "
+        "девятьсот двадцать два триллиона триста тридцать семь милли"
+        "\x61\x70"
+        "д"
+        "\x6F"
+        "в "
         "двести три миллиона шестьсот восемьдесят пять тысяч четыреста семьдесят семь рублей 58 копеек");
     const qint64 limit = std::numeric_limits<qint64>::max();
     EXPECT_EQ(MoneyToStr(Money::fromUnits(limit)), u'Д' + largest.mid(1));
     EXPECT_EQ(MoneyToStr(Money::fromUnits(-limit - 1)), QString::fromUtf8("Минус ") + largest);
 }
 
-TEST(KopToStr, FormsInDigitsAndWords)
-{
+TEST(KopToStr, FormsInDigitsAndWords) {
     const struct {
         int k;
         bool inDigits;
@@ -156,23 +173,23 @@ TEST(KopToStr, FormsInDigitsAndWords)
     }
 }
 
-TEST(KopToStr, ElevenToNineteenTakeTheThirdForm)
-{
-    const char* const words[] = {"одиннадцать", "двенадцать", "тринадцать", "четырнадцать", "пятнадцать",
+TEST(KopToStr, ElevenToNineteenTakeTheThirdForm) {
+    const char* const words[] = {"одиннадцать", "двенадцать", "тринадцать",   "четырнадцать", "пятнадцать",
                                  "шестнадцать", "семнадцать", "восемнадцать", "девятнадцать"};
     for (int k = 11; k <= 19; ++k) {
         SCOPED_TRACE(k);
         EXPECT_EQ(KopToStr(k, Digits, Roubles), QString::number(k) + QString::fromUtf8(" копеек"));
-        EXPECT_EQ(KopToStr(k, Words, Roubles), QString::fromUtf8(words[k - 11]) + QString::fromUtf8(" копеек"));
+        EXPECT_EQ(KopToStr(k, Words, Roubles),
+                  QString::fromUtf8(words[k - 11]) + QString::fromUtf8(" копеек"));
         EXPECT_EQ(KopToStr(k, Words, Dollars),
                   QString::fromUtf8(words[k - 11]) + QString::fromUtf8(" центов США"));
     }
 }
 
 // A group's words end in a blank so that groups join; a fraction's word is the last and has none.
-TEST(TriadToStr, TrailingBlankOnlyOutsideTheFraction)
-{
-    EXPECT_EQ(TriadToStr(21, TriadGroup::Thousands, false, false), QString::fromUtf8("двадцать одна тысяча "));
+TEST(TriadToStr, TrailingBlankOnlyOutsideTheFraction) {
+    EXPECT_EQ(TriadToStr(21, TriadGroup::Thousands, false, false),
+              QString::fromUtf8("двадцать одна тысяча "));
     EXPECT_EQ(TriadToStr(300, TriadGroup::Millions, false, false), QString::fromUtf8("триста миллионов "));
     EXPECT_EQ(TriadToStr(1, TriadGroup::Units, true, false), QString::fromUtf8("одна копейка"));
     EXPECT_EQ(TriadToStr(1, TriadGroup::Units, true, true), QString::fromUtf8("один цент США"));

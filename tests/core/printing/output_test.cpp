@@ -24,27 +24,25 @@ using namespace zarbin::printing;
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 // The demo firm's default documents, prepared as `zarbin-tool print` would.
 struct DemoReports : ::testing::Test {
     test::ScratchDatabase db{true};
     test::TempDir out;
 
-    PreparedReport prepare(qint64 kodRep, const PrintContext& context, QString* name = nullptr)
-    {
+    PreparedReport prepare(qint64 kodRep, const PrintContext& context, QString* name = nullptr) {
         ScriptedPrompts prompts;
         auto job = ItemClick(*db, prompts, kodRep, context);
         EXPECT_TRUE(job);
-        if (!job)
-            return {};
-        if (name)
-            *name = job->name;
+        if (!job) return {};
+        if (name) *name = job->name;
         return job->host->prepare();
     }
 
-    static QString allText(const PreparedReport& r)
-    {
+    static QString allText(const PreparedReport& r) {
         QString text;
         for (const Page& p : r.pages)
             for (const Primitive& item : p.items)
@@ -53,8 +51,7 @@ struct DemoReports : ::testing::Test {
         return text;
     }
 
-    static QByteArray read(const QString& path)
-    {
+    static QByteArray read(const QString& path) {
         QFile f(path);
         return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
     }
@@ -62,8 +59,7 @@ struct DemoReports : ::testing::Test {
 
 } // namespace
 
-TEST_F(DemoReports, EveryDefaultDocumentPreparesWithoutFaults)
-{
+TEST_F(DemoReports, EveryDefaultDocumentPreparesWithoutFaults) {
     const PrintContext estimate{PrintContext::Place::Estimates, 1, 0};
     const PrintContext act{PrintContext::Place::Acts, 0, 1};
     struct Case {
@@ -90,12 +86,12 @@ TEST_F(DemoReports, EveryDefaultDocumentPreparesWithoutFaults)
     }
 }
 
-TEST_F(DemoReports, TheEstimateShowsItsLinesSectionsAndTotals)
-{
+TEST_F(DemoReports, TheEstimateShowsItsLinesSectionsAndTotals) {
     const QString text = allText(prepare(1, {PrintContext::Place::Estimates, 1, 0}));
-    for (const char* part : {"ЛОКАЛЬНАЯ СМЕТА № 1", "Раздел 1. Демонтажные работы", "Итого по разделу 1",
-                             "25\u00A0650,00", "Итого прямые затраты", "315\u00A0005,00", "Накладные расходы (8%)",
-                             "-9\u00A0450,15", "НДС 22%", "74\u00A0196,16", "411\u00A0451,41", "Страница 1 из 2"})
+    for (const char* part :
+         {"ЛОКАЛЬНАЯ СМЕТА № 1", "Раздел 1. Демонтажные работы", "Итого по разделу 1", "25\u00A0650,00",
+          "Итого прямые затраты", "315\u00A0005,00", "Накладные расходы (8%)", "-9\u00A0450,15", "НДС 22%",
+          "74\u00A0196,16", "411\u00A0451,41", "Страница 1 из 2"})
         EXPECT_TRUE(text.contains(u(part))) << part;
     // Without VAT on top there is no line "Итого без НДС"; the bathroom has VAT inside its prices.
     const QString bathroom = allText(prepare(1, {PrintContext::Place::Estimates, 2, 0}));
@@ -104,8 +100,7 @@ TEST_F(DemoReports, TheEstimateShowsItsLinesSectionsAndTotals)
     EXPECT_TRUE(bathroom.contains(u("Районный коэффициент (15%)")));
 }
 
-TEST_F(DemoReports, ExportsReadBack)
-{
+TEST_F(DemoReports, ExportsReadBack) {
     QString name;
     const PreparedReport r = prepare(1, {PrintContext::Place::Estimates, 1, 0}, &name);
 
@@ -122,7 +117,8 @@ TEST_F(DemoReports, ExportsReadBack)
 
     const QStringList txt = QString::fromUtf8(exportText(r)).split('\n');
     const QString row = txt.filter(u("Демонтаж штукатурки стен")).value(0);
-    EXPECT_TRUE(row.contains(QRegularExpression(u("^ 1 +Демонтаж штукатурки стен +м² +86,5 +180,00 ")))) << row.toStdString();
+    EXPECT_TRUE(row.contains(QRegularExpression(u("^ 1 +Демонтаж штукатурки стен +м² +86,5 +180,00 "))))
+        << row.toStdString();
     EXPECT_TRUE(row.endsWith(u("15 570,00")));
     // A name wider than its column goes on in the same column on the next line.
     const int wrapped = txt.indexOf(txt.filter(u("Штукатурка стен по маякам")).value(0));
@@ -133,8 +129,7 @@ TEST_F(DemoReports, ExportsReadBack)
     const QString xlsx = out.file("smeta.xlsx");
     exportXlsx(r, xlsx, name);
     ASSERT_TRUE(read(xlsx).startsWith("PK"));
-    if (QStandardPaths::findExecutable("unzip").isEmpty())
-        GTEST_SKIP() << "unzip is not installed";
+    if (QStandardPaths::findExecutable("unzip").isEmpty()) GTEST_SKIP() << "unzip is not installed";
     QProcess unzip;
     unzip.start("unzip", {"-p", xlsx, "xl/sharedStrings.xml", "xl/worksheets/sheet1.xml"});
     ASSERT_TRUE(unzip.waitForFinished());
@@ -146,8 +141,7 @@ TEST_F(DemoReports, ExportsReadBack)
 
 namespace {
 
-QString unzipped(const QString& zip, const char* member)
-{
+QString unzipped(const QString& zip, const char* member) {
     QProcess unzip;
     unzip.start("unzip", {"-p", zip, member});
     unzip.waitForFinished();
@@ -155,8 +149,7 @@ QString unzipped(const QString& zip, const char* member)
 }
 
 // The number format of each cell of an xlsx sheet ("A1" -> "#,##0.00"), read through its style.
-std::map<QString, QString> xlsxCellFormats(const QString& path)
-{
+std::map<QString, QString> xlsxCellFormats(const QString& path) {
     const QString styles = unzipped(path, "xl/styles.xml");
     const QString sheet = unzipped(path, "xl/worksheets/sheet1.xml");
     std::map<int, QString> codes{{0, "General"}, {1, "0"}, {2, "0.00"}, {3, "#,##0"}, {4, "#,##0.00"}};
@@ -182,10 +175,8 @@ std::map<QString, QString> xlsxCellFormats(const QString& path)
 
 } // namespace
 
-TEST(XlsxExport, NumbersKeepTheirObjectsFormat)
-{
-    if (QStandardPaths::findExecutable("unzip").isEmpty())
-        GTEST_SKIP() << "unzip is not installed";
+TEST(XlsxExport, NumbersKeepTheirObjectsFormat) {
+    if (QStandardPaths::findExecutable("unzip").isEmpty()) GTEST_SKIP() << "unzip is not installed";
     Template t;
     t.page = {210, 297, false, 10, 10, 10, 10};
     Band title;
@@ -196,10 +187,10 @@ TEST(XlsxExport, NumbersKeepTheirObjectsFormat)
         const char* format;
         const char* xlsx;
     } cases[] = {
-        {"[1]", "", "General"},                    // a line number
-        {"[12]", "0", "0"},                        // an estimate number
-        {"[86.5]", "#,##0.###", "General"},        // a quantity: Excel would show "86." for 86
-        {"[15570]", "#,##0.00", "#,##0.00"},       // money
+        {"[1]", "", "General"},              // a line number
+        {"[12]", "0", "0"},                  // an estimate number
+        {"[86.5]", "#,##0.###", "General"},  // a quantity: Excel would show "86." for 86
+        {"[15570]", "#,##0.00", "#,##0.00"}, // money
         {"[1500]", "# ##0", "#,##0"},
         {"[0.125]", "0.0##;-0.0##", "0.0##"},
         {"[2]", "dd.mm.yyyy", "General"},
@@ -221,11 +212,11 @@ TEST(XlsxExport, NumbersKeepTheirObjectsFormat)
     const auto formats = xlsxCellFormats(path);
     ASSERT_EQ(formats.size(), std::size(cases));
     for (size_t i = 0; i < std::size(cases); ++i)
-        EXPECT_EQ(formats.at(QString(QChar('A' + int(i))) + "1"), cases[i].xlsx) << cases[i].text << " " << cases[i].format;
+        EXPECT_EQ(formats.at(QString(QChar('A' + int(i))) + "1"), cases[i].xlsx)
+            << cases[i].text << " " << cases[i].format;
 }
 
-TEST_F(DemoReports, PdfEmbedsItsFontsAndPngsComeOnePerPage)
-{
+TEST_F(DemoReports, PdfEmbedsItsFontsAndPngsComeOnePerPage) {
     const PreparedReport r = prepare(1, {PrintContext::Place::Estimates, 1, 0});
     ASSERT_EQ(r.pages.size(), 2u);
     const QString pdf = out.file(u("смета.pdf"));
@@ -255,17 +246,15 @@ namespace {
 
 class RecordingOutput : public PagedOutput {
 public:
-    explicit RecordingOutput(bool copiesByDevice) : m_image(10, 10, QImage::Format_RGB32), m_byDevice(copiesByDevice)
-    {
+    explicit RecordingOutput(bool copiesByDevice)
+        : m_image(10, 10, QImage::Format_RGB32), m_byDevice(copiesByDevice) {
         m_painter.begin(&m_image);
     }
-    bool setCopies(int copies, bool) override
-    {
+    bool setCopies(int copies, bool) override {
         deviceCopies = m_byDevice ? copies : 1;
         return m_byDevice;
     }
-    QPainter& painter() override
-    {
+    QPainter& painter() override {
         ++paintedPages;
         return m_painter;
     }
@@ -283,8 +272,7 @@ private:
 
 } // namespace
 
-TEST(PrintCopies, ThePrinterMakesTheCopiesOrTheyAreSentRepeatedly)
-{
+TEST(PrintCopies, ThePrinterMakesTheCopiesOrTheyAreSentRepeatedly) {
     PreparedReport r;
     r.pages.resize(3);
     RecordingOutput printer(true);
@@ -297,8 +285,7 @@ TEST(PrintCopies, ThePrinterMakesTheCopiesOrTheyAreSentRepeatedly)
     EXPECT_EQ(plain.paintedPages, 6);
 }
 
-TEST(Painter, DrawsTextLinesRectanglesAndImages)
-{
+TEST(Painter, DrawsTextLinesRectanglesAndImages) {
     QImage red(20, 20, QImage::Format_RGB32);
     red.fill(Qt::red);
     QByteArray png;
@@ -310,18 +297,30 @@ TEST(Painter, DrawsTextLinesRectanglesAndImages)
     t.page = {100, 100, false, 0, 0, 0, 0};
     ReportObject image;
     image.kind = ObjectKind::Image;
-    image.x = 10; image.y = 10; image.w = 20; image.h = 20;
+    image.x = 10;
+    image.y = 10;
+    image.w = 20;
+    image.h = 20;
     image.image = png;
     ReportObject rect;
     rect.kind = ObjectKind::Rect;
-    rect.x = 50; rect.y = 10; rect.w = 20; rect.h = 20;
+    rect.x = 50;
+    rect.y = 10;
+    rect.w = 20;
+    rect.h = 20;
     rect.fill = Qt::blue;
     ReportObject line;
     line.kind = ObjectKind::Line;
-    line.x = 10; line.y = 60; line.w = 80; line.h = 0;
+    line.x = 10;
+    line.y = 60;
+    line.w = 80;
+    line.h = 0;
     line.lineWidth = 1;
     ReportObject text;
-    text.x = 10; text.y = 70; text.w = 80; text.h = 20;
+    text.x = 10;
+    text.y = 70;
+    text.w = 80;
+    text.h = 20;
     text.text = QString::fromUtf8("ЖЖЖЖЖЖ");
     text.fontSize = 30;
     text.bold = true;

@@ -12,15 +12,16 @@ using namespace zarbin::printing;
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 const QByteArray emptyTemplate = "<zarbin-report version=\"1\"/>";
 
 struct HostFixture : ::testing::Test {
     test::ScratchDatabase db{true};
 
-    std::unique_ptr<ReportHost> host(int tip, PrintContext context)
-    {
+    std::unique_ptr<ReportHost> host(int tip, PrintContext context) {
         auto h = std::make_unique<ReportHost>(*db);
         h->openData(context);
         h->loadTemplate(emptyTemplate);
@@ -30,8 +31,7 @@ struct HostFixture : ::testing::Test {
     static PrintContext estimate(qint64 kod) { return {PrintContext::Place::Estimates, kod, 0}; }
     static PrintContext act(qint64 kod) { return {PrintContext::Place::Acts, 0, kod}; }
 
-    QString eval(ReportHost& h, const char* expression)
-    {
+    QString eval(ReportHost& h, const char* expression) {
         std::vector<Fault> faults;
         const Value v = evaluateExpression(h.report(), h.data(), &h, u(expression), &faults);
         for (const Fault& f : faults)
@@ -39,22 +39,20 @@ struct HostFixture : ::testing::Test {
         return v.toText();
     }
 
-    static QStringList categories(const Template& t)
-    {
+    static QStringList categories(const Template& t) {
         QStringList names;
         for (const Variable& v : t.variables)
-            if (v.isCategory())
-                names << v.name;
+            if (v.isCategory()) names << v.name;
         return names;
     }
 };
 
 } // namespace
 
-TEST_F(HostFixture, ReportMenusListTheVisibleEntriesOfTheKindInOrder)
-{
+TEST_F(HostFixture, ReportMenusListTheVisibleEntriesOfTheKindInOrder) {
     db->exec("update smeta set DogovorKodREP=0 where KodSMETA=1"); // no contract form chosen yet
-    insertRow(*db, "reports", {{"NameREP", u("Смета кратко")}, {"TipREP", 1}, {"SortREP", 0}, {"HideRep", QVariant()}});
+    insertRow(*db, "reports",
+              {{"NameREP", u("Смета кратко")}, {"TipREP", 1}, {"SortREP", 0}, {"HideRep", QVariant()}});
     insertRow(*db, "reports", {{"NameREP", u("Скрытая")}, {"TipREP", 1}, {"SortREP", 5}, {"HideRep", 1}});
     auto names = [](const std::vector<ReportMenuItem>& items) {
         QStringList n;
@@ -72,8 +70,7 @@ TEST_F(HostFixture, ReportMenusListTheVisibleEntriesOfTheKindInOrder)
     EXPECT_TRUE(BuildReportMenu(*db, 5).empty());
 }
 
-TEST_F(HostFixture, TestWinsOverPrintNow)
-{
+TEST_F(HostFixture, TestWinsOverPrintNow) {
     EXPECT_EQ(choosePrintAction(1, 1), PrintAction::Designer);
     EXPECT_EQ(choosePrintAction(0, 1), PrintAction::PrintNow);
     EXPECT_EQ(choosePrintAction(QVariant(), 2), PrintAction::PrintNow);
@@ -81,8 +78,7 @@ TEST_F(HostFixture, TestWinsOverPrintNow)
     EXPECT_EQ(choosePrintAction(QVariant(), QVariant()), PrintAction::Preview);
 }
 
-TEST_F(HostFixture, ItemClickReportsAMissingContractTemplateOrEntry)
-{
+TEST_F(HostFixture, ItemClickReportsAMissingContractTemplateOrEntry) {
     ScriptedPrompts prompts;
     db->exec("update smeta set DogovorKodREP=0 where KodSMETA=1"); // no contract form chosen yet
     EXPECT_FALSE(ItemClick(*db, prompts, -1, estimate(1)));
@@ -101,10 +97,10 @@ TEST_F(HostFixture, ItemClickReportsAMissingContractTemplateOrEntry)
     EXPECT_EQ(job->action, PrintAction::PrintNow);
 }
 
-TEST_F(HostFixture, AnEntryWithoutAStoredTemplateUsesItsTemplateFile)
-{
+TEST_F(HostFixture, AnEntryWithoutAStoredTemplateUsesItsTemplateFile) {
     ScriptedPrompts prompts;
-    insertRow(*db, "reports", {{"NameREP", u("Копия сметы")}, {"TipREP", 1}, {"FileNameREP", u("smeta.frf")}});
+    insertRow(*db, "reports",
+              {{"NameREP", u("Копия сметы")}, {"TipREP", 1}, {"FileNameREP", u("smeta.frf")}});
     insertRow(*db, "reports", {{"NameREP", u("Пустая")}, {"TipREP", 1}, {"FileNameREP", u(".frf")}});
     auto job = ItemClick(*db, prompts, 8, estimate(1));
     ASSERT_TRUE(job);
@@ -115,9 +111,9 @@ TEST_F(HostFixture, AnEntryWithoutAStoredTemplateUsesItsTemplateFile)
     EXPECT_TRUE(prompts.asked()[0].text.contains(u("пуст")));
 }
 
-TEST_F(HostFixture, EachKindGetsItsCategoriesOfVariables)
-{
-    const QString k = u(" Константы"), s = u(" Смета"), d = u(" ДопРасчеты"), a = u(" Акт"), c = u(" Договор");
+TEST_F(HostFixture, EachKindGetsItsCategoriesOfVariables) {
+    const QString k = u(" Константы"), s = u(" Смета"), d = u(" ДопРасчеты"), a = u(" Акт"),
+                  c = u(" Договор");
     EXPECT_EQ(categories(host(1, estimate(1))->report()), (QStringList{k, s, d, c}));
     EXPECT_EQ(categories(host(2, act(1))->report()), (QStringList{k, s, d, a}));
     EXPECT_EQ(categories(host(6, estimate(1))->report()), (QStringList{k, s, d, c}));
@@ -127,8 +123,7 @@ TEST_F(HostFixture, EachKindGetsItsCategoriesOfVariables)
     EXPECT_EQ(categories(host(1, estimate(999))->report()), (QStringList{k, s, c}));
 }
 
-TEST_F(HostFixture, EstimateVariablesInTheirOrderAndValues)
-{
+TEST_F(HostFixture, EstimateVariablesInTheirOrderAndValues) {
     db->exec("update smeta set TipPerescheta=2, Skidka=123.45 where KodSMETA=1");
     auto h = host(1, estimate(1));
     const QStringList names = h->report().variablesOfCategory(u("Смета"));
@@ -154,12 +149,23 @@ TEST_F(HostFixture, EstimateVariablesInTheirOrderAndValues)
     EXPECT_EQ(eval(*h2, "ВидРаботМатериалов"), u("Демонтажные работы"));
 }
 
-TEST_F(HostFixture, AdditionalCalculationsActAndContractVariables)
-{
-    insertRow(*db, "doprash", {{"KodSMETA", 1}, {"NameDR", u("Без имени в отчете")}, {"NameInREP", QString()}, {"Pay", 5}, {"SortNom", 98}});
-    insertRow(*db, "doprash", {{"KodSMETA", 1}, {"NameDR", u("Нулевой")}, {"NameInREP", u("Нулевой")}, {"Pay", 0}, {"SortNom", 99}});
-    const qint64 pok = db->scalar("select KodPOK from pokaz where NamePOK=?", {u("НомерДоговора")}).toLongLong();
-    insertRow(*db, "smetpok", {{"KodSMETA", 1}, {"KodPOK", pok}, {"ValuePOK", u("15/2026 'А' \"Б\"")}, {"SortNom", 1}});
+TEST_F(HostFixture, AdditionalCalculationsActAndContractVariables) {
+    insertRow(*db, "doprash",
+              {{"KodSMETA", 1},
+               {"NameDR", u("Без имени в отчете")},
+               {"NameInREP", QString()},
+               {"Pay", 5},
+               {"SortNom", 98}});
+    insertRow(*db, "doprash",
+              {{"KodSMETA", 1},
+               {"NameDR", u("Нулевой")},
+               {"NameInREP", u("Нулевой")},
+               {"Pay", 0},
+               {"SortNom", 99}});
+    const qint64 pok =
+        db->scalar("select KodPOK from pokaz where NamePOK=?", {u("НомерДоговора")}).toLongLong();
+    insertRow(*db, "smetpok",
+              {{"KodSMETA", 1}, {"KodPOK", pok}, {"ValuePOK", u("15/2026 'А' \"Б\"")}, {"SortNom", 1}});
 
     auto h = host(1, estimate(1));
     const QStringList extra = h->report().variablesOfCategory(u("ДопРасчеты"));
@@ -179,9 +185,9 @@ TEST_F(HostFixture, AdditionalCalculationsActAndContractVariables)
     EXPECT_EQ(eval(*a, "FORMATFLOAT('0.00', СтоимостьВсегоПоАкту)"), u("31293,00"));
 }
 
-TEST_F(HostFixture, ConstantsAreVariablesAndBangNamesReadOrCreateThem)
-{
-    db->exec("update \"values\" set VALUE=? where NAME=?", {u("ООО \"Ромашка\" и O'Brien"), ConstName::OrgName});
+TEST_F(HostFixture, ConstantsAreVariablesAndBangNamesReadOrCreateThem) {
+    db->exec("update \"values\" set VALUE=? where NAME=?",
+             {u("ООО \"Ромашка\" и O'Brien"), ConstName::OrgName});
     auto h = host(4, {});
     EXPECT_EQ(eval(*h, "НаименованиеОрганизации"), u("ООО \"Ромашка\" и O'Brien"));
     EXPECT_FALSE(h->report().variablesOfCategory(u("Константы")).contains(ConstName::VersionBD));
@@ -191,7 +197,8 @@ TEST_F(HostFixture, ConstantsAreVariablesAndBangNamesReadOrCreateThem)
     EXPECT_EQ(eval(*h, "[ !Новый параметр ]"), QString());
     EXPECT_EQ(eval(*h, "'<' + [!НОВЫЙ ПАРАМЕТР] + '>'"), u("<>"));
     EXPECT_EQ(db->scalar("select count(*) from \"values\"").toLongLong(), before + 1);
-    const auto rows = readRows(*db, "select NAME, DISKR, TIP, HIDE from \"values\" where NAME=?", {u("Новый параметр")});
+    const auto rows =
+        readRows(*db, "select NAME, DISKR, TIP, HIDE from \"values\" where NAME=?", {u("Новый параметр")});
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(rows[0].value("DISKR").toString(), u("Новый параметр"));
     EXPECT_EQ(rows[0].value("TIP").toInt(), 1);
@@ -205,8 +212,7 @@ TEST_F(HostFixture, ConstantsAreVariablesAndBangNamesReadOrCreateThem)
     EXPECT_EQ(cut[0].value("DISKR").toString(), longName);
 }
 
-TEST_F(HostFixture, UserFunctions)
-{
+TEST_F(HostFixture, UserFunctions) {
     auto h = host(4, {});
     EXPECT_EQ(eval(*h, "MONEYTOSTR(1234.56)"), u("Одна тысяча двести тридцать четыре рубля 56 копеек"));
     EXPECT_EQ(eval(*h, "moneytostr('0,05')"), u("Ноль рублей 05 копеек"));
@@ -219,15 +225,17 @@ TEST_F(HostFixture, UserFunctions)
     EXPECT_EQ(faults.size(), 1u);
 }
 
-TEST_F(HostFixture, ActLinesCarryTheirNumberInTheEstimate)
-{
+TEST_F(HostFixture, ActLinesCarryTheirNumberInTheEstimate) {
     db->exec("update smetrab set SortNom = SortNom * 10 where KodSMETA=1");
     const qint64 kodSR = db->scalar("select S.KodSR from smetrab S join razd D on D.KodRAZD=S.KodRAZD "
-                                    "where S.KodSMETA=1 and D.NomerRAZD=3 order by S.SortNom limit 1").toLongLong();
-    const qint64 kodAkt = insertRow(*db, "akt", {{"KodSMETA", 1}, {"Nomer", 2}, {"Data", QDate(2026, 3, 20)}});
+                                    "where S.KodSMETA=1 and D.NomerRAZD=3 order by S.SortNom limit 1")
+                             .toLongLong();
+    const qint64 kodAkt =
+        insertRow(*db, "akt", {{"KodSMETA", 1}, {"Nomer", 2}, {"Data", QDate(2026, 3, 20)}});
     insertRow(*db, "aktrab", {{"KodAKT", kodAkt}, {"KodSMETA", 1}, {"KodSR", kodSR}, {"Count", 1}});
     auto h = host(2, act(kodAkt));
     DataSet* lines = h->data().find("dbAktRab");
     ASSERT_EQ(lines->rowCount(), 1);
-    EXPECT_EQ(lines->raw(0, "NomerPoSmete").toInt(), 14) << "4 demolition lines and 9 of the walls come before";
+    EXPECT_EQ(lines->raw(0, "NomerPoSmete").toInt(), 14)
+        << "4 demolition lines and 9 of the walls come before";
 }

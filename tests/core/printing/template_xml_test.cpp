@@ -9,13 +9,13 @@ using zarbin::Error;
 
 namespace {
 
-Template everyAttribute()
-{
+Template everyAttribute() {
     Template t;
     t.page = {148, 210, true, 11, 12, 13, 14};
-    t.variables = {{QString::fromUtf8(" Договор"), {}, false},
-                   {QString::fromUtf8("НомерДоговора"), "IIF(1, 'a', 'b')", false},
-                   {QString::fromUtf8("Цитата"), QString::fromUtf8("ООО \"Ромашка\" & <O'Brien>\nвторая строка"), true}};
+    t.variables = {
+        {QString::fromUtf8(" Договор"), {}, false},
+        {QString::fromUtf8("НомерДоговора"), "IIF(1, 'a', 'b')", false},
+        {QString::fromUtf8("Цитата"), QString::fromUtf8("ООО \"Ромашка\" & <O'Brien>\nвторая строка"), true}};
     Band b;
     b.type = BandType::GroupHeader;
     b.name = "Group";
@@ -27,19 +27,32 @@ Template everyAttribute()
     b.printOnFirstPage = b.printOnLastPage = false;
     ReportObject text;
     text.name = "Memo1";
-    text.x = 1.5; text.y = 2; text.w = 30; text.h = 4.5;
+    text.x = 1.5;
+    text.y = 2;
+    text.w = 30;
+    text.h = 4.5;
     text.text = QString::fromUtf8("Итого: [SUM(x)] <руб> & «»");
-    text.fontFamily = "Liberation Sans"; text.fontSize = 8.5;
+    text.fontFamily = "Liberation Sans";
+    text.fontSize = 8.5;
     text.bold = text.italic = text.underline = true;
-    text.align = HAlign::Justify; text.valign = VAlign::Bottom;
-    text.wordWrap = false; text.stretch = false;
-    text.frame = FrameLeft | FrameBottom; text.lineWidth = 0.5;
-    text.fill = QColor("#80ff0000"); text.color = QColor("#0000ff");
-    text.format = "#,##0.00"; text.hideZero = true;
-    text.xExpression = "10 + [a]"; text.wExpression = "IIF(1, 2, 3)";
+    text.align = HAlign::Justify;
+    text.valign = VAlign::Bottom;
+    text.wordWrap = false;
+    text.stretch = false;
+    text.frame = FrameLeft | FrameBottom;
+    text.lineWidth = 0.5;
+    text.fill = QColor("#80ff0000");
+    text.color = QColor("#0000ff");
+    text.format = "#,##0.00";
+    text.hideZero = true;
+    text.xExpression = "10 + [a]";
+    text.wExpression = "IIF(1, 2, 3)";
     ReportObject line;
     line.kind = ObjectKind::Line;
-    line.x = 0; line.y = 5; line.w = 100; line.h = 0;
+    line.x = 0;
+    line.y = 5;
+    line.w = 100;
+    line.h = 0;
     ReportObject image;
     image.kind = ObjectKind::Image;
     image.w = image.h = 10;
@@ -54,8 +67,7 @@ Template everyAttribute()
 
 } // namespace
 
-TEST(TemplateXml, WritesAndReadsBackEveryAttribute)
-{
+TEST(TemplateXml, WritesAndReadsBackEveryAttribute) {
     const Template t = everyAttribute();
     const QByteArray xml = writeTemplate(t);
     const Template back = readTemplate(xml);
@@ -65,8 +77,7 @@ TEST(TemplateXml, WritesAndReadsBackEveryAttribute)
     EXPECT_EQ(writeTemplate(back), xml);
 }
 
-TEST(TemplateXml, RejectsBrokenAndNewerTemplatesWithAClearMessage)
-{
+TEST(TemplateXml, RejectsBrokenAndNewerTemplatesWithAClearMessage) {
     struct Case {
         const char* xml;
         const char* messagePart;
@@ -78,9 +89,11 @@ TEST(TemplateXml, RejectsBrokenAndNewerTemplatesWithAClearMessage)
         {"<zarbin-report/>", "version"},
         {"<zarbin-report version=\"1\"><band type=\"nonsense\"/></zarbin-report>", "type"},
         {"<zarbin-report version=\"1\"><band type=\"title\" height=\"x\"/></zarbin-report>", "height"},
-        {"<zarbin-report version=\"1\"><band type=\"title\"><text size=\"-1\"/></band></zarbin-report>", "size"},
+        {"<zarbin-report version=\"1\"><band type=\"title\"><text size=\"-1\"/></band></zarbin-report>",
+         "size"},
         {"<zarbin-report version=\"1\"><band type=\"title\"><circle/></band></zarbin-report>", "circle"},
-        {"<zarbin-report version=\"1\"><page width=\"100\" left=\"60\" right=\"60\"/></zarbin-report>", "поля"},
+        {"<zarbin-report version=\"1\"><page width=\"100\" left=\"60\" right=\"60\"/></zarbin-report>",
+         "поля"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);
@@ -93,18 +106,19 @@ TEST(TemplateXml, RejectsBrokenAndNewerTemplatesWithAClearMessage)
     }
 }
 
-TEST(TemplateXml, TheContractTemplateDeclaresItsCharacteristics)
-{
+TEST(TemplateXml, TheContractTemplateDeclaresItsCharacteristics) {
     const QStringList names = contractCharacteristicNames(defaultTemplate("dogovor.frf"));
-    const QStringList expected = QString::fromUtf8(
-        "НомерДоговора ДатаДоговора РуководительДолжность РуководительФИО РуководительДействуетНаОсновании "
-        "НачалоВыполненияРаботПоДоговору ОкончаниеВыполненияРаботПоДоговору СуммаДоговора ПредметДоговора "
-        "СуммаДоговораПрописью").split(' ');
+    const QStringList expected =
+        QString::fromUtf8("НомерДоговора ДатаДоговора РуководительДолжность РуководительФИО "
+                          "РуководительДействуетНаОсновании "
+                          "НачалоВыполненияРаботПоДоговору ОкончаниеВыполненияРаботПоДоговору СуммаДоговора "
+                          "ПредметДоговора "
+                          "СуммаДоговораПрописью")
+            .split(' ');
     EXPECT_EQ(names, expected);
 }
 
-TEST(TemplateXml, SettingAVariableReplacesItInPlace)
-{
+TEST(TemplateXml, SettingAVariableReplacesItInPlace) {
     Template t;
     t.setVariable(" A", {}, true);
     t.setVariable("x", "1", false);

@@ -15,8 +15,7 @@ using namespace zarbin;
 namespace {
 
 // Types text into a widget the way a keyboard does, Cyrillic included.
-void typeText(QWidget* widget, const QString& text)
-{
+void typeText(QWidget* widget, const QString& text) {
     for (QChar c : text) {
         QKeyEvent press(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, QString(c));
         QApplication::sendEvent(widget, &press);
@@ -26,8 +25,7 @@ void typeText(QWidget* widget, const QString& text)
 // A small estimates list: key, number, contractor, object, cost.
 class GridFixture : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         grid.resize(600, 300);
         grid.setColumns({
             {.field = "KodSMETA", .title = "Код", .visible = false},
@@ -35,16 +33,21 @@ protected:
             {.field = "NameKontrTabl", .title = "Контрагент", .width = 150},
             {.field = "NameStroyki", .title = "Наименование объекта", .width = 150},
             {.field = "DogPodrNomer", .title = "Договор подряда|Номер", .width = 70},
-            {.field = "DogPodrData", .title = "Договор подряда|Дата", .width = 70, .format = GridFormat::Date},
-            {.field = "Pay", .title = "Стоимость", .hint = "Сметная стоимость", .width = 90,
+            {.field = "DogPodrData",
+             .title = "Договор подряда|Дата",
+             .width = 70,
+             .format = GridFormat::Date},
+            {.field = "Pay",
+             .title = "Стоимость",
+             .hint = "Сметная стоимость",
+             .width = 90,
              .format = GridFormat::Money},
         });
         grid.setKeyField("KodSMETA");
         grid.setRows(sampleRows());
     }
 
-    static std::vector<GridRow> sampleRows()
-    {
+    static std::vector<GridRow> sampleRows() {
         auto row = [](int key, int nomer, const char* kontr, const char* object, double pay) {
             return GridRow{.values = {key, nomer, QString::fromUtf8(kontr), QString::fromUtf8(object), "",
                                       "2024-03-01", pay}};
@@ -58,8 +61,7 @@ protected:
     }
 
     // Data rows in the order the view shows them, with group captions as "#caption".
-    QStringList shown()
-    {
+    QStringList shown() {
         QStringList out;
         QAbstractItemModel* m = grid.view()->model();
         std::function<void(const QModelIndex&)> walk = [&](const QModelIndex& parent) {
@@ -80,8 +82,7 @@ protected:
     DataGrid grid;
 };
 
-TEST_F(GridFixture, GroupsByOneAndTwoColumnsInEitherOrderAndKeepsTheCurrentRow)
-{
+TEST_F(GridFixture, GroupsByOneAndTwoColumnsInEitherOrderAndKeepsTheCurrentRow) {
     ASSERT_TRUE(grid.locate(12));
     grid.setGrouping({{.field = "NameKontrTabl"}});
     EXPECT_EQ(shown(), QStringList({"#<КОНТРАГЕНТ НЕ УКАЗАН>", "4", "#Берёзка", "2", "#Ромашка", "1", "3"}));
@@ -104,8 +105,7 @@ TEST_F(GridFixture, GroupsByOneAndTwoColumnsInEitherOrderAndKeepsTheCurrentRow)
     EXPECT_FALSE(grid.isGrouped());
 }
 
-TEST_F(GridFixture, FooterSumsMoneyExactlyAndShowsCaptions)
-{
+TEST_F(GridFixture, FooterSumsMoneyExactlyAndShowsCaptions) {
     grid.setFooter({{{{"Nomer", FooterKind::Text, "Итого:"}, {"Pay", FooterKind::Sum}}},
                     {{{"Nomer", FooterKind::Count}}}});
     grid.setFooterVisible(true);
@@ -124,8 +124,7 @@ TEST_F(GridFixture, FooterSumsMoneyExactlyAndShowsCaptions)
     EXPECT_FALSE(grid.isFooterVisible());
 }
 
-TEST_F(GridFixture, ColumnStateIsReadAndWrittenByFieldName)
-{
+TEST_F(GridFixture, ColumnStateIsReadAndWrittenByFieldName) {
     grid.setColumnWidth("namestroyki", 222);
     grid.setColumnVisible("NameKontrTabl", false);
     grid.setColumnWidth("NameKontrTabl", 77); // a hidden column keeps the width for when it is shown
@@ -152,7 +151,11 @@ TEST_F(GridFixture, ColumnStateIsReadAndWrittenByFieldName)
     EXPECT_EQ(header->sectionSize(grid.columnIndex("Pay")), 120);
 
     // A round trip through what a window would store.
-    struct Stored { QString field; int width; bool visible; };
+    struct Stored {
+        QString field;
+        int width;
+        bool visible;
+    };
     std::vector<Stored> stored;
     for (const QString& f : grid.visualFields())
         stored.push_back({f, grid.columnWidth(f), grid.isColumnVisible(f)});
@@ -168,16 +171,14 @@ TEST_F(GridFixture, ColumnStateIsReadAndWrittenByFieldName)
     }
 }
 
-TEST_F(GridFixture, FitsColumnsToTheWidthOnlyWhenTheyAreNarrower)
-{
+TEST_F(GridFixture, FitsColumnsToTheWidthOnlyWhenTheyAreNarrower) {
     grid.show();
     grid.setFitToWidth(true);
     QHeaderView* header = grid.view()->header();
     const int avail = grid.view()->viewport()->width();
     int total = 0;
     for (int i = 0; i < header->count(); ++i)
-        if (!header->isSectionHidden(i))
-            total += header->sectionSize(i);
+        if (!header->isSectionHidden(i)) total += header->sectionSize(i);
     EXPECT_EQ(total, avail);
     EXPECT_EQ(grid.columnWidth("Pay"), 90); // the width as set stays what is stored
 
@@ -194,8 +195,7 @@ TEST_F(GridFixture, FitsColumnsToTheWidthOnlyWhenTheyAreNarrower)
     EXPECT_EQ(header->sectionSize(grid.columnIndex("Pay")), 90);
 }
 
-TEST_F(GridFixture, LocatesByKeyAndRereadKeepsTheCurrentRow)
-{
+TEST_F(GridFixture, LocatesByKeyAndRereadKeepsTheCurrentRow) {
     EXPECT_EQ(grid.currentKey(), 10);
     EXPECT_TRUE(grid.locate(13));
     EXPECT_EQ(grid.currentRow(), 3);
@@ -220,8 +220,7 @@ TEST_F(GridFixture, LocatesByKeyAndRereadKeepsTheCurrentRow)
     EXPECT_EQ(grid.currentKey(), 0);
 }
 
-TEST_F(GridFixture, TypingSearchesInTheCurrentColumn)
-{
+TEST_F(GridFixture, TypingSearchesInTheCurrentColumn) {
     grid.show();
     grid.setCurrentField("NameStroyki");
     typeText(grid.view(), QString::fromUtf8("за"));
@@ -242,8 +241,7 @@ TEST_F(GridFixture, TypingSearchesInTheCurrentColumn)
     EXPECT_EQ(grid.currentKey(), 12);
 }
 
-TEST_F(GridFixture, EnterAndDoubleClickActivateTheRow)
-{
+TEST_F(GridFixture, EnterAndDoubleClickActivateTheRow) {
     grid.show();
     std::vector<int> activated;
     QObject::connect(&grid, &DataGrid::rowActivated, [&](int row) { activated.push_back(row); });
@@ -252,10 +250,10 @@ TEST_F(GridFixture, EnterAndDoubleClickActivateTheRow)
     EXPECT_EQ(activated, std::vector<int>({1}));
 }
 
-TEST_F(GridFixture, EditsCellsAndCheckBoxesOnlyWhenEditable)
-{
+TEST_F(GridFixture, EditsCellsAndCheckBoxesOnlyWhenEditable) {
     std::vector<GridColumn> cols = grid.columns();
-    cols.push_back({.field = "Arh", .title = "", .hint = "Архивные", .width = 20, .kind = GridColumnKind::CheckBox});
+    cols.push_back(
+        {.field = "Arh", .title = "", .hint = "Архивные", .width = 20, .kind = GridColumnKind::CheckBox});
     grid.setColumns(cols);
     auto rows = sampleRows();
     for (auto& r : rows)
@@ -280,8 +278,7 @@ TEST_F(GridFixture, EditsCellsAndCheckBoxesOnlyWhenEditable)
     EXPECT_EQ(edited, QStringList({"Arh", "Pay", "Pay"}));
 }
 
-TEST_F(GridFixture, MultiSelectOnDemandAndPerCellColours)
-{
+TEST_F(GridFixture, MultiSelectOnDemandAndPerCellColours) {
     EXPECT_EQ(grid.selectedRows(), std::vector<int>({0}));
     grid.setMultiSelect(true);
     auto* sel = grid.view()->selectionModel();
@@ -306,10 +303,10 @@ TEST_F(GridFixture, MultiSelectOnDemandAndPerCellColours)
     EXPECT_FALSE(m->index(0, grid.columnIndex("Pay")).data(Qt::BackgroundRole).isValid());
 }
 
-TEST_F(GridFixture, TitlesHintsAndFormats)
-{
+TEST_F(GridFixture, TitlesHintsAndFormats) {
     QAbstractItemModel* m = grid.view()->model();
-    EXPECT_EQ(m->headerData(grid.columnIndex("Pay"), Qt::Horizontal, Qt::ToolTipRole).toString(), "Сметная стоимость");
+    EXPECT_EQ(m->headerData(grid.columnIndex("Pay"), Qt::Horizontal, Qt::ToolTipRole).toString(),
+              "Сметная стоимость");
     EXPECT_EQ(grid.displayText(0, "DogPodrData"), "01.03.2024");
     EXPECT_EQ(grid.displayText(0, "Pay"), "100.10");
     EXPECT_EQ(grid.displayText(0, "Nomer"), "1");
@@ -319,8 +316,12 @@ TEST_F(GridFixture, TitlesHintsAndFormats)
     QPixmap red(8, 8);
     red.fill(Qt::red);
     grid.setColumns({{.field = "Kod", .visible = false},
-                     {.field = "RuchEdit", .hint = "При расчете не брать цену из прайса", .titleIcon = QIcon(red),
-                      .width = 18, .kind = GridColumnKind::Icon, .icons = {QIcon(), QIcon(red)}}});
+                     {.field = "RuchEdit",
+                      .hint = "При расчете не брать цену из прайса",
+                      .titleIcon = QIcon(red),
+                      .width = 18,
+                      .kind = GridColumnKind::Icon,
+                      .icons = {QIcon(), QIcon(red)}}});
     grid.setRows({{.values = {1, 1}}, {.values = {2, 5}}, {.values = {3, QVariant()}}});
     QAbstractItemModel* icons = grid.view()->model();
     EXPECT_FALSE(qvariant_cast<QIcon>(icons->index(0, 1).data(Qt::DecorationRole)).isNull());
@@ -334,8 +335,7 @@ TEST_F(GridFixture, TitlesHintsAndFormats)
 
 namespace {
 
-QStringList shownFields(QTreeView* view, const DataGrid& grid)
-{
+QStringList shownFields(QTreeView* view, const DataGrid& grid) {
     QStringList fields;
     QHeaderView* h = view->header();
     for (int v = 0; v < h->count(); ++v)
@@ -344,8 +344,7 @@ QStringList shownFields(QTreeView* view, const DataGrid& grid)
     return fields;
 }
 
-TEST_F(GridFixture, FrozenColumnsStayInPlaceWhenTheGridScrolls)
-{
+TEST_F(GridFixture, FrozenColumnsStayInPlaceWhenTheGridScrolls) {
     grid.resize(300, 200);
     grid.show();
     grid.setFrozenColumns(2);
@@ -378,8 +377,7 @@ TEST_F(GridFixture, FrozenColumnsStayInPlaceWhenTheGridScrolls)
 
 namespace {
 
-TEST_F(GridFixture, RowsDraggedToAnotherGridArriveAsTheirKeys)
-{
+TEST_F(GridFixture, RowsDraggedToAnotherGridArriveAsTheirKeys) {
     grid.setMultiSelect(true);
     grid.setDragRows(true);
     auto* sel = grid.view()->selectionModel();
@@ -439,14 +437,14 @@ TEST_F(GridFixture, RowsDraggedToAnotherGridArriveAsTheirKeys)
 
 namespace {
 
-TEST_F(GridFixture, WrappedTextMakesItsRowTaller)
-{
+TEST_F(GridFixture, WrappedTextMakesItsRowTaller) {
     grid.show();
     QTreeView* view = grid.view();
     QAbstractItemModel* m = view->model();
     const int plain = view->visualRect(m->index(0, 3)).height();
     auto rows = sampleRows();
-    rows[1].values[3] = QString::fromUtf8("Баня из бруса с парной, моечной и комнатой отдыха на втором этаже");
+    rows[1].values[3] =
+        QString::fromUtf8("Баня из бруса с парной, моечной и комнатой отдыха на втором этаже");
     grid.reread(rows);
     grid.setWrapText(true);
     QApplication::processEvents();

@@ -1,9 +1,9 @@
-#include "ui/common/DataGrid.h"
 #include "core/base/Prompts.h"
-#include "ui/common/TfmRefs.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 #include "support/TempDir.h"
+#include "ui/common/DataGrid.h"
+#include "ui/common/TfmRefs.h"
 
 #include <QAction>
 #include <QApplication>
@@ -20,11 +20,12 @@ using namespace zarbin;
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
 
 // Runs `step` on the reference window once it is shown modally.
-void whenShown(std::function<void(TfmRefs&)> step)
-{
+void whenShown(std::function<void(TfmRefs&)> step) {
     QTimer::singleShot(0, [step] {
         auto* window = qobject_cast<TfmRefs*>(QApplication::activeModalWidget());
         ASSERT_NE(window, nullptr);
@@ -34,8 +35,7 @@ void whenShown(std::function<void(TfmRefs&)> step)
 
 class RefsWindowTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
+    void SetUp() override {
         db->exec("delete from edizm");
         metre = insertRow(*db, "edizm", {{"NameEI", u("м")}, {"FullNameEI", u("метр")}, {"Arh", false}});
         piece = insertRow(*db, "edizm", {{"NameEI", u("шт")}, {"FullNameEI", u("штука")}, {"Arh", false}});
@@ -50,8 +50,7 @@ protected:
     qint64 metre = 0, piece = 0, litre = 0;
 };
 
-TEST_F(RefsWindowTest, DeleteArchivesFirstThenRemovesAndTheListShowsItAtOnce)
-{
+TEST_F(RefsWindowTest, DeleteArchivesFirstThenRemovesAndTheListShowsItAtOnce) {
     RefsDataset units(*db, refs::units());
     QString status;
     int rowsAfterArchive = -1;
@@ -96,8 +95,7 @@ TEST_F(RefsWindowTest, DeleteArchivesFirstThenRemovesAndTheListShowsItAtOnce)
     EXPECT_FALSE(units.isFiltered());
 }
 
-TEST_F(RefsWindowTest, PickerReturnsTheChosenKeyAndZeroWhenCancelled)
-{
+TEST_F(RefsWindowTest, PickerReturnsTheChosenKeyAndZeroWhenCancelled) {
     RefsDataset units(*db, refs::units());
     whenShown([&](TfmRefs& w) {
         EXPECT_TRUE(w.tbtSelect->isVisible());
@@ -126,8 +124,7 @@ TEST_F(RefsWindowTest, PickerReturnsTheChosenKeyAndZeroWhenCancelled)
     EXPECT_EQ(ShowRefs(u("Единицы измерения"), units, 99999, "Arh=False", "RW", extras), metre);
 }
 
-TEST_F(RefsWindowTest, UnsavedChangesAreAskedAboutOnClose)
-{
+TEST_F(RefsWindowTest, UnsavedChangesAreAskedAboutOnClose) {
     RefsDataset units(*db, refs::units());
     whenShown([&](TfmRefs& w) {
         w.grid()->locate(metre);
@@ -151,7 +148,8 @@ TEST_F(RefsWindowTest, UnsavedChangesAreAskedAboutOnClose)
         w.tbtAddClick();
         w.grid()->commitEdit();
         auto* model = w.grid()->view()->model();
-        model->setData(model->index(w.grid()->currentRow(), w.grid()->columnIndex("NameEI")), u("кг"), Qt::EditRole);
+        model->setData(model->index(w.grid()->currentRow(), w.grid()->columnIndex("NameEI")), u("кг"),
+                       Qt::EditRole);
         prompts.answerNext(Answer::No);
         w.reject();
     });
@@ -160,16 +158,15 @@ TEST_F(RefsWindowTest, UnsavedChangesAreAskedAboutOnClose)
     EXPECT_EQ(db->scalar("select count(*) from edizm").toInt(), 3);
 }
 
-TEST_F(RefsWindowTest, RowsTypedInAreWrittenWhenTheUserMovesOn)
-{
+TEST_F(RefsWindowTest, RowsTypedInAreWrittenWhenTheUserMovesOn) {
     db->exec("delete from pokaz");
     RefsDataset chars(*db, refs::characteristics());
     whenShown([&](TfmRefs& w) {
         w.tbtAddClick();
         w.grid()->commitEdit();
         auto* model = w.grid()->view()->model();
-        model->setData(model->index(w.grid()->currentRow(), w.grid()->columnIndex("NamePOK")), u("Срок гарантии"),
-                       Qt::EditRole);
+        model->setData(model->index(w.grid()->currentRow(), w.grid()->columnIndex("NamePOK")),
+                       u("Срок гарантии"), Qt::EditRole);
         w.tbtAddClick(); // the first row is written before the second starts
         w.grid()->commitEdit();
         model->setData(model->index(w.grid()->currentRow(), w.grid()->columnIndex("NamePOK")), u("Аванс"),
@@ -184,8 +181,7 @@ TEST_F(RefsWindowTest, RowsTypedInAreWrittenWhenTheUserMovesOn)
     EXPECT_EQ(db->scalar("select count(*) from pokaz where NamePOK=?", {u("Аванс")}).toInt(), 1);
 }
 
-TEST_F(RefsWindowTest, WidthFollowsTheColumnsAndPrintWarnsWithoutForms)
-{
+TEST_F(RefsWindowTest, WidthFollowsTheColumnsAndPrintWarnsWithoutForms) {
     RefsDataset units(*db, refs::units());
     units.open();
     TfmRefs picker(u("Единицы измерения"), units, RefsOptions::parse("R"), extras);
@@ -210,8 +206,7 @@ TEST_F(RefsWindowTest, WidthFollowsTheColumnsAndPrintWarnsWithoutForms)
 
 namespace {
 
-TEST_F(RefsWindowTest, ANumberTypedWrongIsRefusedWithAMessage)
-{
+TEST_F(RefsWindowTest, ANumberTypedWrongIsRefusedWithAMessage) {
     db->exec("delete from nds");
     const qint64 vat = insertRow(*db, "nds", {{"NameNDS", u("НДС 20%")}, {"ValueNDS", 20.0}, {"Arh", false}});
     RefsDataset rates(*db, refs::vatRates());

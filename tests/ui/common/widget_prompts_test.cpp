@@ -19,11 +19,11 @@ using namespace zarbin;
 
 namespace {
 
-QString u(const char* s) { return QString::fromUtf8(s); }
+QString u(const char* s) {
+    return QString::fromUtf8(s);
+}
 
-template <class Dialog>
-void whenShown(std::function<void(Dialog&)> step)
-{
+template <class Dialog> void whenShown(std::function<void(Dialog&)> step) {
     QTimer::singleShot(0, [step] {
         auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
         ASSERT_NE(dialog, nullptr);
@@ -31,8 +31,7 @@ void whenShown(std::function<void(Dialog&)> step)
     });
 }
 
-QStringList buttonTexts(QMessageBox& box)
-{
+QStringList buttonTexts(QMessageBox& box) {
     QStringList texts;
     for (QAbstractButton* b : box.buttons())
         texts << b->text();
@@ -40,8 +39,7 @@ QStringList buttonTexts(QMessageBox& box)
     return texts;
 }
 
-TEST(WidgetPrompts, MessageBoxesHaveTheirKindsCaptionAndRussianButtons)
-{
+TEST(WidgetPrompts, MessageBoxesHaveTheirKindsCaptionAndRussianButtons) {
     WidgetPrompts prompts;
     struct Case {
         MessageKind kind;
@@ -55,12 +53,33 @@ TEST(WidgetPrompts, MessageBoxesHaveTheirKindsCaptionAndRussianButtons)
     const Case cases[] = {
         {MessageKind::Warning, Buttons::Ok, "OK", Answer::Ok, QMessageBox::Warning, "Предупреждение", {"OK"}},
         {MessageKind::Error, Buttons::Ok, "OK", Answer::Ok, QMessageBox::Critical, "Ошибка", {"OK"}},
-        {MessageKind::Information, Buttons::Ok, "OK", Answer::Ok, QMessageBox::Information, "Информация", {"OK"}},
-        {MessageKind::Confirmation, Buttons::YesNo, "Нет", Answer::No, QMessageBox::Question, "Подтверждение",
+        {MessageKind::Information,
+         Buttons::Ok,
+         "OK",
+         Answer::Ok,
+         QMessageBox::Information,
+         "Информация",
+         {"OK"}},
+        {MessageKind::Confirmation,
+         Buttons::YesNo,
+         "Нет",
+         Answer::No,
+         QMessageBox::Question,
+         "Подтверждение",
          {u("Да"), u("Нет")}},
-        {MessageKind::Confirmation, Buttons::YesNo, "Да", Answer::Yes, QMessageBox::Question, "Подтверждение",
+        {MessageKind::Confirmation,
+         Buttons::YesNo,
+         "Да",
+         Answer::Yes,
+         QMessageBox::Question,
+         "Подтверждение",
          {u("Да"), u("Нет")}},
-        {MessageKind::Warning, Buttons::YesNoCancel, "Отмена", Answer::Cancel, QMessageBox::Warning, "Предупреждение",
+        {MessageKind::Warning,
+         Buttons::YesNoCancel,
+         "Отмена",
+         Answer::Cancel,
+         QMessageBox::Warning,
+         "Предупреждение",
          {u("Да"), u("Нет"), u("Отмена")}},
     };
     for (const Case& c : cases) {
@@ -74,11 +93,11 @@ TEST(WidgetPrompts, MessageBoxesHaveTheirKindsCaptionAndRussianButtons)
             icon = box.icon();
             text = box.text();
             for (QAbstractButton* b : box.buttons())
-                if (b->text() == u(c.click))
-                    b->click();
+                if (b->text() == u(c.click)) b->click();
         });
-        EXPECT_EQ(prompts.message(c.kind, u("Версия базы данных ниже.\r\r\nВыполнить обновление?"), c.buttons),
-                  c.expected)
+        EXPECT_EQ(
+            prompts.message(c.kind, u("Версия базы данных ниже.\r\r\nВыполнить обновление?"), c.buttons),
+            c.expected)
             << c.click;
         EXPECT_EQ(caption, u(c.caption));
         EXPECT_EQ(texts, c.texts);
@@ -87,8 +106,7 @@ TEST(WidgetPrompts, MessageBoxesHaveTheirKindsCaptionAndRussianButtons)
     }
 }
 
-TEST(WidgetPrompts, ClosingAQuestionByEscapeGivesTheSafeAnswer)
-{
+TEST(WidgetPrompts, ClosingAQuestionByEscapeGivesTheSafeAnswer) {
     WidgetPrompts prompts;
     whenShown<QMessageBox>([](QMessageBox& box) { box.reject(); });
     EXPECT_EQ(prompts.message(MessageKind::Confirmation, "?", Buttons::YesNo), Answer::No);
@@ -96,8 +114,7 @@ TEST(WidgetPrompts, ClosingAQuestionByEscapeGivesTheSafeAnswer)
     EXPECT_EQ(prompts.message(MessageKind::Confirmation, "?", Buttons::YesNoCancel), Answer::Cancel);
 }
 
-TEST(WidgetPrompts, InputDialogShowsCaptionPromptAndInitialText)
-{
+TEST(WidgetPrompts, InputDialogShowsCaptionPromptAndInitialText) {
     WidgetPrompts prompts;
     QString title, label, initial;
     whenShown<QInputDialog>([&](QInputDialog& d) {
@@ -123,8 +140,7 @@ TEST(WidgetPrompts, InputDialogShowsCaptionPromptAndInitialText)
     EXPECT_EQ(buttons, QStringList({"OK", u("Отмена")}));
 }
 
-TEST(WidgetPrompts, ColourDialogCancelledGivesNothing)
-{
+TEST(WidgetPrompts, ColourDialogCancelledGivesNothing) {
     WidgetPrompts prompts;
     whenShown<QColorDialog>([](QColorDialog& d) { d.reject(); });
     EXPECT_FALSE(prompts.chooseColour(Qt::red).has_value());
@@ -135,8 +151,7 @@ TEST(WidgetPrompts, ColourDialogCancelledGivesNothing)
     EXPECT_EQ(prompts.chooseColour(Qt::red).value_or(QColor()), QColor(Qt::blue));
 }
 
-TEST(Translations, QtsOwnButtonsSpeakRussian)
-{
+TEST(Translations, QtsOwnButtonsSpeakRussian) {
     ASSERT_TRUE(installRussianTranslations(*qApp));
     QDialogButtonBox box(QDialogButtonBox::Cancel | QDialogButtonBox::Close);
     EXPECT_EQ(box.button(QDialogButtonBox::Cancel)->text(), u("Отмена"));

@@ -1,7 +1,7 @@
+#include "support/TempDir.h"
 #include "ui/common/Icons.h"
 #include "ui/common/ModalWindow.h"
 #include "ui/common/WindowPlacement.h"
-#include "support/TempDir.h"
 
 #include <QApplication>
 #include <QScreen>
@@ -14,8 +14,7 @@ using namespace zarbin;
 
 namespace {
 
-TEST(WindowPlacement, PositionSizeStateAndPropertiesSurviveARun)
-{
+TEST(WindowPlacement, PositionSizeStateAndPropertiesSurviveARun) {
     test::TempDir dir;
     const QString file = dir.file("zarbin.conf");
     {
@@ -47,8 +46,7 @@ TEST(WindowPlacement, PositionSizeStateAndPropertiesSurviveARun)
     EXPECT_FALSE(other.value("TotalsRow").isValid());
 }
 
-TEST(WindowPlacement, AWindowStoredOffTheScreensComesBackOntoOne)
-{
+TEST(WindowPlacement, AWindowStoredOffTheScreensComesBackOntoOne) {
     test::TempDir dir;
     QSettings settings(dir.file("zarbin.conf"), QSettings::IniFormat);
     WindowPlacement placement("TfmMain", &settings);
@@ -74,8 +72,7 @@ protected:
     bool canClose(int) override { return ++asked > 1; }
 };
 
-TEST(ModalWindow, LauncherReturnsTheKeyOnOkAndZeroOtherwise)
-{
+TEST(ModalWindow, LauncherReturnsTheKeyOnOkAndZeroOtherwise) {
     QTimer::singleShot(0, [] {
         auto* w = static_cast<StubbornWindow*>(QApplication::activeModalWidget());
         w->accept(); // refused: stays open
@@ -92,11 +89,11 @@ TEST(ModalWindow, LauncherReturnsTheKeyOnOkAndZeroOtherwise)
     EXPECT_EQ(runModal<StubbornWindow>(qint64(42)), 0);
 }
 
-TEST(Icons, EveryToolButtonNameHasAPicture)
-{
-    const char* names[] = {"add", "edit", "delete", "select", "cancel", "close", "print", "exit",
-                           "copy", "period", "columns", "contractors", "works", "archive", "restore", "refresh",
-                           "find", "up", "down", "save", "help", "new", "no-such-name"};
+TEST(Icons, EveryToolButtonNameHasAPicture) {
+    const char* names[] = {"add",   "edit",    "delete",  "select",  "cancel",      "close",
+                           "print", "exit",    "copy",    "period",  "columns",     "contractors",
+                           "works", "archive", "restore", "refresh", "find",        "up",
+                           "down",  "save",    "help",    "new",     "no-such-name"};
     for (const char* name : names) {
         const QIcon icon = appIcon(name);
         EXPECT_FALSE(icon.isNull()) << name;

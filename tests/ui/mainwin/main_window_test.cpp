@@ -1,17 +1,17 @@
-#include "ui/common/DataGrid.h"
-#include "ui/common/TfmRefs.h"
+#include "core/app/Startup.h"
 #include "core/base/Prompts.h"
 #include "core/db/Constants.h"
 #include "core/db/Database.h"
 #include "core/db/LibSQL.h"
 #include "core/db/Rows.h"
-#include "core/app/Startup.h"
-#include "ui/mainwin/About.h"
 #include "core/lists/GridColumns.h"
+#include "support/TempDir.h"
+#include "ui/common/DataGrid.h"
+#include "ui/common/TfmRefs.h"
+#include "ui/mainwin/About.h"
 #include "ui/mainwin/MainWindow.h"
 #include "ui/mainwin/SelectDatePeriod.h"
 #include "ui/mainwin/SelectGridColumns.h"
-#include "support/TempDir.h"
 
 #include <QAction>
 #include <QApplication>
@@ -35,15 +35,12 @@ using namespace zarbin;
 
 namespace {
 
-QString u(const char* text)
-{
+QString u(const char* text) {
     return QString::fromUtf8(text);
 }
 
 // Runs `answer` on the modal dialog of type D as soon as it is open.
-template <typename D>
-void whenModalOpens(std::function<void(D*)> answer)
-{
+template <typename D> void whenModalOpens(std::function<void(D*)> answer) {
     auto* timer = new QTimer;
     timer->setInterval(10);
     QObject::connect(timer, &QTimer::timeout, [timer, answer] {
@@ -58,8 +55,7 @@ void whenModalOpens(std::function<void(D*)> answer)
 
 // Ticks or unticks the chooser's row with this title as a click on its box does: the row becomes
 // current, then its box changes.
-void tick(TfmSelectGridColumns* chooser, const QString& title, bool on)
-{
+void tick(TfmSelectGridColumns* chooser, const QString& title, bool on) {
     DataGrid* grid = chooser->grid();
     for (int i = 0; i < grid->rowCount(); ++i)
         if (grid->value(i, "FieldTitleName").toString() == title) {
@@ -81,8 +77,7 @@ struct MainWindowFixture : ::testing::Test {
 
     static void SetUpTestSuite() { QStandardPaths::setTestModeEnabled(true); }
 
-    void SetUp() override
-    {
+    void SetUp() override {
         QSettings(QSettings::IniFormat, QSettings::UserScope, "Zarbin", "Zarbin").clear();
         values.StartDate = QDate(2026, 3, 16);
         values.ProgPath = db.dir.path() + "/";
@@ -92,25 +87,27 @@ struct MainWindowFixture : ::testing::Test {
         romashka = insertRow(*db, "kontr", {{"NameKONTR", u("Ромашка")}});
     }
 
-    qint64 estimate(int nomer, QDate date, qint64 kontr, double pay, bool arh = false)
-    {
-        return insertRow(*db, "smeta", {{"Nomer", nomer}, {"Data", date}, {"KodKONTR", kontr}, {"Pay", pay},
-                                        {"NDS", pay / 5}, {"NameStroyki", u("Объект %1").arg(nomer)}, {"Arh", arh}});
+    qint64 estimate(int nomer, QDate date, qint64 kontr, double pay, bool arh = false) {
+        return insertRow(*db, "smeta",
+                         {{"Nomer", nomer},
+                          {"Data", date},
+                          {"KodKONTR", kontr},
+                          {"Pay", pay},
+                          {"NDS", pay / 5},
+                          {"NameStroyki", u("Объект %1").arg(nomer)},
+                          {"Arh", arh}});
     }
-    qint64 act(qint64 smeta, int nomer, QDate date, double pay)
-    {
+    qint64 act(qint64 smeta, int nomer, QDate date, double pay) {
         return insertRow(*db, "akt", {{"KodSMETA", smeta}, {"Nomer", nomer}, {"Data", date}, {"Pay", pay}});
     }
 
-    TfmMain& open()
-    {
+    TfmMain& open() {
         window = std::make_unique<TfmMain>(*db, prompts, values);
         window->activate();
         return *window;
     }
     DataGrid& estimates() { return *window->estimatesGrid(); }
-    QStringList listedKeys(DataGrid& grid)
-    {
+    QStringList listedKeys(DataGrid& grid) {
         QStringList keys;
         for (int i = 0; i < grid.rowCount(); ++i)
             keys << QString::number(grid.keyOf(i));
@@ -120,8 +117,7 @@ struct MainWindowFixture : ::testing::Test {
 
 } // namespace
 
-TEST_F(MainWindowFixture, FirstActivationSetsTheYearPeriodAndListsItsEstimates)
-{
+TEST_F(MainWindowFixture, FirstActivationSetsTheYearPeriodAndListsItsEstimates) {
     estimate(1, QDate(2026, 2, 1), romashka, 1000);
     estimate(2, QDate(2025, 12, 31), romashka, 1000);
     TfmMain& w = open();
@@ -149,8 +145,7 @@ TEST_F(MainWindowFixture, FirstActivationSetsTheYearPeriodAndListsItsEstimates)
     EXPECT_TRUE(withManual.action("mmnManual")->isVisible());
 }
 
-TEST_F(MainWindowFixture, BadPeriodConstantIsShownAndTriedAgainAtTheNextActivation)
-{
+TEST_F(MainWindowFixture, BadPeriodConstantIsShownAndTriedAgainAtTheNextActivation) {
     SetConst(*db, "NachPer", "32.01.2026", 1);
     TfmMain& w = open();
     ASSERT_EQ(prompts.asked().size(), 1u);
@@ -163,8 +158,7 @@ TEST_F(MainWindowFixture, BadPeriodConstantIsShownAndTriedAgainAtTheNextActivati
     EXPECT_EQ(w.period().first, QDate(2026, 3, 1));
 }
 
-TEST_F(MainWindowFixture, PeriodDialogChangesTheListAndStoresTheConstants)
-{
+TEST_F(MainWindowFixture, PeriodDialogChangesTheListAndStoresTheConstants) {
     estimate(1, QDate(2026, 2, 1), romashka, 1000);
     const qint64 may = estimate(2, QDate(2026, 5, 10), romashka, 1000);
     TfmMain& w = open();
@@ -195,8 +189,7 @@ TEST_F(MainWindowFixture, PeriodDialogChangesTheListAndStoresTheConstants)
     EXPECT_EQ(w.period().first, QDate(2026, 4, 1));
 }
 
-TEST_F(MainWindowFixture, ArchiveViewDeleteAndRestore)
-{
+TEST_F(MainWindowFixture, ArchiveViewDeleteAndRestore) {
     const qint64 first = estimate(1, QDate(2026, 2, 1), romashka, 1000);
     const qint64 second = estimate(2, QDate(2026, 3, 1), romashka, 1000);
     const qint64 archived = estimate(3, QDate(2026, 4, 1), romashka, 1000, true);
@@ -256,8 +249,7 @@ TEST_F(MainWindowFixture, ArchiveViewDeleteAndRestore)
     EXPECT_FALSE(estimates().isColumnVisible("Arh"));
 }
 
-TEST_F(MainWindowFixture, ContractorViewGroupsWithTheUnnamedGroup)
-{
+TEST_F(MainWindowFixture, ContractorViewGroupsWithTheUnnamedGroup) {
     estimate(1, QDate(2026, 2, 1), romashka, 1000);
     const qint64 nobody = estimate(2, QDate(2026, 3, 1), 0, 0);
     act(nobody, 1, QDate(2026, 3, 2), 0);
@@ -282,8 +274,7 @@ TEST_F(MainWindowFixture, ContractorViewGroupsWithTheUnnamedGroup)
     EXPECT_FALSE(estimates().isColumnVisible("NameKontrTabl"));
 }
 
-TEST_F(MainWindowFixture, ColumnChooserRoundTripThroughTheColumnStore)
-{
+TEST_F(MainWindowFixture, ColumnChooserRoundTripThroughTheColumnStore) {
     estimate(1, QDate(2026, 2, 1), romashka, 1000);
     TfmMain& w = open();
     ASSERT_TRUE(readStoredColumns(*db).empty());
@@ -319,8 +310,9 @@ TEST_F(MainWindowFixture, ColumnChooserRoundTripThroughTheColumnStore)
     EXPECT_EQ(findStoredColumn(readStoredColumns(*db), "Pay")->visible, 1);
     EXPECT_FALSE(estimates().isColumnVisible("Nomer"));
     EXPECT_TRUE(estimates().isColumnVisible("Pay"));
-    const auto defaults = readRows(*db, "select FieldName, DefaultVal from shcolumn where FieldName in ('Nomer','NDS')"
-                                        " order by FieldName");
+    const auto defaults =
+        readRows(*db, "select FieldName, DefaultVal from shcolumn where FieldName in ('Nomer','NDS')"
+                      " order by FieldName");
     ASSERT_EQ(defaults.size(), 2u);
     EXPECT_EQ(defaults[0].value("DefaultVal").toInt(), 1); // NDS: shown when its row was appended
     EXPECT_EQ(defaults[1].value("DefaultVal").toInt(), 1); // Nomer
@@ -338,8 +330,7 @@ TEST_F(MainWindowFixture, ColumnChooserRoundTripThroughTheColumnStore)
     EXPECT_TRUE(again.action("tbtSelectGridColums")->isEnabled());
 }
 
-TEST_F(MainWindowFixture, ActsOfTheEstimateOrOfThePeriod)
-{
+TEST_F(MainWindowFixture, ActsOfTheEstimateOrOfThePeriod) {
     const qint64 inside = estimate(7, QDate(2026, 3, 1), romashka, 1000);
     const qint64 before = estimate(8, QDate(2025, 12, 1), romashka, 1000);
     const qint64 a1 = act(inside, 1, QDate(2026, 3, 10), 200);
@@ -358,7 +349,8 @@ TEST_F(MainWindowFixture, ActsOfTheEstimateOrOfThePeriod)
     w.setActsOfCurrentEstimate(false);
     EXPECT_FALSE(w.actsCaptionShown());
     EXPECT_TRUE(w.actsGrid()->isColumnVisible("Smeta"));
-    EXPECT_EQ(listedKeys(*w.actsGrid()), QStringList{QString::number(a1)}); // estimate 8 lies before the period
+    EXPECT_EQ(listedKeys(*w.actsGrid()),
+              QStringList{QString::number(a1)}); // estimate 8 lies before the period
     EXPECT_EQ(w.statusText(1), u("Акты за период с 01.01.2026 по 31.12.2026"));
     EXPECT_EQ(w.actsGrid()->footerText(0, "Pay"), w.actsGrid()->displayText(0, "Pay"));
 
@@ -369,8 +361,7 @@ TEST_F(MainWindowFixture, ActsOfTheEstimateOrOfThePeriod)
     EXPECT_EQ(SQLCount(*db, "akt", Condition("KodAKT=?", {a1})), 0);
 }
 
-TEST_F(MainWindowFixture, CopyPositionsOnTheNewEstimate)
-{
+TEST_F(MainWindowFixture, CopyPositionsOnTheNewEstimate) {
     const qint64 src = estimate(1, QDate(2026, 2, 1), romashka, 1000);
     TfmMain& w = open();
     estimates().locate(src);
@@ -395,8 +386,7 @@ TEST_F(MainWindowFixture, CopyPositionsOnTheNewEstimate)
     EXPECT_EQ(estimates().currentKey(), src);
 }
 
-TEST_F(MainWindowFixture, AGroupRowStandsForTheFirstEstimateOfItsGroup)
-{
+TEST_F(MainWindowFixture, AGroupRowStandsForTheFirstEstimateOfItsGroup) {
     const qint64 astra = insertRow(*db, "kontr", {{"NameKONTR", u("Астра")}});
     const qint64 first = estimate(1, QDate(2026, 2, 1), astra, 1000);
     const qint64 second = estimate(2, QDate(2026, 3, 1), romashka, 1000);
@@ -409,8 +399,7 @@ TEST_F(MainWindowFixture, AGroupRowStandsForTheFirstEstimateOfItsGroup)
     QTreeView* view = estimates().view();
     QModelIndex group;
     for (int i = 0; i < view->model()->rowCount(); ++i)
-        if (view->model()->index(i, 0).data().toString() == u("Ромашка"))
-            group = view->model()->index(i, 0);
+        if (view->model()->index(i, 0).data().toString() == u("Ромашка")) group = view->model()->index(i, 0);
     ASSERT_TRUE(group.isValid());
     view->setCurrentIndex(group);
     ASSERT_EQ(estimates().currentRow(), -1);
@@ -434,8 +423,7 @@ TEST_F(MainWindowFixture, AGroupRowStandsForTheFirstEstimateOfItsGroup)
     EXPECT_EQ(readRow(*db, "smeta", copy).value("KodKONTR").toLongLong(), romashka);
 }
 
-TEST_F(MainWindowFixture, ViewChecksAndTotalsAreKeptForTheNextRun)
-{
+TEST_F(MainWindowFixture, ViewChecksAndTotalsAreKeptForTheNextRun) {
     estimate(1, QDate(2026, 2, 1), romashka, 1000);
     estimate(2, QDate(2026, 2, 2), romashka, 500.5);
     TfmMain& w = open();
@@ -454,8 +442,7 @@ TEST_F(MainWindowFixture, ViewChecksAndTotalsAreKeptForTheNextRun)
     EXPECT_FALSE(again.contractorView()); // the first activation sets the list view again
 }
 
-TEST_F(MainWindowFixture, ReferenceItemsOpenTheEditableListsOverTheirFilters)
-{
+TEST_F(MainWindowFixture, ReferenceItemsOpenTheEditableListsOverTheirFilters) {
     TfmMain& w = open();
     struct Case {
         const char* action;
@@ -478,16 +465,14 @@ TEST_F(MainWindowFixture, ReferenceItemsOpenTheEditableListsOverTheirFilters)
     EXPECT_FALSE(w.action("mmnKontr")->isEnabled()); // the contractors window comes later
 }
 
-TEST_F(MainWindowFixture, LaunchersFollowTheTabShownAndPositionOnTheirResult)
-{
+TEST_F(MainWindowFixture, LaunchersFollowTheTabShownAndPositionOnTheirResult) {
     estimate(1, QDate(2026, 2, 1), romashka, 1000);
     const qint64 second = estimate(2, QDate(2026, 3, 1), romashka, 1000);
     std::vector<std::pair<int, qint64>> smetaCalls, aktCalls;
     MainWindowLaunchers launchers;
     launchers.editSmeta = [&](int mode, qint64 key) -> qint64 {
         smetaCalls.push_back({mode, key});
-        if (mode == 0)
-            return insertRow(*db, "smeta", {{"Nomer", 3}, {"Data", QDate(2026, 1, 15)}});
+        if (mode == 0) return insertRow(*db, "smeta", {{"Nomer", 3}, {"Data", QDate(2026, 1, 15)}});
         return key;
     };
     launchers.editAkt = [&](int mode, qint64 key) -> qint64 {
@@ -530,8 +515,7 @@ TEST_F(MainWindowFixture, LaunchersFollowTheTabShownAndPositionOnTheirResult)
     EXPECT_EQ(aktCalls.back(), (std::pair<int, qint64>{1, newAct}));
 }
 
-TEST_F(MainWindowFixture, InsAndDelInTheGridsRunTheirCommands)
-{
+TEST_F(MainWindowFixture, InsAndDelInTheGridsRunTheirCommands) {
     const qint64 only = estimate(1, QDate(2026, 2, 1), romashka, 1000);
     qint64 added = -1;
     MainWindowLaunchers launchers;
@@ -557,15 +541,15 @@ TEST_F(MainWindowFixture, InsAndDelInTheGridsRunTheirCommands)
     EXPECT_EQ(SQLCount(*db, "smeta", ""), 2);
 }
 
-TEST_F(MainWindowFixture, ReportsMenuShowsOnlyWithGeneralReports)
-{
+TEST_F(MainWindowFixture, ReportsMenuShowsOnlyWithGeneralReports) {
     SQLDelete(*db, "reports", Condition(""));
     TfmMain& w = open();
     auto* reports = w.findChild<QMenu*>("mnReports");
     ASSERT_NE(reports, nullptr);
     EXPECT_FALSE(reports->menuAction()->isVisible());
 
-    insertRow(*db, "reports", {{"NameREP", u("Сводка по сметам")}, {"TipREP", 4}, {"SortREP", 1}, {"HideRep", 0}});
+    insertRow(*db, "reports",
+              {{"NameREP", u("Сводка по сметам")}, {"TipREP", 4}, {"SortREP", 1}, {"HideRep", 0}});
     insertRow(*db, "reports", {{"NameREP", u("Смета")}, {"TipREP", 1}, {"SortREP", 1}});
     TfmMain& again = open();
     reports = again.findChild<QMenu*>("mnReports");
@@ -574,12 +558,13 @@ TEST_F(MainWindowFixture, ReportsMenuShowsOnlyWithGeneralReports)
     EXPECT_EQ(reports->actions()[0]->text(), u("Сводка по сметам"));
 }
 
-TEST(ColumnChooser, ClicksTickTheBoxesAndLeavingARowPostsIt)
-{
-    std::vector<StoredColumn> rows{{11, "Nomer", u("Номер"), 1, 60, 0}, {12, "NameRabot", u("Наименование работ"), 0, 200, 1}};
+TEST(ColumnChooser, ClicksTickTheBoxesAndLeavingARowPostsIt) {
+    std::vector<StoredColumn> rows{{11, "Nomer", u("Номер"), 1, 60, 0},
+                                   {12, "NameRabot", u("Наименование работ"), 0, 200, 1}};
     std::vector<std::pair<qint64, int>> posted;
-    TfmSelectGridColumns chooser(rows, nullptr,
-                                 [&posted](const StoredColumn& row) { posted.push_back({row.key, row.visible}); });
+    TfmSelectGridColumns chooser(rows, nullptr, [&posted](const StoredColumn& row) {
+        posted.push_back({row.key, row.visible});
+    });
     chooser.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
     QTreeView* view = chooser.grid()->view();
@@ -610,8 +595,7 @@ TEST(ColumnChooser, ClicksTickTheBoxesAndLeavingARowPostsIt)
     EXPECT_EQ(chosen[1].visible, 1);
 }
 
-TEST(About, VersionsAsTheBoxShowsThem)
-{
+TEST(About, VersionsAsTheBoxShowsThem) {
     RunValues values;
     values.VerBD = 2.3;
     EXPECT_EQ(programVersionText(values), "1.8.5");

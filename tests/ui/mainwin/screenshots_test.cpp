@@ -1,22 +1,22 @@
 // Pictures of the main window and its dialogs over the demo firm, for looking at them by eye.
 // Runs only when ZARBIN_SCREENSHOT_DIR names a folder (under Xvfb or a desktop session).
-#include "ui/common/DataGrid.h"
-#include "core/base/Prompts.h"
-#include "ui/common/TfmRefs.h"
-#include "core/db/Database.h"
 #include "core/app/Startup.h"
+#include "core/base/Prompts.h"
+#include "core/db/Database.h"
+#include "core/lists/GridColumns.h"
+#include "support/TempDir.h"
+#include "ui/common/DataGrid.h"
+#include "ui/common/TfmRefs.h"
 #include "ui/mainwin/About.h"
 #include "ui/mainwin/EstimateGrids.h"
-#include "core/lists/GridColumns.h"
 #include "ui/mainwin/MainWindow.h"
 #include "ui/mainwin/SelectDatePeriod.h"
 #include "ui/mainwin/SelectGridColumns.h"
-#include "support/TempDir.h"
 
 #include <QApplication>
-#include <QMenu>
 #include <QDir>
 #include <QIcon>
+#include <QMenu>
 #include <QSettings>
 #include <QStandardPaths>
 
@@ -26,8 +26,7 @@ using namespace zarbin;
 
 namespace {
 
-void snap(QWidget& w, const QString& dir, const char* name)
-{
+void snap(QWidget& w, const QString& dir, const char* name) {
     w.show();
     for (int i = 0; i < 5; ++i)
         QApplication::processEvents();
@@ -36,11 +35,9 @@ void snap(QWidget& w, const QString& dir, const char* name)
 
 } // namespace
 
-TEST(Screenshots, MainWindowAndDialogsOverTheDemoFirm)
-{
+TEST(Screenshots, MainWindowAndDialogsOverTheDemoFirm) {
     const QString dir = qEnvironmentVariable("ZARBIN_SCREENSHOT_DIR");
-    if (dir.isEmpty())
-        GTEST_SKIP() << "ZARBIN_SCREENSHOT_DIR not set";
+    if (dir.isEmpty()) GTEST_SKIP() << "ZARBIN_SCREENSHOT_DIR not set";
     QStandardPaths::setTestModeEnabled(true);
     QSettings(QSettings::IniFormat, QSettings::UserScope, "Zarbin", "Zarbin").clear();
     QIcon::setThemeName("Adwaita");
@@ -99,9 +96,10 @@ TEST(Screenshots, MainWindowAndDialogsOverTheDemoFirm)
         const char* filter;
         const char* file;
     };
-    const List lists[] = {{"НДС", refs::vatRates(), "Arh=False", "refs-vat"},
-                          {"Единицы измерения", refs::units(), "Arh=False", "refs-units"},
-                          {"Характеристики договоров", refs::characteristics(), "VidPOK=2", "refs-characteristics"}};
+    const List lists[] = {
+        {"НДС", refs::vatRates(), "Arh=False", "refs-vat"},
+        {"Единицы измерения", refs::units(), "Arh=False", "refs-units"},
+        {"Характеристики договоров", refs::characteristics(), "VidPOK=2", "refs-characteristics"}};
     for (const List& l : lists) {
         RefsDataset dataset(*db, l.source);
         RefsExtras extras;

@@ -12,8 +12,7 @@ using namespace zarbin::printing;
 
 namespace {
 
-PreparedReport pagesOf(int count, double width, double height)
-{
+PreparedReport pagesOf(int count, double width, double height) {
     PreparedReport r;
     for (int i = 0; i < count; ++i) {
         Page page;
@@ -29,11 +28,9 @@ PreparedReport pagesOf(int count, double width, double height)
     return r;
 }
 
-int pdfPageCount(const QString& file)
-{
+int pdfPageCount(const QString& file) {
     QFile f(file);
-    if (!f.open(QIODevice::ReadOnly))
-        return -1;
+    if (!f.open(QIODevice::ReadOnly)) return -1;
     return int(QString::fromLatin1(f.readAll()).count(QRegularExpression("/Type\\s*/Page\\b(?!s)")));
 }
 
@@ -41,8 +38,7 @@ int pdfPageCount(const QString& file)
 
 // A PDF "printer" cannot make copies itself, so they are sent one after another; the printer takes
 // the report's page size and orientation.
-TEST(PrinterOutput, CopiesAreSentRepeatedlyWhenThePrinterCannotMakeThem)
-{
+TEST(PrinterOutput, CopiesAreSentRepeatedlyWhenThePrinterCannotMakeThem) {
     zarbin::test::TempDir dir;
     QPrinter printer(QPrinter::HighResolution);
     printer.setOutputFormat(QPrinter::PdfFormat);
@@ -53,8 +49,7 @@ TEST(PrinterOutput, CopiesAreSentRepeatedlyWhenThePrinterCannotMakeThem)
     EXPECT_EQ(printer.copyCount(), 1) << "the printer was not asked for copies on top of the repeated pages";
 }
 
-TEST(PrinterOutput, AnEmptyReportStartsNoJob)
-{
+TEST(PrinterOutput, AnEmptyReportStartsNoJob) {
     zarbin::test::TempDir dir;
     QPrinter printer;
     printer.setOutputFormat(QPrinter::PdfFormat);
