@@ -2,6 +2,7 @@
 // contractors, two estimates with sections, lines and additional calculations, and an act.
 
 #include "core/app/FirstDatabase.h"
+#include "core/base/Text.h"
 
 #include "core/base/LocaleNumbers.h"
 #include "core/base/Money.h"
@@ -17,10 +18,6 @@
 namespace zarbin {
 
 namespace {
-
-QString u(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 qint64 keyOf(Database& db, const char* table, const char* keyColumn, const char* nameColumn,
              const char* name) {

@@ -1,4 +1,5 @@
 #include "core/app/FirstDatabase.h"
+#include "core/base/Text.h"
 
 #include "core/app/Startup.h"
 #include "core/base/Error.h"
@@ -17,10 +18,6 @@
 namespace zarbin {
 
 namespace {
-
-QString u(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 // Work types with the colours estimate lines are painted in (Windows colour values: 0x00BBGGRR).
 struct WorkType {

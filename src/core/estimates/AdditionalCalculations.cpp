@@ -1,4 +1,5 @@
 #include "core/estimates/AdditionalCalculations.h"
+#include "core/base/Text.h"
 
 #include "core/base/LocaleNumbers.h"
 #include "core/base/Prompts.h"
@@ -12,10 +13,6 @@
 namespace zarbin {
 
 namespace {
-
-QString u(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 // Kind texts of the list column, in kind order 1 to 10; a percentage kind is preceded by p.
 const char* const spRaschTexts[] = {

@@ -1,4 +1,5 @@
 #include "core/estimates/EstimateSession.h"
+#include "core/base/Text.h"
 
 #include "core/base/Money.h"
 #include "core/base/Prompts.h"
@@ -14,10 +15,6 @@
 namespace zarbin {
 
 namespace {
-
-QString u(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 const char* const childTables[] = {"smetrab", "doprash", "razd", "smetpok", "srindr", "grafrab"};
 

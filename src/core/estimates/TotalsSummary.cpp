@@ -1,4 +1,5 @@
 #include "core/estimates/TotalsSummary.h"
+#include "core/base/Text.h"
 
 #include "core/base/LocaleNumbers.h"
 #include "core/db/Constants.h"
@@ -8,10 +9,6 @@
 namespace zarbin {
 
 namespace {
-
-QString u(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 const QString notCalculated = QString::fromUtf8("<не расчитан>");
 const QString withoutVat = QString::fromUtf8("<Без НДС>");

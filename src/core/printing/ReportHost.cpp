@@ -1,4 +1,5 @@
 #include "core/printing/ReportHost.h"
+#include "core/base/Text.h"
 
 #include "core/base/Error.h"
 #include "core/base/Money.h"
@@ -19,10 +20,6 @@
 namespace zarbin::printing {
 
 namespace {
-
-QString u(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 // The data sources of the report host and the datasets they are bound to.
 const char* const dataSources[][2] = {

@@ -1,4 +1,5 @@
 #include "ui/common/TfmRefs.h"
+#include "core/base/Text.h"
 
 #include "core/base/Error.h"
 #include "core/db/Schema.h"
@@ -22,10 +23,6 @@
 namespace zarbin {
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 const QString IndicatorField = QStringLiteral("#");
 

@@ -1,14 +1,11 @@
 #include "ui/mainwin/EstimateGrids.h"
+#include "core/base/Text.h"
 
 #include "ui/common/Icons.h"
 
 namespace zarbin {
 
 namespace {
-
-QString u(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 QVariant dateValue(const QDate& date) {
     return date.isValid() ? QVariant(date) : QVariant();

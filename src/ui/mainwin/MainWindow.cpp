@@ -1,4 +1,5 @@
 #include "ui/mainwin/MainWindow.h"
+#include "core/base/Text.h"
 
 #include "core/app/Startup.h"
 #include "core/base/Error.h"
@@ -26,10 +27,6 @@
 namespace zarbin {
 
 namespace {
-
-QString u(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 const QString ContractorField = QStringLiteral("NameKontrTabl");
 

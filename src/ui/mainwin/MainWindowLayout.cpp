@@ -1,3 +1,4 @@
+#include "core/base/Text.h"
 #include "ui/mainwin/MainWindow.h"
 
 #include "core/app/Startup.h"
@@ -30,10 +31,6 @@
 namespace zarbin {
 
 namespace {
-
-QString u(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 const QString ManualFile = QString::fromUtf8("Руководство пользователя.pdf");
 

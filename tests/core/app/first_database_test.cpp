@@ -1,6 +1,7 @@
 #include "core/app/FirstDatabase.h"
 #include "core/app/UpdateDatabase.h"
 #include "core/base/Error.h"
+#include "core/base/Text.h"
 #include "core/db/Database.h"
 #include "core/db/Schema.h"
 #include "support/TempDir.h"
@@ -13,10 +14,6 @@
 using namespace zarbin;
 
 namespace {
-
-QString u(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 // Declared type of every column as SQLite reports it.
 std::vector<std::pair<QString, QString>> tableInfo(Database& db, const QString& table) {

@@ -1,4 +1,5 @@
 #include "core/base/StringUtils.h"
+#include "core/base/Text.h"
 #include "core/db/Constants.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
@@ -7,14 +8,6 @@
 #include <gtest/gtest.h>
 
 using namespace zarbin;
-
-namespace {
-
-QString u(const char* text) {
-    return QString::fromUtf8(text);
-}
-
-} // namespace
 
 TEST(Constants, LookupIgnoresLetterCaseAndBlankNamesFindNothing) {
     test::ScratchDatabase db;

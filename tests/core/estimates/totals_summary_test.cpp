@@ -1,3 +1,4 @@
+#include "core/base/Text.h"
 #include "core/estimates/EstimateFixture.h"
 #include "core/estimates/TotalsSummary.h"
 
@@ -9,10 +10,6 @@ using zarbin::test::EstimateFixture;
 namespace {
 
 using Rows = std::vector<FooterRow>;
-
-QString u(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 QVariantMap smeta(QVariantMap values) {
     QVariantMap row{{"Itogo", 0.0},      {"RK", 0.0},       {"ProchRash", 0.0}, {"Skidka", 0.0},

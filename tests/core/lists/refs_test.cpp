@@ -1,4 +1,5 @@
 #include "core/base/Error.h"
+#include "core/base/Text.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 #include "core/lists/Refs.h"
@@ -9,10 +10,6 @@
 using namespace zarbin;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 TEST(RefsOptions, LettersDecideTheButtonsAndTheBorder) {
     struct Case {

@@ -1,5 +1,6 @@
 #include "core/base/Error.h"
 #include "core/base/Prompts.h"
+#include "core/base/Text.h"
 #include "core/db/Database.h"
 #include "core/printing/DefaultReports.h"
 #include "core/printing/Exporters.h"
@@ -23,10 +24,6 @@ using namespace zarbin;
 using namespace zarbin::printing;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 // The demo firm's default documents, prepared as `zarbin-tool print` would.
 struct DemoReports : ::testing::Test {

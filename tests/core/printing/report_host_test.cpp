@@ -1,4 +1,5 @@
 #include "core/base/Prompts.h"
+#include "core/base/Text.h"
 #include "core/db/Constants.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
@@ -11,10 +12,6 @@ using namespace zarbin;
 using namespace zarbin::printing;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 const QByteArray emptyTemplate = "<zarbin-report version=\"1\"/>";
 

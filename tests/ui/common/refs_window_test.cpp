@@ -1,4 +1,5 @@
 #include "core/base/Prompts.h"
+#include "core/base/Text.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 #include "support/TempDir.h"
@@ -19,10 +20,6 @@
 using namespace zarbin;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 // Runs `step` on the reference window once it is shown modally.
 void whenShown(std::function<void(TfmRefs&)> step) {

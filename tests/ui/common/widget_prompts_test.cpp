@@ -1,3 +1,4 @@
+#include "core/base/Text.h"
 #include "ui/common/Translations.h"
 #include "ui/common/WidgetPrompts.h"
 
@@ -18,10 +19,6 @@
 using namespace zarbin;
 
 namespace {
-
-QString u(const char* s) {
-    return QString::fromUtf8(s);
-}
 
 template <class Dialog> void whenShown(std::function<void(Dialog&)> step) {
     QTimer::singleShot(0, [step] {

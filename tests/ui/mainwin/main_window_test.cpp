@@ -1,5 +1,6 @@
 #include "core/app/Startup.h"
 #include "core/base/Prompts.h"
+#include "core/base/Text.h"
 #include "core/db/Constants.h"
 #include "core/db/Database.h"
 #include "core/db/LibSQL.h"
@@ -34,10 +35,6 @@
 using namespace zarbin;
 
 namespace {
-
-QString u(const char* text) {
-    return QString::fromUtf8(text);
-}
 
 // Runs `answer` on the modal dialog of type D as soon as it is open.
 template <typename D> void whenModalOpens(std::function<void(D*)> answer) {
