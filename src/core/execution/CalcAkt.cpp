@@ -56,11 +56,14 @@ std::vector<Line> actLineRows(Database& db, qint64 kodAkt, qint64 kodSmeta) {
     return lines;
 }
 
-// A percentage constant to four decimals; a warning and 0 when it is missing or not a number.
+// A percentage constant to four decimals, typed with either decimal separator; a warning and 0 when
+// it is missing or not a number.
 long double percentConst(Database& db, const QString& name, const QString& warning, QStringList& warnings) {
-    const auto value = GetNumericConst(db, name);
-    if (!value) warnings << warning;
-    return roundHalfEven(value.value_or(0), 4);
+    bool ok = false;
+    const Money value = Money::parse(GetConst(db, name).trimmed(), &ok);
+    if (ok) return value.toLongDouble();
+    warnings << warning;
+    return 0;
 }
 
 } // namespace
