@@ -31,6 +31,8 @@ const char* const usage =
     "  check КАТАЛОГ                              проверить базу данных, как при запуске программы\n"
     "  words [--kop-words] [--dollars] СУММА      сумма прописью\n"
     "  recalc КАТАЛОГ КОД_СМЕТЫ                   пересчитать смету и записать её итоги\n"
+    "  act КАТАЛОГ --new КОД_СМЕТЫ [--date ГГГГ-ММ-ДД]  составить акт на всё невыполненное по смете\n"
+    "  recalc-act КАТАЛОГ КОД_АКТА                пересчитать акт и записать его итоги\n"
     "  print КАТАЛОГ --list                       список печатных форм\n"
     "  print КАТАЛОГ --report КОД [--estimate КОД] [--act КОД] --out ФАЙЛ\n"
     "                                             напечатать отчет в файл (.pdf .png .html .csv .txt .xlsx)";
@@ -57,9 +59,13 @@ int main(int argc, char* argv[]) {
     QCoreApplication::setApplicationName("zarbin-tool");
 
     const std::map<QString, std::function<int(const QStringList&)>> commands = {
-        {"init", zarbin::cli::runInit},   {"check", zarbin::cli::runCheck},
-        {"words", zarbin::cli::runWords}, {"recalc", zarbin::cli::runRecalc},
+        {"init", zarbin::cli::runInit},
+        {"check", zarbin::cli::runCheck},
+        {"words", zarbin::cli::runWords},
+        {"recalc", zarbin::cli::runRecalc},
         {"print", zarbin::cli::runPrint},
+        {"act", zarbin::cli::runAct},
+        {"recalc-act", zarbin::cli::runRecalcAct},
     };
 
     QStringList args = app.arguments().mid(1);

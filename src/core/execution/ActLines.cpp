@@ -1,0 +1,59 @@
+#include "core/execution/ActLines.h"
+
+#include "core/base/LocaleNumbers.h"
+#include "core/db/Database.h"
+#include "core/estimates/CalcSmeta.h"
+#include "core/execution/ExecutionTexts.h"
+
+namespace zarbin {
+
+Condition actLinesCondition(qint64 kodAkt, qint64 kodSmeta, const QString& alias) {
+    const QString a = alias;
+    return {QStringLiteral("(%1KodAKT=? or ((%1KodAKT=0 or %1KodAKT is NULL) and %1KodSMETA=?))").arg(a),
+            {kodAkt, kodSmeta}};
+}
+
+Money actLineVat(Money pay, double valueNDS, bool vklNDS) {
+    return vatOf(pay, valueNDS, vklNDS);
+}
+
+QString vatRateText(double valueNDS) {
+    if (valueNDS == 0) return ExecutionText::withoutVat;
+    return numberToLocaleText(valueNDS) + "%";
+}
+
+std::vector<ActLine> actLines(Database& db, qint64 kodAkt, qint64 kodSmeta, bool vklNDS) {
+    const Condition where = actLinesCondition(kodAkt, kodSmeta, "A.");
+    Statement st =
+        db.prepare("select A.KodAR, A.KodSR, A.\"Count\", A.PayInPrice, A.Pay, R.NameRAB, E.NameEI, "
+                   "N.ValueNDS from aktrab A "
+                   "left join smetrab S on S.KodSR=A.KodSR "
+                   "left join rab R on R.KodRAB=S.KodRAB "
+                   "left join edizm E on E.KodEI=S.KodEI "
+                   "left join nds N on N.KodNDS=R.KodNDS "
+                   "where " +
+                   where.text + " order by S.SortNom, A.KodAR");
+    const int kodAR = st.columnIndex("KodAR"), kodSR = st.columnIndex("KodSR"),
+              count = st.columnIndex("Count"), payInPrice = st.columnIndex("PayInPrice"),
+              pay = st.columnIndex("Pay"), nameRAB = st.columnIndex("NameRAB"),
+              nameEI = st.columnIndex("NameEI"), valueNDS = st.columnIndex("ValueNDS");
+    st.bindAll(where.params);
+    std::vector<ActLine> lines;
+    while (st.next()) {
+        ActLine l;
+        l.kodAR = st.integer(kodAR);
+        l.kodSR = st.integer(kodSR);
+        l.count = st.real(count);
+        l.payInPrice = Money::fromReal(st.real(payInPrice));
+        l.pay = Money::fromReal(st.real(pay));
+        l.nameRAB = st.text(nameRAB);
+        l.nameEI = st.text(nameEI);
+        l.valueNDS = st.real(valueNDS);
+        l.summaNDS = actLineVat(l.pay, l.valueNDS, vklNDS);
+        l.stValueNDS = vatRateText(l.valueNDS);
+        lines.push_back(l);
+    }
+    return lines;
+}
+
+} // namespace zarbin
