@@ -12,6 +12,7 @@ int runWords(const QStringList& args);
 int runCheck(const QStringList& args);
 int runRecalc(const QStringList& args);
 int runPrint(const QStringList& args);
+int runReprice(const QStringList& args);
 
 // Helpers shared by the commands.
 void printError(const QString& text);

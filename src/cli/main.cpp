@@ -31,6 +31,8 @@ const char* const usage =
     "  check КАТАЛОГ                              проверить базу данных, как при запуске программы\n"
     "  words [--kop-words] [--dollars] СУММА      сумма прописью\n"
     "  recalc КАТАЛОГ КОД_СМЕТЫ                   пересчитать смету и записать её итоги\n"
+    "  reprice КАТАЛОГ (--kind КОД | --type КОД | --all) (--up | --down) ПРОЦЕНТ [--no-round]\n"
+    "                                             переиндексация цен работ/материалов\n"
     "  print КАТАЛОГ --list                       список печатных форм\n"
     "  print КАТАЛОГ --report КОД [--estimate КОД] [--act КОД] --out ФАЙЛ\n"
     "                                             напечатать отчет в файл (.pdf .png .html .csv .txt .xlsx)";
@@ -59,7 +61,7 @@ int main(int argc, char* argv[]) {
     const std::map<QString, std::function<int(const QStringList&)>> commands = {
         {"init", zarbin::cli::runInit},   {"check", zarbin::cli::runCheck},
         {"words", zarbin::cli::runWords}, {"recalc", zarbin::cli::runRecalc},
-        {"print", zarbin::cli::runPrint},
+        {"print", zarbin::cli::runPrint}, {"reprice", zarbin::cli::runReprice},
     };
 
     QStringList args = app.arguments().mid(1);
