@@ -3,6 +3,7 @@
 #include "core/base/Prompts.h"
 #include "core/base/Text.h"
 #include "core/catalogues/CatalogueTexts.h"
+#include "core/catalogues/NamedRowCommands.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 
@@ -88,21 +89,30 @@ void IndicatorCard::write() {
 }
 
 bool IndicatorCard::toggleGroup(Prompts& prompts, qint64 kodGrpok) {
-    if (m_key == 0) {
+    const bool newIndicator = m_key == 0;
+    if (newIndicator) {
         if (!prompts.confirm(u(texts::SaveIndicatorForGroups))) return false;
         if (m_name.trimmed().isEmpty()) {
             prompts.warning(u(texts::EmptyIndicatorName));
             return false;
         }
-        write();
     }
-    const qint64 membership =
-        m_db.scalar("select KodPIG from pokingr where KodPOK=? and KodGRPOK=?", {m_key, kodGrpok})
-            .toLongLong();
-    if (membership > 0)
-        deleteRow(m_db, "pokingr", membership);
-    else
-        addGroupMember(m_db, kodGrpok, m_key);
+    // A new indicator and its first membership are written together or not at all.
+    try {
+        Transaction tx(m_db);
+        if (newIndicator) write();
+        const qint64 membership =
+            m_db.scalar("select KodPIG from pokingr where KodPOK=? and KodGRPOK=?", {m_key, kodGrpok})
+                .toLongLong();
+        if (membership > 0)
+            deleteRow(m_db, "pokingr", membership);
+        else
+            addGroupMember(m_db, kodGrpok, m_key);
+        tx.commit();
+    } catch (...) {
+        if (newIndicator) m_key = 0;
+        throw;
+    }
     return true;
 }
 
@@ -140,13 +150,7 @@ qint64 addIndicatorGroup(Database& db, Prompts& prompts) {
 }
 
 bool renameIndicatorGroup(Database& db, Prompts& prompts, qint64 kodGrpok) {
-    const QVariantMap row = readRow(db, "grpok", kodGrpok);
-    if (row.isEmpty()) return false;
-    const auto name =
-        prompts.input(u(texts::EditGroupCaption), u(texts::NamePrompt), row.value("NameGRPOK").toString());
-    if (!name) return false;
-    updateRow(db, "grpok", kodGrpok, {{"NameGRPOK", *name}});
-    return true;
+    return renameRowByInput(db, prompts, "grpok", "NameGRPOK", kodGrpok, u(texts::EditGroupCaption));
 }
 
 bool deleteIndicatorGroup(Database& db, Prompts& prompts, qint64 kodGrpok) {
@@ -178,14 +182,10 @@ void replaceGroupMember(Database& db, qint64 kodPig, qint64 kodPok) {
 }
 
 bool deleteGroupMember(Database& db, Prompts& prompts, qint64 kodPig) {
-    const auto rows = readRows(
-        db, "select P.NamePOK from pokingr V left join pokaz P on P.KodPOK=V.KodPOK where V.KodPIG=?",
-        {kodPig});
-    if (rows.empty()) return false;
-    if (!prompts.confirm(u(texts::DeleteMemberQuestion).arg(rows.front().value("NamePOK").toString())))
-        return false;
-    deleteRow(db, "pokingr", kodPig);
-    return true;
+    return deleteRowAsked(
+        db, prompts, "pokingr", kodPig,
+        "select P.NamePOK from pokingr V left join pokaz P on P.KodPOK=V.KodPOK where V.KodPIG=?",
+        u(texts::DeleteMemberQuestion));
 }
 
 bool moveGroupMember(Database& db, qint64 kodGrpok, qint64 kodPig, MoveDirection direction) {

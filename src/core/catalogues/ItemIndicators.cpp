@@ -3,6 +3,7 @@
 #include "core/base/Prompts.h"
 #include "core/base/Text.h"
 #include "core/catalogues/CatalogueTexts.h"
+#include "core/catalogues/NamedRowCommands.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 
@@ -86,14 +87,10 @@ bool editItemIndicatorValue(Database& db, Prompts& prompts, qint64 kodRpok) {
 }
 
 bool deleteItemIndicator(Database& db, Prompts& prompts, qint64 kodRpok) {
-    const auto rows = readRows(
-        db, "select P.NamePOK from rabpok R left join pokaz P on P.KodPOK=R.KodPOK where R.KodRPOK=?",
-        {kodRpok});
-    if (rows.empty()) return false;
-    if (!prompts.confirm(u(texts::DeleteIndicatorQuestion).arg(rows.front().value("NamePOK").toString())))
-        return false;
-    deleteRow(db, "rabpok", kodRpok);
-    return true;
+    return deleteRowAsked(
+        db, prompts, "rabpok", kodRpok,
+        "select P.NamePOK from rabpok R left join pokaz P on P.KodPOK=R.KodPOK where R.KodRPOK=?",
+        u(texts::DeleteIndicatorQuestion));
 }
 
 bool moveItemIndicator(Database& db, qint64 kodRab, qint64 kodRpok, MoveDirection direction) {

@@ -3,6 +3,7 @@
 #include "core/base/Prompts.h"
 #include "core/base/Text.h"
 #include "core/catalogues/CatalogueTexts.h"
+#include "core/catalogues/NamedRowCommands.h"
 #include "core/db/Database.h"
 #include "core/db/LibSQL.h"
 #include "core/db/Rows.h"
@@ -46,13 +47,7 @@ qint64 addWorkType(Database& db, Prompts& prompts) {
 }
 
 bool renameWorkType(Database& db, Prompts& prompts, qint64 key) {
-    const QVariantMap row = readRow(db, "trab", key);
-    if (row.isEmpty()) return false;
-    const auto name =
-        prompts.input(u(texts::EditWorkTypeCaption), u(texts::NamePrompt), row.value("NameTR").toString());
-    if (!name) return false;
-    updateRow(db, "trab", key, {{"NameTR", *name}});
-    return true;
+    return renameRowByInput(db, prompts, "trab", "NameTR", key, u(texts::EditWorkTypeCaption));
 }
 
 bool deleteWorkType(Database& db, Prompts& prompts, qint64 key) {
