@@ -24,6 +24,10 @@ bool sameValue(const QVariant& a, const QVariant& b) {
     const bool emptyA = !a.isValid() || a.isNull() || a.toString().isEmpty();
     const bool emptyB = !b.isValid() || b.isNull() || b.toString().isEmpty();
     if (emptyA || emptyB) return emptyA == emptyB;
+    // A flag stored as 1 and set as true, or a price stored as 100 and typed as 100.0, is the same.
+    bool numberA = false, numberB = false;
+    const double x = a.toDouble(&numberA), y = b.toDouble(&numberB);
+    if (numberA && numberB) return x == y;
     return a.toString() == b.toString();
 }
 

@@ -115,8 +115,14 @@ TEST_F(ItemCardTest, NewItemsAskNothingOnCancelAndNeedAName) {
     EXPECT_TRUE(card->accept(prompts));
     EXPECT_EQ(column("rab", card->result(), "KodVR").toLongLong(), k);
 
-    // An edited item whose name was emptied stays open after "Yes".
+    // Values set as they are stored are no change.
     card = ItemCard::open(*db, ItemCard::Edit, source);
+    card->setValue("ShowInPrice", true);
+    card->setValue("Pay", 100);
+    card->setValue("Nomer", "A-1");
+    EXPECT_FALSE(card->isModified());
+
+    // An edited item whose name was emptied stays open after "Yes".
     card->setValue("NameRAB", "");
     prompts.answerNext(Answer::Yes);
     EXPECT_EQ(card->closeOtherwise(prompts), ItemCard::Close::StayOpen);
