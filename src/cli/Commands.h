@@ -14,6 +14,7 @@ int runRecalc(const QStringList& args);
 int runPrint(const QStringList& args);
 int runAct(const QStringList& args);
 int runRecalcAct(const QStringList& args);
+int runReprice(const QStringList& args);
 
 // Helpers shared by the commands.
 void printError(const QString& text);

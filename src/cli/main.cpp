@@ -33,6 +33,8 @@ const char* const usage =
     "  recalc КАТАЛОГ КОД_СМЕТЫ                   пересчитать смету и записать её итоги\n"
     "  act КАТАЛОГ --new КОД_СМЕТЫ [--date ГГГГ-ММ-ДД]  составить акт на всё невыполненное по смете\n"
     "  recalc-act КАТАЛОГ КОД_АКТА                пересчитать акт и записать его итоги\n"
+    "  reprice КАТАЛОГ (--kind КОД | --type КОД | --all) (--up | --down) ПРОЦЕНТ [--no-round]\n"
+    "                                             переиндексация цен работ/материалов\n"
     "  print КАТАЛОГ --list                       список печатных форм\n"
     "  print КАТАЛОГ --report КОД [--estimate КОД] [--act КОД] --out ФАЙЛ\n"
     "                                             напечатать отчет в файл (.pdf .png .html .csv .txt .xlsx)";
@@ -66,6 +68,7 @@ int main(int argc, char* argv[]) {
         {"print", zarbin::cli::runPrint},
         {"act", zarbin::cli::runAct},
         {"recalc-act", zarbin::cli::runRecalcAct},
+        {"reprice", zarbin::cli::runReprice},
     };
 
     QStringList args = app.arguments().mid(1);

@@ -1,0 +1,82 @@
+#include "core/catalogues/Reindex.h"
+
+#include "core/base/Money.h"
+#include "core/base/Text.h"
+#include "core/catalogues/CatalogueTexts.h"
+#include "core/db/Database.h"
+
+#include <utility>
+#include <vector>
+
+namespace zarbin {
+
+std::optional<QString> reindexRefusal(const ReindexRequest& request) {
+    if (!(request.percent > 0)) return u(texts::NoPercent);
+    if (request.percent > 100) return u(texts::PercentAbove100);
+    if (request.scope == ReindexRequest::Kind && request.kodVR <= 0) return u(texts::NoKindChosen);
+    if (request.scope == ReindexRequest::Type && request.kodTR <= 0) return u(texts::NoTypeChosen);
+    return std::nullopt;
+}
+
+QString reindexQuestion(const ReindexRequest& request, const QString& kindName, const QString& typeName,
+                        const QString& percentText) {
+    QString scope;
+    switch (request.scope) {
+    case ReindexRequest::Kind:
+        scope = u(texts::ReindexKindScope) + '"' + kindName + '"';
+        break;
+    case ReindexRequest::Type:
+        scope = u(texts::ReindexAll) + u(texts::ReindexTypeScope) + '"' + typeName + '"';
+        break;
+    case ReindexRequest::All:
+        scope = u(texts::ReindexAll) + u(texts::ReindexRecords);
+        break;
+    }
+    return u(texts::ReindexFor) + scope + u(texts::ReindexWhile) +
+           u(request.direction < 0 ? texts::Decrease : texts::Increase) + u(texts::ReindexPriceBy) +
+           percentText + "%\r\n" + u(texts::ReindexRun);
+}
+
+double reindexedPrice(double pay, int direction, double percent, bool roundToWhole) {
+    const long double old = Money::fromReal(pay).toLongDouble();
+    long double t = (direction < 0 ? -1 : 1) * old;
+    t = t * percent;
+    t = t / 100;
+    const long double fresh = old + t;
+    if (roundToWhole) return double(roundHalfEven(fresh, 0));
+    return Money::fromReal(fresh).toDouble();
+}
+
+int runReindex(Database& db, const ReindexRequest& request) {
+    QString sql = "select KodRAB, Pay from rab where (Arh=0 or Arh is NULL)";
+    QVariantList params;
+    if (request.scope == ReindexRequest::Kind) {
+        sql += " and KodVR=?";
+        params << request.kodVR;
+    } else if (request.scope == ReindexRequest::Type) {
+        sql += " and TipRAB=?";
+        params << request.kodTR;
+    }
+    std::vector<std::pair<qint64, double>> prices;
+    {
+        Statement st = db.prepare(sql);
+        st.bindAll(params);
+        const int cKey = st.columnIndex("KodRAB"), cPay = st.columnIndex("Pay");
+        while (st.next())
+            prices.emplace_back(st.integer(cKey), st.real(cPay));
+    }
+
+    // All or nothing: a run cut short must not leave part of the catalogue re-priced.
+    Transaction tx(db);
+    for (const auto& [key, pay] : prices)
+        db.exec("update rab set Pay=? where KodRAB=?",
+                {reindexedPrice(pay, request.direction, request.percent, request.roundToWhole), key});
+    tx.commit();
+    return int(prices.size());
+}
+
+QString reindexDoneMessage(int count) {
+    return u(texts::ReindexDone) + QString::number(count) + u(texts::ReindexDoneTail);
+}
+
+} // namespace zarbin
