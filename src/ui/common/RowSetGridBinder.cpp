@@ -5,6 +5,8 @@
 #include "core/base/Text.h"
 #include "core/lists/ListTexts.h"
 
+#include <QAbstractItemDelegate>
+#include <QKeyEvent>
 #include <QTreeView>
 
 namespace zarbin {
@@ -22,6 +24,55 @@ RowSetGridBinder::RowSetGridBinder(EditableRowSet& rows, DataGrid& grid, Prompts
     });
     connect(&m_grid, &DataGrid::currentRowChanged, this, &RowSetGridBinder::gridCurrentRowChanged);
     connect(&m_grid, &DataGrid::cellEdited, this, &RowSetGridBinder::gridCellEdited);
+    m_grid.view()->installEventFilter(this);
+    // Tab and Shift+Tab in a cell editor go on to the next (previous) column the user may type
+    // into, once the view has closed the editor.
+    connect(m_grid.view()->itemDelegate(), &QAbstractItemDelegate::closeEditor, this,
+            [this](QWidget*, QAbstractItemDelegate::EndEditHint hint) {
+                if (hint != QAbstractItemDelegate::EditNextItem &&
+                    hint != QAbstractItemDelegate::EditPreviousItem)
+                    return;
+                const int step = hint == QAbstractItemDelegate::EditNextItem ? 1 : -1;
+                QMetaObject::invokeMethod(
+                    this, [this, step] { editNeighbourField(step); }, Qt::QueuedConnection);
+            });
+}
+
+void RowSetGridBinder::editNeighbourField(int step) {
+    QStringList fields;
+    for (const QString& field : m_grid.visualFields())
+        if (isEditableField(field)) fields << field;
+    const auto at = fields.indexOf(m_grid.currentField());
+    if (at < 0 || at + step < 0 || at + step >= fields.size()) return;
+    m_grid.commitEdit();
+    m_grid.setCurrentField(fields[at + step]);
+    m_grid.editCurrentCell();
+}
+
+bool RowSetGridBinder::isEditableField(const QString& field) const {
+    const int c = m_grid.columnIndex(field);
+    if (c < 0 || field == IndicatorField || !m_grid.isColumnVisible(field)) return false;
+    const GridColumn& column = m_grid.columns()[size_t(c)];
+    return !column.readOnly && !column.display;
+}
+
+bool RowSetGridBinder::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_grid.view() && event->type() == QEvent::KeyPress &&
+        static_cast<QKeyEvent*>(event)->key() == Qt::Key_Up &&
+        m_rows.state() == EditableRowSet::State::Insert) {
+        // Up from a new row nothing was typed into takes the row back, as in any editable list,
+        // even when there is no row above to move to; from a typed one at the top it writes it.
+        m_grid.commitEdit();
+        if (!m_rows.isModified()) {
+            m_rows.cancel();
+            return true;
+        }
+        if (m_rows.current() == 0) {
+            postPending();
+            return true;
+        }
+    }
+    return QObject::eventFilter(watched, event);
 }
 
 void RowSetGridBinder::setColumns(std::vector<GridColumn> columns, bool indicator) {
@@ -130,12 +181,8 @@ bool RowSetGridBinder::isEditingCell() const {
 
 QString RowSetGridBinder::firstEditableField() const {
     if (!m_grid.isEditable()) return {};
-    for (const QString& field : m_grid.visualFields()) {
-        const int c = m_grid.columnIndex(field);
-        if (c < 0 || field == IndicatorField || !m_grid.isColumnVisible(field)) continue;
-        const GridColumn& column = m_grid.columns()[size_t(c)];
-        if (!column.readOnly && !column.display) return field;
-    }
+    for (const QString& field : m_grid.visualFields())
+        if (isEditableField(field)) return field;
     return {};
 }
 
@@ -199,9 +246,7 @@ void RowSetGridBinder::editRow() {
     m_grid.commitEdit();
     m_rows.edit();
     updateIndicator();
-    const QString field = m_grid.currentField();
-    const int c = m_grid.columnIndex(field);
-    if (field.isEmpty() || field == IndicatorField || c < 0 || m_grid.columns()[size_t(c)].readOnly)
+    if (!isEditableField(m_grid.currentField()))
         if (const QString first = firstEditableField(); !first.isEmpty()) m_grid.setCurrentField(first);
     m_grid.editCurrentCell();
 }

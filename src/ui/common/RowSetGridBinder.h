@@ -57,6 +57,9 @@ public:
     // that cannot be stored is dropped without a word), No drops them. Always lets the window close.
     void saveOrDropChanges();
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 signals:
     void changed(); // rows, position or state changed: counts and buttons may follow
 
@@ -68,6 +71,8 @@ private:
     QString indicatorFor(int row) const;
     void updateIndicator();
     void placeGrid(int row);
+    bool isEditableField(const QString& field) const;
+    void editNeighbourField(int step);
 
     EditableRowSet& m_rows;
     DataGrid& m_grid;
