@@ -4,9 +4,7 @@
 
 namespace zarbin::printing {
 
-DataSet::DataSet(const QString& name, const QStringList& columns) : m_name(name) {
-    for (const QString& c : columns)
-        addColumn(c);
+DataSet::DataSet(const QString& name, const QStringList& columns) : m_name(name), m_table(columns) {
 }
 
 std::shared_ptr<DataSet> DataSet::fromQuery(Database& db, const QString& name, const QString& sql,
@@ -14,67 +12,44 @@ std::shared_ptr<DataSet> DataSet::fromQuery(Database& db, const QString& name, c
     Statement st = db.prepare(sql);
     st.bindAll(params);
     auto set = std::make_shared<DataSet>(name, QStringList());
-    bool first = true;
-    while (st.next()) {
-        if (first) {
-            for (int c = 0; c < st.columnCount(); ++c)
-                set->addColumn(st.columnName(c));
-            first = false;
-        }
-        QVector<QVariant> row(st.columnCount());
-        for (int c = 0; c < st.columnCount(); ++c)
-            row[c] = st.value(c);
-        set->appendRow(row);
-    }
-    if (first) // no rows: the columns still come from the statement
-        for (int c = 0; c < st.columnCount(); ++c)
-            set->addColumn(st.columnName(c));
+    set->m_table = RowTable::read(st);
     return set;
 }
 
 void DataSet::addColumn(const QString& name) {
-    // A joined query may repeat a name; the first one wins, as the field lookup expects.
-    if (!m_index.contains(name.toLower())) m_index.insert(name.toLower(), int(m_columns.size()));
-    m_columns << name;
-    for (auto& row : m_rows)
-        row.resize(m_columns.size());
+    m_table.addColumn(name);
 }
 
 void DataSet::appendRow(const QVector<QVariant>& row) {
-    m_rows.push_back(row);
-    m_rows.back().resize(m_columns.size());
+    m_table.appendRow(RowTable::Row(row.begin(), row.end()));
 }
 
 void DataSet::setValue(int row, const QString& column, const QVariant& value) {
-    const int c = columnIndex(column);
-    if (row >= 0 && row < rowCount() && c >= 0) m_rows[row][c] = value;
-}
-
-int DataSet::columnIndex(const QString& column) const {
-    return m_index.value(column.toLower(), -1);
+    m_table.setValue(row, columnIndex(column), value);
 }
 
 bool DataSet::value(const QString& column, Value* out) const {
     const int c = columnIndex(column);
     if (c < 0) return false;
-    *out = m_current >= 0 && m_current < rowCount() ? Value::fromVariant(m_rows[m_current][c]) : Value();
+    *out =
+        m_current >= 0 && m_current < rowCount() ? Value::fromVariant(m_table.value(m_current, c)) : Value();
     return true;
 }
 
 QVariant DataSet::raw(int row, const QString& column) const {
-    const int c = columnIndex(column);
-    return row >= 0 && row < rowCount() && c >= 0 ? m_rows[row][c] : QVariant();
+    return m_table.value(row, columnIndex(column));
 }
 
 bool DataSet::locate(const QString& column, const QVariant& value) {
     const int c = columnIndex(column);
     if (c < 0) return false;
-    for (int r = 0; r < rowCount(); ++r)
-        if (m_rows[r][c] == value ||
-            (m_rows[r][c].toString() == value.toString() && !value.toString().isEmpty())) {
+    for (int r = 0; r < rowCount(); ++r) {
+        const QVariant& cell = m_table.row(r)[size_t(c)];
+        if (cell == value || (cell.toString() == value.toString() && !value.toString().isEmpty())) {
             m_current = r;
             return true;
         }
+    }
     return false;
 }
 

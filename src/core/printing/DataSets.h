@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lists/RowTable.h"
 #include "core/printing/Value.h"
 
 #include <QHash>
@@ -29,8 +30,8 @@ public:
                                               const QVariantList& params = {});
 
     const QString& name() const { return m_name; }
-    const QStringList& columns() const { return m_columns; }
-    int rowCount() const { return int(m_rows.size()); }
+    const QStringList& columns() const { return m_table.columns(); }
+    int rowCount() const { return m_table.rowCount(); }
     int current() const { return m_current; }
     void setCurrent(int row) { m_current = row; }
     // A dataset bound for "the current record only": bands over it print that one row.
@@ -41,7 +42,7 @@ public:
     void appendRow(const QVector<QVariant>& row);
     void setValue(int row, const QString& column, const QVariant& value);
 
-    int columnIndex(const QString& column) const; // -1 when absent; case-insensitive
+    int columnIndex(const QString& column) const { return m_table.columnIndex(column); } // -1: absent
     // The field of the current row; false when there is no such column. No row gives nothing.
     bool value(const QString& column, Value* out) const;
     QVariant raw(int row, const QString& column) const;
@@ -50,9 +51,7 @@ public:
 
 private:
     QString m_name;
-    QStringList m_columns;
-    QHash<QString, int> m_index; // lower-cased name -> column
-    std::vector<QVector<QVariant>> m_rows;
+    RowTable m_table; // the same row storage as the editable lists
     int m_current = 0;
     bool m_currentOnly = false;
 };

@@ -1,10 +1,10 @@
 #include "ui/common/TfmRefs.h"
 #include "core/base/Text.h"
 
-#include "core/base/Error.h"
-#include "core/db/Schema.h"
 #include "ui/common/DataGrid.h"
+#include "ui/common/GridColumnFactory.h"
 #include "ui/common/Icons.h"
+#include "ui/common/RowSetGridBinder.h"
 #include "ui/common/WidgetPrompts.h"
 
 #include <QAction>
@@ -22,17 +22,6 @@
 
 namespace zarbin {
 
-namespace {
-
-const QString IndicatorField = QStringLiteral("#");
-
-// Pixels of a column that shows `chars` characters: the font's average letter plus the cell's margins.
-int columnPixels(int chars, const QFontMetrics& fm) {
-    return chars * fm.averageCharWidth() + 10;
-}
-
-} // namespace
-
 TfmRefs::TfmRefs(const QString& caption, RefsDataset& dataset, const RefsOptions& options,
                  const RefsExtras& extras)
     : ModalWindow(extras.parent), m_dataset(dataset), m_options(options), m_layout(refsLayout(options)),
@@ -48,38 +37,49 @@ TfmRefs::TfmRefs(const QString& caption, RefsDataset& dataset, const RefsOptions
     m_toolBar = new QToolBar(this);
     m_toolBar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
     m_toolBar->setIconSize(QSize(16, 16));
-    tbtAdd = m_toolBar->addAction(appIcon("add"), u("Добавить"), this, &TfmRefs::tbtAddClick);
-    tbtEdit = m_toolBar->addAction(appIcon("edit"), u("Изменить"), this, &TfmRefs::tbtEditClick);
-    tbtDel = m_toolBar->addAction(appIcon("delete"), u("Удалить"), this, &TfmRefs::tbtDelClick);
-    tbtSelect = m_toolBar->addAction(appIcon("select"), u("Выбрать"), this, &TfmRefs::tbtSelectClick);
-    tbtCancel = m_toolBar->addAction(appIcon("cancel"), u("Отменить"), this, &TfmRefs::tbtCancelClick);
-    tbtPrint = m_toolBar->addAction(appIcon("print"), u("Печать"), this, &TfmRefs::tbtPrintClick);
+    tbtAdd = m_toolBar->addAction(appIcon("add"), u(texts::Add), this, &TfmRefs::tbtAddClick);
+    tbtEdit = m_toolBar->addAction(appIcon("edit"), u(texts::Change), this, &TfmRefs::tbtEditClick);
+    tbtDel = m_toolBar->addAction(appIcon("delete"), u(texts::Remove), this, &TfmRefs::tbtDelClick);
+    tbtSelect = m_toolBar->addAction(appIcon("select"), u(texts::Choose), this, &TfmRefs::tbtSelectClick);
+    tbtCancel = m_toolBar->addAction(appIcon("cancel"), u(texts::Cancel), this, &TfmRefs::tbtCancelClick);
+    tbtPrint = m_toolBar->addAction(appIcon("print"), u(texts::Print), this, &TfmRefs::tbtPrintClick);
     tbtAdd->setVisible(m_layout.add);
     tbtEdit->setVisible(m_layout.add);
     tbtDel->setVisible(m_layout.add);
     tbtSelect->setVisible(m_layout.choose);
     tbtCancel->setVisible(m_layout.cancel);
     tbtPrint->setVisible(m_layout.print);
-    tbtAdd->setShortcut(Qt::Key_Insert);
-    tbtDel->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete));
     const bool anyTool = m_layout.add || m_layout.choose || m_layout.cancel || m_layout.print;
     m_toolBar->setVisible(anyTool);
 
     m_grid = new DataGrid(this);
     m_grid->setEditable(m_layout.editCells);
     m_grid->setFitToWidth(true);
+    m_binder = new RowSetGridBinder(m_dataset, *m_grid, *m_prompts, this);
     buildColumns();
 
-    // The pop-up menu is there in every mode; without editing only "Удалить" does anything.
+    // The pop-up menu is there in every mode; without editing only "Удалить" does anything. Its
+    // keys work wherever the list is, except inside a cell being edited, which keeps them.
+    auto* popAdd = new QAction(appIcon("add"), u(texts::Add), this);
+    auto* popEdit = new QAction(appIcon("edit"), u(texts::Change), this);
+    auto* popDel = new QAction(appIcon("delete"), u(texts::Remove), this);
+    popAdd->setShortcut(Qt::Key_Insert);
+    popDel->setShortcut(Qt::Key_Delete);
+    for (QAction* action : {popAdd, popEdit, popDel}) {
+        action->setShortcutContext(Qt::WidgetWithChildrenShortcut);
+        addAction(action);
+    }
+    connect(popAdd, &QAction::triggered, this, &TfmRefs::tbtAddClick);
+    connect(popEdit, &QAction::triggered, this, &TfmRefs::tbtEditClick);
+    connect(popDel, &QAction::triggered, this, &TfmRefs::tbtDelClick);
     QTreeView* view = m_grid->view();
     view->setContextMenuPolicy(Qt::CustomContextMenu);
-    connect(view, &QWidget::customContextMenuRequested, this, [this, view](const QPoint& at) {
-        QMenu menu(this);
-        menu.addAction(appIcon("add"), u("Добавить"), this, &TfmRefs::tbtAddClick);
-        menu.addAction(appIcon("edit"), u("Изменить"), this, &TfmRefs::tbtEditClick);
-        menu.addAction(appIcon("delete"), u("Удалить"), this, &TfmRefs::tbtDelClick);
-        menu.exec(view->viewport()->mapToGlobal(at));
-    });
+    connect(view, &QWidget::customContextMenuRequested, this,
+            [this, view, popAdd, popEdit, popDel](const QPoint& at) {
+                QMenu menu(this);
+                menu.addActions({popAdd, popEdit, popDel});
+                menu.exec(view->viewport()->mapToGlobal(at));
+            });
 
     auto* statusBar = new QStatusBar(this);
     statusBar->setSizeGripEnabled(!m_layout.fixedBorder);
@@ -94,7 +94,7 @@ TfmRefs::TfmRefs(const QString& caption, RefsDataset& dataset, const RefsOptions
     body->setContentsMargins(4, anyTool ? 0 : 4, 4, 4);
     body->addWidget(m_grid, 1);
     if (m_layout.close) {
-        bbtClose = new QPushButton(appIcon("close"), u("Закрыть"), this);
+        bbtClose = new QPushButton(appIcon("close"), u(texts::Close), this);
         bbtClose->setAutoDefault(false);
         connect(bbtClose, &QPushButton::clicked, this, &QDialog::reject);
         auto* buttons = new QHBoxLayout;
@@ -106,8 +106,7 @@ TfmRefs::TfmRefs(const QString& caption, RefsDataset& dataset, const RefsOptions
     layout->addLayout(body, 1);
     layout->addWidget(statusBar);
 
-    connect(m_grid, &DataGrid::currentRowChanged, this, &TfmRefs::gridCurrentRowChanged);
-    connect(m_grid, &DataGrid::cellEdited, this, &TfmRefs::gridCellEdited);
+    connect(m_binder, &RowSetGridBinder::changed, this, &TfmRefs::updateStatus);
     connect(m_grid, &DataGrid::rowActivated, this, &TfmRefs::gridRowActivated);
     m_grid->setFocus();
 }
@@ -115,75 +114,31 @@ TfmRefs::TfmRefs(const QString& caption, RefsDataset& dataset, const RefsOptions
 TfmRefs::~TfmRefs() = default;
 
 void TfmRefs::buildColumns() {
+    // The shown fields in their order, then every other column of the list, hidden.
     const QFontMetrics fm = m_grid->fontMetrics();
-    const TableDef* table = schemaTable(m_dataset.source().table);
     std::vector<GridColumn> columns;
-    m_fieldOfColumn.clear();
-    if (m_layout.editCells) {
-        // The row indicator: which row is current and whether it is being changed or added.
-        columns.push_back({.field = IndicatorField,
-                           .title = "",
-                           .width = 16,
-                           .alignment = Qt::AlignCenter,
-                           .readOnly = true});
-        m_fieldOfColumn.push_back(-1);
-    }
-    auto addField = [&](int index, bool shown) {
-        const QString name = m_dataset.fields()[index];
-        const ColumnDef* col = table ? table->column(name) : nullptr;
-        GridColumn c;
-        c.field = name;
-        if (const RefsField* f = m_dataset.shownField(name)) c.title = f->title;
-        if (c.title.isEmpty() && col) c.title = col->title.isEmpty() ? name : col->title;
-        c.width = columnPixels(m_dataset.displayWidthChars(name), fm);
-        c.visible = shown;
-        c.readOnly = !col || col->type == ColumnType::Key;
-        if (col) {
-            switch (col->type) {
-            case ColumnType::Money:
-                c.format = GridFormat::Money;
-                break;
-            case ColumnType::Date:
-                c.format = GridFormat::Date;
-                break;
-            case ColumnType::Integer:
-            case ColumnType::SmallInt:
-            case ColumnType::Key:
-                c.format = GridFormat::Integer;
-                break;
-            case ColumnType::Float:
-                c.alignment = Qt::AlignRight;
-                break;
-            case ColumnType::Boolean:
-                c.kind = GridColumnKind::CheckBox;
-                break;
-            default:
-                break;
-            }
-        }
-        columns.push_back(std::move(c));
-        m_fieldOfColumn.push_back(index);
+    auto addField = [&](const QString& name, bool shown) {
+        const RefsField* f = m_dataset.shownField(name);
+        columns.push_back(tableColumn(m_dataset.source().table, name, f ? f->title : QString(),
+                                      columnPixels(m_dataset.displayWidthChars(name), fm), shown));
     };
     std::vector<bool> used(size_t(m_dataset.fields().size()), false);
-    for (const RefsField& f : m_dataset.source().shown) {
+    for (const RefsField& f : m_dataset.shownFields()) {
         const int i = m_dataset.fieldIndex(f.name);
         if (i >= 0 && !used[size_t(i)]) {
             used[size_t(i)] = true;
-            addField(i, true);
+            addField(m_dataset.fields()[i], true);
         }
     }
     for (int i = 0; i < int(used.size()); ++i)
-        if (!used[size_t(i)]) addField(i, false);
-    m_grid->setColumns(std::move(columns));
-    // The indicator stays at the left edge whatever the user does with the other columns.
-    m_grid->setFrozenColumns(m_layout.editCells ? 1 : 0);
-    if (!m_dataset.fields().isEmpty()) m_grid->setKeyField(m_dataset.fields().first());
+        if (!used[size_t(i)]) addField(m_dataset.fields()[i], false);
+    m_binder->setColumns(std::move(columns), m_layout.editCells);
 }
 
 int TfmRefs::columnsWidth() const {
     int total = 0;
     for (const GridColumn& c : m_grid->columns())
-        if (c.field != IndicatorField && m_grid->isColumnVisible(c.field))
+        if (c.field != RowSetGridBinder::IndicatorField && m_grid->isColumnVisible(c.field))
             total += m_grid->columnWidth(c.field);
     return total;
 }
@@ -209,108 +164,16 @@ void TfmRefs::fitWidth(int screenWidth) {
         resize(width, height);
 }
 
-QString TfmRefs::indicatorFor(int row) const {
-    if (row != m_dataset.current() || row < 0) return {};
-    switch (m_dataset.state()) {
-    case RefsDataset::State::Insert:
-        return u("✱");
-    case RefsDataset::State::Edit:
-        return u("✎");
-    default:
-        return u("▶");
-    }
-}
-
 void TfmRefs::showRows() {
-    m_syncing = true;
-    std::vector<GridRow> rows;
-    rows.reserve(size_t(m_dataset.rowCount()));
-    for (int r = 0; r < m_dataset.rowCount(); ++r) {
-        const auto& values = m_dataset.row(r);
-        GridRow row;
-        row.values.reserve(m_fieldOfColumn.size());
-        for (int f : m_fieldOfColumn)
-            row.values.push_back(f < 0 ? QVariant(indicatorFor(r)) : values[size_t(f)]);
-        rows.push_back(std::move(row));
-    }
-    const QString field = m_grid->currentField();
-    m_grid->setRows(std::move(rows));
-    if (m_dataset.current() >= 0) m_grid->setCurrentRow(m_dataset.current());
-    if (!field.isEmpty()) m_grid->setCurrentField(field);
-    m_indicatorRow = m_dataset.current();
-    m_syncing = false;
-    updateStatus();
-}
-
-void TfmRefs::updateIndicator() {
-    if (!m_layout.editCells) return;
-    if (m_indicatorRow >= 0 && m_indicatorRow < m_grid->rowCount())
-        m_grid->setValue(m_indicatorRow, IndicatorField, QString());
-    m_indicatorRow = m_dataset.current();
-    if (m_indicatorRow >= 0 && m_indicatorRow < m_grid->rowCount())
-        m_grid->setValue(m_indicatorRow, IndicatorField, indicatorFor(m_indicatorRow));
+    m_binder->showRows();
 }
 
 QString TfmRefs::statusText() const {
-    return u(RefsCountCaption) + QString::number(m_dataset.rowCount());
+    return u(texts::RecordCountCaption) + QString::number(m_dataset.rowCount());
 }
 
 void TfmRefs::updateStatus() {
     m_status->setText(statusText());
-}
-
-bool TfmRefs::postPending() {
-    if (m_dataset.state() == RefsDataset::State::Browse) return true;
-    if (m_dataset.state() == RefsDataset::State::Insert && !m_dataset.isModified()) {
-        // A row added and left untouched is not worth a row in the table.
-        m_dataset.cancel();
-        return true;
-    }
-    try {
-        m_dataset.post();
-        return true;
-    } catch (const Error& e) {
-        m_prompts->error(e.text());
-        return false;
-    }
-}
-
-void TfmRefs::gridCurrentRowChanged(int row) {
-    if (m_syncing || row < 0 || row == m_dataset.current()) return;
-    const qint64 wanted = m_grid->keyOf(row);
-    if (m_dataset.state() != RefsDataset::State::Browse) {
-        // Leaving a row writes it, as the list has always done; the list may change under it.
-        if (!postPending()) {
-            m_syncing = true;
-            m_grid->setCurrentRow(m_dataset.current());
-            m_syncing = false;
-            return;
-        }
-        if (wanted > 0)
-            m_dataset.locate(wanted);
-        else
-            m_dataset.setCurrent(std::min(row, m_dataset.rowCount() - 1));
-        showRows();
-        return;
-    }
-    m_dataset.setCurrent(row);
-    updateIndicator();
-    updateStatus();
-}
-
-void TfmRefs::gridCellEdited(int row, const QString& field) {
-    if (m_syncing || field == IndicatorField) return;
-    if (row != m_dataset.current()) m_dataset.setCurrent(row);
-    try {
-        m_dataset.setValue(field, m_grid->value(row, field));
-    } catch (const Error& e) {
-        m_prompts->error(e.text());
-    }
-    // Show the value as the list keeps it (numbers converted, texts cut to their column).
-    m_syncing = true;
-    m_grid->setValue(row, field, m_dataset.value(row, field));
-    m_syncing = false;
-    updateIndicator();
 }
 
 void TfmRefs::gridRowActivated(int) {
@@ -321,43 +184,15 @@ void TfmRefs::gridRowActivated(int) {
 }
 
 void TfmRefs::tbtAddClick() {
-    if (!m_layout.editCells) return;
-    m_grid->commitEdit();
-    if (!postPending()) return;
-    m_dataset.append();
-    showRows();
-    for (const RefsField& f : m_dataset.source().shown)
-        if (m_grid->isColumnVisible(f.name)) {
-            m_grid->setCurrentField(f.name);
-            break;
-        }
-    m_grid->editCurrentCell();
+    if (m_layout.editCells) m_binder->insertRow();
 }
 
 void TfmRefs::tbtEditClick() {
-    if (!m_layout.editCells || m_dataset.current() < 0) return;
-    m_grid->commitEdit();
-    m_dataset.edit();
-    updateIndicator();
-    if (m_grid->currentField().isEmpty() || m_grid->currentField() == IndicatorField)
-        for (const RefsField& f : m_dataset.source().shown)
-            if (m_grid->isColumnVisible(f.name)) {
-                m_grid->setCurrentField(f.name);
-                break;
-            }
-    m_grid->editCurrentCell();
+    if (m_layout.editCells) m_binder->editRow();
 }
 
 void TfmRefs::tbtDelClick() {
-    if (m_dataset.rowCount() == 0 || m_dataset.source().table.isEmpty()) return;
-    m_grid->commitEdit();
-    if (!m_prompts->confirm(u(RefsDeleteQuestion))) return;
-    try {
-        m_dataset.removeCurrent();
-    } catch (const Error& e) {
-        m_prompts->error(e.text());
-    }
-    showRows();
+    m_binder->removeRow();
 }
 
 void TfmRefs::tbtSelectClick() {
@@ -373,7 +208,7 @@ void TfmRefs::tbtPrintClick() {
     QMenu menu(this);
     if (m_extras.buildReportMenu) m_extras.buildReportMenu(menu);
     if (menu.isEmpty()) {
-        m_prompts->warning(u(RefsNoReportsWarning));
+        m_prompts->warning(u(texts::NoPrintFormsWarning));
         return;
     }
     QWidget* button = m_toolBar->widgetForAction(tbtPrint);
@@ -381,33 +216,15 @@ void TfmRefs::tbtPrintClick() {
 }
 
 bool TfmRefs::canClose(int) {
-    m_grid->commitEdit();
-    if (m_dataset.isModified()) {
-        if (m_prompts->confirm(u(RefsUnsavedQuestion))) {
-            try {
-                m_dataset.post();
-            } catch (const Error&) {
-                // The change cannot be written: it is dropped, as the question promised nothing more.
-                m_dataset.cancel();
-            }
-        } else {
-            m_dataset.cancel();
-        }
-    } else if (m_dataset.state() != RefsDataset::State::Browse) {
-        m_dataset.cancel();
-    }
+    m_binder->saveOrDropChanges();
     return true;
 }
 
 void TfmRefs::keyPressEvent(QKeyEvent* event) {
     if (event->key() == Qt::Key_Escape) {
-        if (m_layout.cancel) {
-            reject();
-        } else if (m_dataset.state() != RefsDataset::State::Browse) {
-            // Escape drops the change of the current row, as in any editable list.
-            m_dataset.cancel();
-            showRows();
-        }
+        // Escape drops the change of the current row first; otherwise it closes the window as its
+        // cancel or close button does (Cancel: nothing chosen).
+        if (!m_binder->cancelPending()) reject();
         event->accept();
         return;
     }

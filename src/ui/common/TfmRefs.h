@@ -16,6 +16,7 @@ namespace zarbin {
 
 class DataGrid;
 class Prompts;
+class RowSetGridBinder;
 
 // What a caller may add to a ShowRefs call beyond the list itself.
 struct RefsExtras {
@@ -42,6 +43,7 @@ public:
     ~TfmRefs() override;
 
     DataGrid* grid() const { return m_grid; }
+    RowSetGridBinder* binder() const { return m_binder; }
     // Sum of the widths of the list's shown columns, in pixels.
     int columnsWidth() const;
     // Sets the window's width by the width rule and a height for the list.
@@ -71,13 +73,8 @@ protected:
 
 private:
     void buildColumns();
-    void gridCurrentRowChanged(int row);
-    void gridCellEdited(int row, const QString& field);
     void gridRowActivated(int row);
-    void updateIndicator();
     void updateStatus();
-    bool postPending(); // false when the database refused (the user has been told)
-    QString indicatorFor(int row) const;
 
     RefsDataset& m_dataset;
     RefsOptions m_options;
@@ -86,11 +83,9 @@ private:
     std::unique_ptr<Prompts> m_ownPrompts;
     Prompts* m_prompts;
     DataGrid* m_grid = nullptr;
+    RowSetGridBinder* m_binder = nullptr;
     QToolBar* m_toolBar = nullptr;
     QLabel* m_status = nullptr;
-    std::vector<int> m_fieldOfColumn; // dataset field index of each grid column (-1: the indicator)
-    bool m_syncing = false;
-    int m_indicatorRow = -1;
 };
 
 } // namespace zarbin

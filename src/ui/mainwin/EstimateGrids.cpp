@@ -1,6 +1,7 @@
 #include "ui/mainwin/EstimateGrids.h"
 #include "core/base/Text.h"
 
+#include "ui/common/GridColumnFactory.h"
 #include "ui/common/Icons.h"
 
 namespace zarbin {
@@ -15,88 +16,50 @@ QVariant moneyValue(Money amount) {
     return amount.toDouble();
 }
 
-GridColumn text(const char* field, const char* title, int width, bool visible) {
-    GridColumn c;
-    c.field = QString::fromLatin1(field);
-    c.title = u(title);
-    c.width = width;
-    c.visible = visible;
-    c.format = GridFormat::Text;
-    return c;
-}
-
-GridColumn money(const char* field, const char* title, int width, bool visible) {
-    GridColumn c = text(field, title, width, visible);
-    c.format = GridFormat::Money;
-    return c;
-}
-
-GridColumn date(const char* field, const char* title, bool visible) {
-    GridColumn c = text(field, title, 82, visible);
-    c.format = GridFormat::Date;
-    return c;
-}
-
-GridColumn integer(const char* field, const char* title, int width, bool visible) {
-    GridColumn c = text(field, title, width, visible);
-    c.format = GridFormat::Integer;
-    return c;
-}
-
-GridColumn key(const char* field) {
-    GridColumn c = integer(field, "", 0, false);
-    c.readOnly = true;
-    return c;
-}
-
 } // namespace
 
 std::vector<GridColumn> estimateGridColumns() {
-    GridColumn arh;
-    arh.field = "Arh";
+    GridColumn arh = checkColumn("Arh", QString(), 20, false);
     arh.hint = u("Архивные");
     arh.titleIcon = appIcon("archive");
-    arh.width = 20;
-    arh.visible = false;
-    arh.kind = GridColumnKind::CheckBox;
 
-    GridColumn pay = money("Pay", "Стоимость", 110, true);
+    GridColumn pay = moneyColumn("Pay", u("Стоимость"), 110, true);
     pay.hint = u("Сметная стоимость");
 
-    GridColumn vklNds = text("VklNDS", "Способ расчета НДС", 160, false);
+    GridColumn vklNds = textColumn("VklNDS", u("Способ расчета НДС"), 160, false);
     vklNds.display = [](const QVariant& v) {
         if (v.isNull()) return QString();
         return v.toBool() ? u("Включён в стоимость") : u("Не включён в стоимость");
     };
 
-    GridColumn done = text("VsegoVipPoSmete", "Выполнено", 82, true);
+    GridColumn done = textColumn("VsegoVipPoSmete", u("Выполнено"), 82, true);
     done.alignment = Qt::AlignRight | Qt::AlignVCenter;
 
     return {
-        key("KodSMETA"),
+        keyColumn("KodSMETA"),
         arh,
-        integer("Nomer", "Номер", 60, true),
-        date("Data", "Дата", true),
-        text("NameStroyki", "Наименование объекта", 280, true),
-        text("NameRabot", "Наименование работ", 200, false),
-        text("NameKontrTabl", "Контрагент", 200, true),
-        money("Itogo", "Итог по смете", 110, false),
-        money("ProchRash", "Прочие расх.", 100, false),
-        money("RK", "Районный коэф.", 100, false),
+        integerColumn("Nomer", u("Номер"), 60, true),
+        dateColumn("Data", u("Дата"), true),
+        textColumn("NameStroyki", u("Наименование объекта"), 280, true),
+        textColumn("NameRabot", u("Наименование работ"), 200, false),
+        textColumn("NameKontrTabl", u("Контрагент"), 200, true),
+        moneyColumn("Itogo", u("Итог по смете"), 110, false),
+        moneyColumn("ProchRash", u("Прочие расх."), 100, false),
+        moneyColumn("RK", u("Районный коэф."), 100, false),
         pay,
-        money("BPay", "Базисная стоимость", 120, false),
-        money("Skidka", "Скидка", 100, false),
+        moneyColumn("BPay", u("Базисная стоимость"), 120, false),
+        moneyColumn("Skidka", u("Скидка"), 100, false),
         vklNds,
-        money("NDS", "НДС", 100, true),
+        moneyColumn("NDS", u("НДС"), 100, true),
         done,
-        text("Osnovanie", "Основание", 140, false),
-        date("NachVipRabot", "Период вып. работ|Начало", false),
-        date("OkonchVipRabot", "Период вып. работ|Окончание", false),
-        text("SmetuSostavilFIO", "Смету составил", 160, false),
-        text("OtvetctvenPoDogFIO", "Ответственный по договору", 180, false),
-        text("DogPodrNomer", "Договор подряда|Номер", 90, false),
-        date("DogPodrData", "Договор подряда|Дата", false),
-        text("AdresStroyki", "Адрес стройки", 220, false),
+        textColumn("Osnovanie", u("Основание"), 140, false),
+        dateColumn("NachVipRabot", u("Период вып. работ|Начало"), false),
+        dateColumn("OkonchVipRabot", u("Период вып. работ|Окончание"), false),
+        textColumn("SmetuSostavilFIO", u("Смету составил"), 160, false),
+        textColumn("OtvetctvenPoDogFIO", u("Ответственный по договору"), 180, false),
+        textColumn("DogPodrNomer", u("Договор подряда|Номер"), 90, false),
+        dateColumn("DogPodrData", u("Договор подряда|Дата"), false),
+        textColumn("AdresStroyki", u("Адрес стройки"), 220, false),
     };
 }
 
@@ -141,13 +104,13 @@ std::vector<GridRow> estimateGridRows(const std::vector<EstimateRow>& estimates)
 
 std::vector<GridColumn> actGridColumns() {
     return {
-        key("KodAKT"),
-        integer("Nomer", "Номер", 70, true),
-        date("Data", "Дата", true),
-        money("Pay", "Стоимость", 120, true),
-        money("NDS", "НДС", 110, true),
-        text("Smeta", "Смета", 150, true),
-        text("NameKONTR", "Контрагент", 250, true),
+        keyColumn("KodAKT"),
+        integerColumn("Nomer", u("Номер"), 70, true),
+        dateColumn("Data", u("Дата"), true),
+        moneyColumn("Pay", u("Стоимость"), 120, true),
+        moneyColumn("NDS", u("НДС"), 110, true),
+        textColumn("Smeta", u("Смета"), 150, true),
+        textColumn("NameKONTR", u("Контрагент"), 250, true),
     };
 }
 

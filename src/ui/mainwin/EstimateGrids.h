@@ -7,8 +7,8 @@
 
 namespace zarbin {
 
-// The columns of the main window's two lists and how a listed estimate or act fills a grid row.
-// The first column of each is the key, never shown and never remembered.
+// The columns of the main window's two lists (built with the shared column factories) and how a listed
+// estimate or act fills a grid row. The first column of each is the key, never shown and never remembered.
 std::vector<GridColumn> estimateGridColumns();
 GridRow estimateGridRow(const EstimateRow& estimate);
 std::vector<GridRow> estimateGridRows(const std::vector<EstimateRow>& estimates);

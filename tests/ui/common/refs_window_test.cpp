@@ -4,12 +4,15 @@
 #include "core/db/Rows.h"
 #include "support/TempDir.h"
 #include "ui/common/DataGrid.h"
+#include "ui/common/RowSetGridBinder.h"
 #include "ui/common/TfmRefs.h"
 
 #include <QAction>
 #include <QApplication>
+#include <QKeyEvent>
 #include <QMenu>
 #include <QPushButton>
+#include <QTest>
 #include <QTimer>
 #include <QTreeView>
 
@@ -221,6 +224,108 @@ TEST_F(RefsWindowTest, ANumberTypedWrongIsRefusedWithAMessage) {
     EXPECT_EQ(prompts.asked()[0].kind, MessageKind::Error);
     EXPECT_EQ(prompts.asked()[0].text, u("\"много\" не является правильным числом."));
     EXPECT_DOUBLE_EQ(readRow(*db, "nds", vat).value("ValueNDS").toDouble(), 22.5);
+}
+
+} // namespace
+
+namespace {
+
+// Keys as the user presses them, to whatever has the keyboard focus in the window.
+void press(TfmRefs& w, int key, const QString& text = {}) {
+    QWidget* target = QApplication::focusWidget();
+    if (!target || target->window() != &w) target = w.grid()->view();
+    QTest::keyClick(target, Qt::Key(key), Qt::NoModifier);
+    QCoreApplication::processEvents();
+    for (QChar c : text) { // Cyrillic too, which QTest's own typing does not know
+        QKeyEvent typed(QEvent::KeyPress, 0, Qt::NoModifier, QString(c));
+        QApplication::sendEvent(QApplication::focusWidget(), &typed);
+    }
+}
+
+void showAndFocus(TfmRefs& w) {
+    QApplication::setActiveWindow(&w);
+    w.grid()->view()->setFocus();
+}
+
+TEST_F(RefsWindowTest, InsThenUpStoresNoBlankRowAndANamelessRowIsRefused) {
+    db->exec("delete from nds");
+    RefsDataset rates(*db, refs::vatRates());
+    whenShown([&](TfmRefs& w) {
+        showAndFocus(w);
+        press(w, Qt::Key_Insert);
+        // The cursor is in the first editable column, its editor open.
+        EXPECT_EQ(w.grid()->currentField(), "NameNDS");
+        EXPECT_TRUE(w.binder()->isEditingCell());
+        press(w, Qt::Key_Up);
+        EXPECT_EQ(w.grid()->rowCount(), 0);
+
+        // A value without a name: the user is told and stays on the row; Escape drops it.
+        press(w, Qt::Key_Insert);
+        press(w, Qt::Key_Tab, "20");
+        EXPECT_EQ(w.grid()->currentField(), "ValueNDS");
+        press(w, Qt::Key_Up);
+        EXPECT_EQ(w.binder()->rows().state(), EditableRowSet::State::Insert);
+        EXPECT_EQ(w.grid()->rowCount(), 1);
+        press(w, Qt::Key_Escape);
+        EXPECT_EQ(w.grid()->rowCount(), 0);
+        EXPECT_TRUE(w.isVisible());
+        press(w, Qt::Key_Escape); // nothing pending: Escape closes as "Закрыть" does
+    });
+    ShowRefs(u("НДС"), rates, 0, "Arh=False", "W", extras);
+    EXPECT_EQ(db->scalar("select count(*) from nds").toInt(), 0);
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].kind, MessageKind::Error);
+    EXPECT_EQ(prompts.asked()[0].text, u("Поле \"Наименование\" должно быть заполнено."));
+}
+
+TEST_F(RefsWindowTest, TabMovesAlongTheNewRowAndUpWritesItAndStaysOnIt) {
+    RefsDataset units(*db, refs::units());
+    whenShown([&](TfmRefs& w) {
+        showAndFocus(w);
+        press(w, Qt::Key_Insert, u("кг"));
+        press(w, Qt::Key_Tab, u("килограмм"));
+        EXPECT_EQ(w.grid()->currentField(), "FullNameEI");
+        press(w, Qt::Key_Up);
+        EXPECT_EQ(w.grid()->rowCount(), 4);
+        EXPECT_EQ(w.grid()->currentKey(), litre);
+        EXPECT_EQ(w.grid()->currentKey(), w.binder()->rows().currentKey());
+        w.reject();
+    });
+    ShowRefs(u("Единицы измерения"), units, 0, "Arh=False", "W", extras);
+    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_EQ(db->scalar("select FullNameEI from edizm where NameEI=?", {u("кг")}).toString(),
+              u("килограмм"));
+}
+
+TEST_F(RefsWindowTest, DeleteKeyRunsRemoveOutsideACellEditOnly) {
+    RefsDataset units(*db, refs::units());
+    whenShown([&](TfmRefs& w) {
+        showAndFocus(w);
+        ASSERT_TRUE(w.grid()->locate(piece));
+        prompts.answerNext(Answer::Yes);
+        press(w, Qt::Key_Delete);
+        EXPECT_EQ(w.grid()->rowCount(), 2);
+        // Inside a cell editor Delete belongs to the text.
+        w.grid()->setCurrentField("NameEI");
+        w.tbtEditClick();
+        ASSERT_TRUE(w.binder()->isEditingCell());
+        press(w, Qt::Key_Delete);
+        EXPECT_EQ(w.grid()->rowCount(), 2);
+        press(w, Qt::Key_Escape); // closes the editor
+        press(w, Qt::Key_Escape); // drops the row's change
+        press(w, Qt::Key_Escape); // closes the window
+    });
+    EXPECT_EQ(ShowRefs(u("Единицы измерения"), units, 0, "Arh=False", "RW", extras), 0);
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].text, u("Удалить запись ?"));
+    EXPECT_EQ(readRow(*db, "edizm", piece).value("Arh").toInt(), 1);
+
+    // A picker: Escape is "Отменить".
+    whenShown([&](TfmRefs& w) {
+        showAndFocus(w);
+        press(w, Qt::Key_Escape);
+    });
+    EXPECT_EQ(ShowRefs(u("Единицы измерения"), units, litre, "Arh=False", "R", extras), 0);
 }
 
 } // namespace
