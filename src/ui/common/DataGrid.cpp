@@ -874,16 +874,19 @@ int DataGrid::appendRow(GridRow row) {
     return at;
 }
 
+int DataGrid::neighbourRow(int row) const {
+    if (row < 0 || row >= rowCount()) return -1;
+    const auto& order = d->model->displayOrder();
+    const int pos = d->model->displayPosition(row);
+    if (pos + 1 < int(order.size())) return order[size_t(pos + 1)];
+    if (pos > 0) return order[size_t(pos - 1)];
+    return -1;
+}
+
 void DataGrid::removeRow(int row) {
     if (row < 0 || row >= rowCount()) return;
     // The neighbour shown after the removed row becomes current (the one before it at the end).
-    const auto& order = d->model->displayOrder();
-    const int pos = d->model->displayPosition(row);
-    int next = -1;
-    if (pos + 1 < int(order.size()))
-        next = order[size_t(pos + 1)];
-    else if (pos > 0)
-        next = order[size_t(pos - 1)];
+    int next = neighbourRow(row);
     const QString field = currentField();
     d->model->rows.erase(d->model->rows.begin() + row);
     if (next > row) --next;
