@@ -3,7 +3,9 @@
 // acts) must stay well under 300 ms.
 #include "core/app/FirstDatabase.h"
 #include "core/app/Startup.h"
+#include "core/base/AppContext.h"
 #include "core/base/Prompts.h"
+#include "core/base/Settings.h"
 #include "core/db/Database.h"
 #include "core/estimates/EstimateList.h"
 #include "ui/common/DataGrid.h"
@@ -92,7 +94,9 @@ void BM_MainWindowListRefresh(benchmark::State& state) {
     ScriptedPrompts prompts;
     RunValues values;
     values.StartDate = QDate(2026, 3, 16);
-    TfmMain window(db, prompts, values);
+    QTemporaryDir settingsDir;
+    Settings settings(settingsDir.filePath("zarbin.ini"));
+    TfmMain window(AppContext{db, prompts, values, settings});
     window.resize(1000, 600);
     window.show();
     window.activate();

@@ -1,7 +1,9 @@
 // Zarbin as the user starts it: the data folder beside the program, the version check, then the
 // main window over the data until it closes.
 #include "core/app/Startup.h"
+#include "core/base/AppContext.h"
 #include "core/base/Error.h"
+#include "core/base/Settings.h"
 #include "core/db/Database.h"
 #include "ui/common/Icons.h"
 #include "ui/common/Translations.h"
@@ -52,14 +54,16 @@ int main(int argc, char* argv[]) {
     zarbin::WidgetPrompts prompts;
     app.setPrompts(&prompts);
 
-    zarbin::RunValues& values = zarbin::runValues();
+    zarbin::RunValues values;
     zarbin::setApplicationTitle(values); // task bar text; window captions stay as each window sets them
     std::unique_ptr<zarbin::Database> db =
         zarbin::startUp(QApplication::applicationDirPath(), prompts, values);
     if (!db) return 1;
 
+    zarbin::Settings settings; // the user's own
+    const zarbin::AppContext context{*db, prompts, values, settings};
     zarbin::MainWindowLaunchers launchers;
-    zarbin::TfmMain window(*db, prompts, values, std::move(launchers));
+    zarbin::TfmMain window(context, std::move(launchers));
     prompts.setParent(&window);
     window.show();
     window.activate();

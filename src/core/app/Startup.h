@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/RunValues.h"
+
 #include <QDate>
 #include <QString>
 
@@ -9,17 +11,6 @@ namespace zarbin {
 
 class Database;
 class Prompts;
-
-// Values set once at start-up and read all over the program.
-struct RunValues {
-    QString ProgPath; // the program's folder, ending with "/"
-    QString DataPath; // ProgPath + "DATA"
-    QDate StartDate;  // today, taken once before the database is opened
-    double ProgVer = 1.8;
-    quint16 ProgBuild = 5;
-    double VerBD = 0; // the database version read at start-up
-    QString OrgName;
-};
 
 // The program's one set of run-wide values.
 RunValues& runValues();

@@ -161,19 +161,19 @@ QString removeActQuestion(int nomer, const QDate& data) {
     return QString::fromUtf8("Удалить акт № %1 от %2?").arg(nomer).arg(dateText(data));
 }
 
-bool DeleteSmeta(Database& db, Prompts& prompts, int mode, qint64 key) {
+bool DeleteSmeta(Database& db, Prompts& prompts, DeleteMode mode, qint64 key) {
     const QVariantMap estimate = key > 0 ? readRow(db, "smeta", key) : QVariantMap();
     if (estimate.isEmpty()) return false;
     const int nomer = estimate.value("Nomer").toInt();
 
-    if (mode == RestoreMode) {
+    if (mode == DeleteMode::Restore) {
         if (!isArchived(estimate)) return false;
         Transaction transaction(db);
         updateRow(db, "smeta", key, {{"Arh", false}});
         transaction.commit();
         return true;
     }
-    if (mode != DeleteMode) return false;
+    if (mode != DeleteMode::Delete) return false;
 
     if (!isArchived(estimate)) {
         if (!prompts.confirm(archiveEstimateQuestion(nomer, rowDate(estimate)))) return false;
@@ -190,8 +190,8 @@ bool DeleteSmeta(Database& db, Prompts& prompts, int mode, qint64 key) {
     return true;
 }
 
-bool DeleteAkt(Database& db, Prompts& prompts, int mode, qint64 key) {
-    if (mode != DeleteMode || key <= 0) return false;
+bool DeleteAkt(Database& db, Prompts& prompts, DeleteMode mode, qint64 key) {
+    if (mode != DeleteMode::Delete || key <= 0) return false;
     const QVariantMap act = readRow(db, "akt", key);
     if (act.isEmpty()) return false;
     if (!prompts.confirm(removeActQuestion(act.value("Nomer").toInt(), rowDate(act)))) return false;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/estimates/EstimateSession.h" // nextEstimateNumber
+#include "core/lists/LauncherModes.h"
 
 #include <QDate>
 #include <QString>
@@ -9,10 +10,6 @@ namespace zarbin {
 
 class Database;
 class Prompts;
-
-// Modes of the delete operations.
-inline constexpr int DeleteMode = 1;
-inline constexpr int RestoreMode = 2;
 
 // Makes a new estimate as a copy of estimate `key`: numbered in the year of `startDate` and dated
 // `today` like a new estimate, not archived, with copies of its lines, sections, additional
@@ -28,15 +25,15 @@ struct EstimateBelongings {
 };
 EstimateBelongings estimateBelongings(Database& db, qint64 key);
 
-// Mode 1 on a current estimate: after the user agrees, archives it. Mode 1 on an archived estimate:
+// Delete on a current estimate: after the user agrees, archives it. Delete on an archived estimate:
 // after the user agrees, removes it for good together with its lines, sections, additional
 // calculations and their base sets, characteristics, schedule, and its acts with their lines.
-// Mode 2: restores an archived estimate (clears `Arh`) without asking. True when the list must be
+// Restore: restores an archived estimate (clears `Arh`) without asking. True when the list must be
 // re-read. One transaction.
-bool DeleteSmeta(Database& db, Prompts& prompts, int mode, qint64 key);
+bool DeleteSmeta(Database& db, Prompts& prompts, DeleteMode mode, qint64 key);
 
-// Mode 1: after the user agrees, removes the act with its lines. True when the list must be re-read.
-bool DeleteAkt(Database& db, Prompts& prompts, int mode, qint64 key);
+// Delete: after the user agrees, removes the act with its lines. True when the list must be re-read.
+bool DeleteAkt(Database& db, Prompts& prompts, DeleteMode mode, qint64 key);
 
 // Questions asked before deleting.
 QString archiveEstimateQuestion(int nomer, const QDate& data);

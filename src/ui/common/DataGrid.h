@@ -169,6 +169,9 @@ public:
     QVariant value(int row, const QString& field) const;
     void setValue(int row, const QString& field, const QVariant& value);
     qint64 keyOf(int row) const;
+    // The row shown right after `row` (grouping and all), or right before it when it is the last
+    // one shown: where a list goes when `row` leaves it. -1 when there is no other row.
+    int neighbourRow(int row) const;
     // Appends one row, makes it current and returns its index.
     int appendRow(GridRow row);
     void removeRow(int row);

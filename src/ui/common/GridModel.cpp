@@ -59,18 +59,18 @@ void GridModel::rebuild() {
 }
 
 void GridModel::appendRow(GridRow row) {
-    row.values.resize(columns.size());
-    if (!grouping.empty()) {
-        rows.push_back(std::move(row));
+    row.values.resize(m_columns.size());
+    if (!m_grouping.empty()) {
+        m_rows.push_back(std::move(row));
         rebuild();
         return;
     }
     const int at = int(m_nodes[0].children.size());
     beginInsertRows({}, at, at);
-    rows.push_back(std::move(row));
+    m_rows.push_back(std::move(row));
     Node node;
     node.parent = 0;
-    node.row = int(rows.size()) - 1;
+    node.row = int(m_rows.size()) - 1;
     node.position = at;
     m_nodes.push_back(node);
     m_nodes[0].children.push_back(int(m_nodes.size()) - 1);
@@ -94,9 +94,9 @@ bool lessForGrouping(const QVariant& a, const QString& ta, const QVariant& b, co
 void GridModel::buildNodes() {
     m_nodes.clear();
     m_nodes.push_back(Node{});
-    m_nodeOfRow.assign(rows.size(), -1);
-    for (auto& r : rows)
-        r.values.resize(columns.size());
+    m_nodeOfRow.assign(m_rows.size(), -1);
+    for (auto& r : m_rows)
+        r.values.resize(m_columns.size());
 
     auto addNode = [this](int parent, Node node) {
         node.parent = parent;
@@ -108,10 +108,10 @@ void GridModel::buildNodes() {
     };
 
     std::vector<int> levelColumns;
-    for (const auto& level : grouping) {
+    for (const auto& level : m_grouping) {
         int c = -1;
-        for (size_t i = 0; i < columns.size(); ++i)
-            if (columns[i].field.compare(level.field, Qt::CaseInsensitive) == 0) c = int(i);
+        for (size_t i = 0; i < m_columns.size(); ++i)
+            if (m_columns[i].field.compare(level.field, Qt::CaseInsensitive) == 0) c = int(i);
         if (c >= 0) levelColumns.push_back(c);
         if (levelColumns.size() == 2) break;
     }
@@ -128,7 +128,7 @@ void GridModel::buildNodes() {
                 return;
             }
             const int column = levelColumns[depth];
-            const GroupLevel& level = grouping[depth];
+            const GroupLevel& level = m_grouping[depth];
             struct Group {
                 QVariant value;
                 QString caption;
@@ -137,7 +137,7 @@ void GridModel::buildNodes() {
             std::vector<Group> groups;
             QHash<QString, int> byCaption;
             for (int r : members) {
-                const QVariant& v = rows[size_t(r)].values[size_t(column)];
+                const QVariant& v = m_rows[size_t(r)].values[size_t(column)];
                 const QString caption = level.caption ? level.caption(v) : displayText(r, column);
                 auto it = byCaption.find(caption);
                 if (it == byCaption.end()) {
@@ -160,14 +160,14 @@ void GridModel::buildNodes() {
             }
         };
 
-    std::vector<int> all(rows.size());
-    for (size_t i = 0; i < rows.size(); ++i)
+    std::vector<int> all(m_rows.size());
+    for (size_t i = 0; i < m_rows.size(); ++i)
         all[i] = int(i);
-    m_nodes.reserve(rows.size() + 1);
+    m_nodes.reserve(m_rows.size() + 1);
     place(0, all, 0);
 
     m_order.clear();
-    m_order.reserve(rows.size());
+    m_order.reserve(m_rows.size());
     std::function<void(int)> walk = [&](int node) {
         for (int child : m_nodes[size_t(node)].children) {
             if (m_nodes[size_t(child)].row >= 0)
@@ -177,7 +177,7 @@ void GridModel::buildNodes() {
         }
     };
     walk(0);
-    m_position.assign(rows.size(), 0);
+    m_position.assign(m_rows.size(), 0);
     for (size_t i = 0; i < m_order.size(); ++i)
         m_position[size_t(m_order[i])] = int(i);
 }
@@ -206,7 +206,7 @@ QModelIndex GridModel::indexOfRow(int row, int column) const {
 }
 
 QString GridModel::formatValue(int column, const QVariant& value) const {
-    const GridColumn& col = columns[size_t(column)];
+    const GridColumn& col = m_columns[size_t(column)];
     if (col.display) return col.display(value);
     if (col.kind != GridColumnKind::Text) return {};
     if (value.isNull() || !value.isValid()) return {};
@@ -264,12 +264,13 @@ QString GridModel::formatValue(int column, const QVariant& value) const {
 }
 
 QString GridModel::displayText(int row, int column) const {
-    if (row < 0 || size_t(row) >= rows.size() || column < 0 || size_t(column) >= columns.size()) return {};
-    return formatValue(column, rows[size_t(row)].values[size_t(column)]);
+    if (row < 0 || size_t(row) >= m_rows.size() || column < 0 || size_t(column) >= m_columns.size())
+        return {};
+    return formatValue(column, m_rows[size_t(row)].values[size_t(column)]);
 }
 
 Qt::Alignment GridModel::alignmentOf(int column) const {
-    const GridColumn& col = columns[size_t(column)];
+    const GridColumn& col = m_columns[size_t(column)];
     if (col.alignment) return col.alignment | Qt::AlignVCenter;
     if (col.kind != GridColumnKind::Text) return Qt::AlignCenter;
     switch (col.format) {
@@ -283,7 +284,7 @@ Qt::Alignment GridModel::alignmentOf(int column) const {
 }
 
 QModelIndex GridModel::index(int row, int column, const QModelIndex& parent) const {
-    if (column < 0 || size_t(column) >= columns.size() || row < 0) return {};
+    if (column < 0 || size_t(column) >= m_columns.size() || row < 0) return {};
     const int p = nodeOf(parent);
     if (parent.isValid() && parent.column() != 0) return {};
     const auto& children = m_nodes[size_t(p)].children;
@@ -302,7 +303,7 @@ int GridModel::rowCount(const QModelIndex& parent) const {
 }
 
 int GridModel::columnCount(const QModelIndex&) const {
-    return int(columns.size());
+    return int(m_columns.size());
 }
 
 QVariant GridModel::data(const QModelIndex& index, int role) const {
@@ -311,7 +312,7 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
     const int column = index.column();
     if (node.row < 0) {
         // A group row spans the grid and shows its caption from whichever column comes first.
-        const GroupLevel& level = grouping[size_t(node.level - 1)];
+        const GroupLevel& level = m_grouping[size_t(node.level - 1)];
         switch (role) {
         case Qt::DisplayRole:
             return node.caption;
@@ -327,8 +328,8 @@ QVariant GridModel::data(const QModelIndex& index, int role) const {
             return {};
         }
     }
-    const GridRow& row = rows[size_t(node.row)];
-    const GridColumn& col = columns[size_t(column)];
+    const GridRow& row = m_rows[size_t(node.row)];
+    const GridColumn& col = m_columns[size_t(column)];
     const QVariant& value = row.values[size_t(column)];
     switch (role) {
     case Qt::DisplayRole:
@@ -369,13 +370,13 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     const int row = dataRow(index);
     if (row < 0) return false;
     const int column = index.column();
-    const GridColumn& col = columns[size_t(column)];
+    const GridColumn& col = m_columns[size_t(column)];
     QVariant stored;
     if (role == Qt::CheckStateRole && col.kind == GridColumnKind::CheckBox) {
         stored = value.toInt() == Qt::Checked;
     } else if (role == Qt::EditRole) {
         stored = value;
-        const QVariant& old = rows[size_t(row)].values[size_t(column)];
+        const QVariant& old = m_rows[size_t(row)].values[size_t(column)];
         // Numbers typed as text keep their kind; a date edited keeps the stored form of dates.
         if (value.typeId() == QMetaType::QString &&
             (col.format == GridFormat::Number || col.format == GridFormat::Money ||
@@ -397,9 +398,9 @@ bool GridModel::setData(const QModelIndex& index, const QVariant& value, int rol
     } else {
         return false;
     }
-    rows[size_t(row)].values[size_t(column)] = stored;
+    m_rows[size_t(row)].values[size_t(column)] = stored;
     emit dataChanged(index, index);
-    if (onEdited) onEdited(row, column);
+    if (m_onEdited) m_onEdited(row, column);
     return true;
 }
 
@@ -407,9 +408,9 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
     if (!index.isValid()) return Qt::NoItemFlags;
     Qt::ItemFlags f = Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     if (m_nodes[index.internalId()].row < 0) return f;
-    if (dragRows) f |= Qt::ItemIsDragEnabled;
-    const GridColumn& col = columns[size_t(index.column())];
-    if (editable && !col.readOnly && !col.display) {
+    if (m_dragRows) f |= Qt::ItemIsDragEnabled;
+    const GridColumn& col = m_columns[size_t(index.column())];
+    if (m_editable && !col.readOnly && !col.display) {
         if (col.kind == GridColumnKind::CheckBox)
             f |= Qt::ItemIsUserCheckable;
         else if (col.kind == GridColumnKind::Text)
@@ -419,8 +420,8 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
 }
 
 QVariant GridModel::headerData(int section, Qt::Orientation orientation, int role) const {
-    if (orientation != Qt::Horizontal || section < 0 || size_t(section) >= columns.size()) return {};
-    const GridColumn& col = columns[size_t(section)];
+    if (orientation != Qt::Horizontal || section < 0 || size_t(section) >= m_columns.size()) return {};
+    const GridColumn& col = m_columns[size_t(section)];
     switch (role) {
     case Qt::DisplayRole:
         return col.title;
@@ -447,10 +448,20 @@ QMimeData* GridModel::mimeData(const QModelIndexList& indexes) const {
     dragged.erase(std::unique(dragged.begin(), dragged.end()), dragged.end());
     QStringList keys;
     for (int r : dragged)
-        if (keyColumn >= 0) keys << QString::number(rows[size_t(r)].values[size_t(keyColumn)].toLongLong());
+        if (m_keyColumn >= 0)
+            keys << QString::number(m_rows[size_t(r)].values[size_t(m_keyColumn)].toLongLong());
     auto* data = new QMimeData;
     data->setData(DataGrid::rowKeysMimeType(), keys.join(',').toUtf8());
     return data;
+}
+
+void GridModel::setCellValue(int row, int column, const QVariant& value) {
+    m_rows[size_t(row)].values[size_t(column)] = value;
+    valueChanged(row, column);
+}
+
+void GridModel::removeRowAt(int row) {
+    m_rows.erase(m_rows.begin() + row);
 }
 
 void GridModel::valueChanged(int row, int column) {

@@ -23,13 +23,24 @@ public:
 
     explicit GridModel(QObject* parent = nullptr);
 
-    std::vector<GridColumn> columns;
-    std::vector<GridRow> rows;
-    std::vector<GroupLevel> grouping;
-    bool editable = false;
-    bool dragRows = false;
-    int keyColumn = -1;
-    std::function<void(int row, int column)> onEdited;
+    // What the model shows; after changing columns, rows or grouping call rebuild().
+    const std::vector<GridColumn>& columns() const { return m_columns; }
+    GridColumn& column(int column) { return m_columns[size_t(column)]; }
+    void setColumns(std::vector<GridColumn> columns) { m_columns = std::move(columns); }
+    const std::vector<GridRow>& rows() const { return m_rows; }
+    void setRows(std::vector<GridRow> rows) { m_rows = std::move(rows); }
+    void removeRowAt(int row);
+    // Changes one value and tells the views.
+    void setCellValue(int row, int column, const QVariant& value);
+    const std::vector<GroupLevel>& grouping() const { return m_grouping; }
+    void setGrouping(std::vector<GroupLevel> levels) { m_grouping = std::move(levels); }
+    bool isEditable() const { return m_editable; }
+    void setEditable(bool editable) { m_editable = editable; }
+    bool dragsRows() const { return m_dragRows; }
+    void setDragRows(bool on) { m_dragRows = on; }
+    void setKeyColumn(int column) { m_keyColumn = column; }
+    // Told of every value the user edited in place.
+    void setOnEdited(std::function<void(int row, int column)> onEdited) { m_onEdited = std::move(onEdited); }
 
     // Rebuilds the group tree after rows, columns or grouping changed (a model reset).
     void rebuild();
@@ -65,6 +76,14 @@ public:
 
 private:
     void buildNodes();
+
+    std::vector<GridColumn> m_columns;
+    std::vector<GridRow> m_rows;
+    std::vector<GroupLevel> m_grouping;
+    bool m_editable = false;
+    bool m_dragRows = false;
+    int m_keyColumn = -1;
+    std::function<void(int row, int column)> m_onEdited;
 
     std::vector<Node> m_nodes;
     std::vector<int> m_nodeOfRow;

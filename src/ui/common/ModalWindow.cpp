@@ -6,11 +6,13 @@
 
 namespace zarbin {
 
-ModalWindow::ModalWindow(QWidget* parent, const QString& placementName)
+ModalWindow::ModalWindow(QWidget* parent, const QString& placementName, Settings* settings)
     : QDialog(parent ? parent : activeWindowForDialogs()) {
     setModal(true);
     setWindowFlag(Qt::WindowContextHelpButtonHint, false);
-    if (!placementName.isEmpty()) m_placement = std::make_unique<WindowPlacement>(placementName);
+    if (placementName.isEmpty()) return;
+    m_placement = settings ? std::make_unique<WindowPlacement>(placementName, *settings)
+                           : std::make_unique<WindowPlacement>(placementName);
 }
 
 ModalWindow::~ModalWindow() = default;

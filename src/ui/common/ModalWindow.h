@@ -6,6 +6,7 @@
 
 namespace zarbin {
 
+class Settings;
 class WindowPlacement;
 
 // The way every window but the main one lives: made when it is opened, shown modally over the
@@ -20,7 +21,10 @@ class WindowPlacement;
 class ModalWindow : public QDialog {
     Q_OBJECT
 public:
-    explicit ModalWindow(QWidget* parent = nullptr, const QString& placementName = {});
+    // The placement is kept in `settings` (a running program's, from its context), by default in
+    // the user's own settings.
+    explicit ModalWindow(QWidget* parent = nullptr, const QString& placementName = {},
+                         Settings* settings = nullptr);
     ~ModalWindow() override;
 
     qint64 resultKey() const { return m_resultKey; }

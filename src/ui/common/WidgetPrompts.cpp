@@ -1,5 +1,7 @@
 #include "ui/common/WidgetPrompts.h"
 
+#include "ui/common/ModalWindow.h"
+
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
@@ -62,11 +64,16 @@ void WidgetPrompts::nameButtonsInRussian(QMessageBox& box) {
         if (QAbstractButton* b = box.button(which)) b->setText(QString::fromUtf8(text));
 }
 
+QWidget* WidgetPrompts::dialogParent() const {
+    if (QWidget* active = activeWindowForDialogs()) return active;
+    return m_parent;
+}
+
 Answer WidgetPrompts::message(MessageKind kind, const QString& text, Buttons buttons) {
     // Texts keep their old line breaks (CR CR LF); a dialog shows them as one line break.
     QString shown = text;
     shown.replace("\r\r\n", "\n").replace("\r\n", "\n");
-    QMessageBox box(iconOf(kind), captionOf(kind), shown, buttonsOf(buttons), m_parent);
+    QMessageBox box(iconOf(kind), captionOf(kind), shown, buttonsOf(buttons), dialogParent());
     nameButtonsInRussian(box);
     // Enter answers with the first button (OK or Да), Escape with the safe one, as users expect.
     box.setDefaultButton(buttons == Buttons::Ok ? QMessageBox::Ok : QMessageBox::Yes);
@@ -97,7 +104,7 @@ Answer WidgetPrompts::message(MessageKind kind, const QString& text, Buttons but
 
 std::optional<QString> WidgetPrompts::input(const QString& caption, const QString& prompt,
                                             const QString& initial) {
-    QInputDialog dialog(m_parent);
+    QInputDialog dialog(dialogParent());
     dialog.setWindowTitle(caption);
     dialog.setLabelText(prompt);
     dialog.setTextValue(initial);
@@ -109,11 +116,11 @@ std::optional<QString> WidgetPrompts::input(const QString& caption, const QStrin
 }
 
 QString WidgetPrompts::openFile(const QString& caption, const QString& directory, const QString& filter) {
-    return QFileDialog::getOpenFileName(m_parent, caption, directory, filter);
+    return QFileDialog::getOpenFileName(dialogParent(), caption, directory, filter);
 }
 
 std::optional<QColor> WidgetPrompts::chooseColour(const QColor& initial) {
-    const QColor colour = QColorDialog::getColor(initial, m_parent, QString::fromUtf8("Выбор цвета"));
+    const QColor colour = QColorDialog::getColor(initial, dialogParent(), QString::fromUtf8("Выбор цвета"));
     if (!colour.isValid()) return std::nullopt;
     return colour;
 }

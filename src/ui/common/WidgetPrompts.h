@@ -7,11 +7,15 @@ class QWidget;
 
 namespace zarbin {
 
-// Prompts shown as modal Qt dialogs over `parent`.
+// Prompts shown as modal Qt dialogs over the window the user works in: the modal window on top
+// when there is one, else the active window, else `parent` (the main window), so that a box never
+// opens behind a modal window.
 class WidgetPrompts : public Prompts {
 public:
     explicit WidgetPrompts(QWidget* parent = nullptr) : m_parent(parent) {}
     void setParent(QWidget* parent) { m_parent = parent; }
+    // The window the next dialog is shown over.
+    QWidget* dialogParent() const;
 
     Answer message(MessageKind kind, const QString& text, Buttons buttons) override;
     std::optional<QString> input(const QString& caption, const QString& prompt,

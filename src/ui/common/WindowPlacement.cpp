@@ -1,5 +1,7 @@
 #include "ui/common/WindowPlacement.h"
 
+#include "core/base/Settings.h"
+
 #include <QGuiApplication>
 #include <QScreen>
 #include <QSettings>
@@ -15,6 +17,10 @@ WindowPlacement::WindowPlacement(const QString& windowName, QSettings* settings)
         settings = m_own.get();
     }
     m_settings = settings;
+}
+
+WindowPlacement::WindowPlacement(const QString& windowName, Settings& settings)
+    : WindowPlacement(windowName, &settings.store()) {
 }
 
 WindowPlacement::~WindowPlacement() {

@@ -10,6 +10,8 @@ class QWidget;
 
 namespace zarbin {
 
+class Settings;
+
 // Where a window was and how it looked, kept per user between runs: position, size, the
 // maximised state and any named properties (view options, splitter widths, ...). Each window has
 // its own section named after it ("TfmMain"). Stored through QSettings in the user's
@@ -18,6 +20,8 @@ class WindowPlacement {
 public:
     // `settings` is for tests; by default the user's own settings of the program are used.
     explicit WindowPlacement(const QString& windowName, QSettings* settings = nullptr);
+    // In the settings of a running program (its context's).
+    WindowPlacement(const QString& windowName, Settings& settings);
     ~WindowPlacement();
     WindowPlacement(const WindowPlacement&) = delete;
     WindowPlacement& operator=(const WindowPlacement&) = delete;

@@ -1,6 +1,8 @@
 #include "ui/mainwin/About.h"
 
-#include "core/app/Startup.h"
+#include "ui/mainwin/MainWindowTexts.h"
+
+#include "core/base/RunValues.h"
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
@@ -13,6 +15,8 @@
 
 namespace zarbin {
 
+namespace texts = mainwin_texts;
+
 QString versionText(double version) {
     if (version == 0) return "?";
     return QString::number(version, 'f', 1).replace(',', '.');
@@ -23,7 +27,7 @@ QString programVersionText(const RunValues& values) {
 }
 
 QString applicationTitle(const RunValues& values) {
-    return QString::fromUtf8("Зарбин ") + versionText(values.ProgVer);
+    return texts::ProductName + " " + versionText(values.ProgVer);
 }
 
 void setApplicationTitle(const RunValues& values) {
@@ -31,25 +35,24 @@ void setApplicationTitle(const RunValues& values) {
 }
 
 TfmAbout::TfmAbout(const RunValues& values, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QString::fromUtf8("О программе"));
+    setWindowTitle(texts::AboutCaption);
 
-    auto* product = new QLabel(QString::fromUtf8("Зарбин"), this);
+    auto* product = new QLabel(texts::ProductName, this);
     QFont big = product->font();
     big.setPointSizeF(big.pointSizeF() * 1.8);
     big.setBold(true);
     product->setFont(big);
     product->setAlignment(Qt::AlignCenter);
 
-    auto* purpose = new QLabel(
-        QString::fromUtf8("Сметы, акты выполненных работ и договоры\nстроительной организации"), this);
+    auto* purpose = new QLabel(texts::AboutPurpose, this);
     purpose->setAlignment(Qt::AlignCenter);
 
     auto* versions = new QGridLayout;
-    versions->addWidget(new QLabel(QString::fromUtf8("Версия программы:"), this), 0, 0);
+    versions->addWidget(new QLabel(texts::ProgramVersion, this), 0, 0);
     auto* program = new QLabel(programVersionText(values), this);
     program->setObjectName("lbProgVer");
     versions->addWidget(program, 0, 1);
-    versions->addWidget(new QLabel(QString::fromUtf8("Версия БД:"), this), 1, 0);
+    versions->addWidget(new QLabel(texts::DatabaseVersion, this), 1, 0);
     auto* database = new QLabel(versionText(values.VerBD), this);
     database->setObjectName("lbVerBD");
     versions->addWidget(database, 1, 1);
@@ -57,7 +60,7 @@ TfmAbout::TfmAbout(const RunValues& values, QWidget* parent) : QDialog(parent) {
     versions->setHorizontalSpacing(12);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* close = buttons->addButton(QString::fromUtf8("Закрыть"), QDialogButtonBox::AcceptRole);
+    QPushButton* close = buttons->addButton(texts::Close, QDialogButtonBox::AcceptRole);
     close->setDefault(true);
     buttons->setCenterButtons(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

@@ -1,19 +1,20 @@
 #include "ui/mainwin/MainWindow.h"
-#include "core/base/Text.h"
 
-#include "core/app/Startup.h"
-#include "core/base/Error.h"
 #include "core/base/Prompts.h"
+#include "core/base/RunValues.h"
+#include "core/base/Settings.h"
 #include "core/db/Constants.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 #include "core/estimates/EstimateCommands.h"
 #include "core/lists/GridColumns.h"
 #include "core/lists/Refs.h"
+#include "ui/common/CommandGuard.h"
 #include "ui/common/DataGrid.h"
 #include "ui/common/TfmRefs.h"
 #include "ui/common/WindowPlacement.h"
 #include "ui/mainwin/EstimateGrids.h"
+#include "ui/mainwin/MainWindowTexts.h"
 #include "ui/mainwin/SelectDatePeriod.h"
 #include "ui/mainwin/SelectGridColumns.h"
 
@@ -26,20 +27,29 @@
 
 namespace zarbin {
 
+namespace texts = mainwin_texts;
+
 namespace {
 
 const QString ContractorField = QStringLiteral("NameKontrTabl");
 
+// The window's place is kept by WindowPlacement; these are the View items kept beside it.
+const SettingKey<bool> ListViewSetting{"windows/TfmMain/properties/mmnListView", true};
+const SettingKey<bool> ContractorViewSetting{"windows/TfmMain/properties/mmnKontrView", false};
+const SettingKey<bool> TotalsSetting{"windows/TfmMain/properties/mmnTotals", false};
+const char* const PlacementName = "TfmMain";
+
 } // namespace
 
-TfmMain::TfmMain(Database& db, Prompts& prompts, RunValues& values, MainWindowLaunchers launchers,
-                 QWidget* parent)
-    : QMainWindow(parent), m_db(db), m_prompts(prompts), m_values(values), m_launchers(std::move(launchers)) {
+TfmMain::TfmMain(const AppContext& context, MainWindowLaunchers launchers, QWidget* parent)
+    : QMainWindow(parent), m_context(context), m_db(context.db), m_prompts(context.prompts),
+      m_values(context.values), m_launchers(std::move(launchers)), m_actions(this, context.prompts) {
     setObjectName("fmMain");
-    setWindowTitle(u("Зарбин"));
+    setWindowTitle(texts::ProductName);
     m_values.OrgName = GetConst(m_db, ConstName::OrgName);
 
     buildActions();
+    connectActions();
     buildTabs();
     buildMenus();
     buildToolBar();
@@ -53,18 +63,14 @@ TfmMain::~TfmMain() = default;
 
 // --- state --------------------------------------------------------------------------------------
 
-QAction* TfmMain::action(const QString& objectName) const {
-    return findChild<QAction*>(objectName);
-}
-
 bool TfmMain::archiveView() const {
-    return action("mmnArh")->isChecked();
+    return action(MainCommand::Archive)->isChecked();
 }
 bool TfmMain::contractorView() const {
-    return action("mmnKontrView")->isChecked();
+    return action(MainCommand::ContractorView)->isChecked();
 }
 bool TfmMain::totalsShown() const {
-    return action("mmnTotals")->isChecked();
+    return action(MainCommand::Totals)->isChecked();
 }
 TfmMain::Tab TfmMain::currentTab() const {
     return m_tabs->currentIndex() == 1 ? ActsTab : EstimatesTab;
@@ -107,28 +113,25 @@ void TfmMain::updateCommands() {
     const bool canAdd = estimates ? bool(m_launchers.editSmeta) : bool(m_launchers.editAkt) && hasSmeta;
     const bool canEdit = hasRow && (estimates ? bool(m_launchers.editSmeta) : bool(m_launchers.editAkt));
 
-    for (const char* name : {"mmnNew", "ppmAdd", "tbtAdd"})
-        action(name)->setEnabled(canAdd);
-    for (const char* name : {"mmnEdit", "ppmEdit", "tbtEdit"})
-        action(name)->setEnabled(canEdit);
-    for (const char* name : {"mmnDel", "ppmDel", "tbtDel"})
-        action(name)->setEnabled(hasRow);
-    for (const char* name : {"mmnCopy", "ppmCopy"})
-        action(name)->setEnabled(hasSmeta);
-    for (const char* name : {"mmnPrint", "ppmPrint", "tbtPrint"})
-        action(name)->setEnabled(bool(m_launchers.print) && hasRow);
-    action("ppmCopy")->setVisible(estimates);
-    action("tbtSelectGridColums")->setEnabled(estimates);
+    action(MainCommand::New)->setEnabled(canAdd);
+    action(MainCommand::Edit)->setEnabled(canEdit);
+    action(MainCommand::Delete)->setEnabled(hasRow);
+    action(MainCommand::Copy)->setEnabled(hasSmeta);
+    action(MainCommand::Print)->setEnabled(bool(m_launchers.print) && hasRow);
+    action(MainCommand::SelectColumns)->setEnabled(estimates);
 
-    const std::pair<const char*, bool> catalogues[] = {
-        {"mmnRabOpen", bool(m_launchers.showRab)},     {"tbtRab", bool(m_launchers.showRab)},
-        {"mmnTRab", bool(m_launchers.showTRab)},       {"mmnPokaz", bool(m_launchers.showPokaz)},
-        {"mmnKontr", bool(m_launchers.showKontr)},     {"tbtKontr", bool(m_launchers.showKontr)},
-        {"mmnReports", bool(m_launchers.showReports)}, {"mmnValues", bool(m_launchers.showValues)},
-        {"mmnReindex", bool(m_launchers.reindex)},     {"mmnPack", bool(m_launchers.pack)},
+    const std::pair<MainCommand, bool> catalogues[] = {
+        {MainCommand::WorksOpen, bool(m_launchers.showRab)},
+        {MainCommand::WorkTypes, bool(m_launchers.showTRab)},
+        {MainCommand::Indicators, bool(m_launchers.showPokaz)},
+        {MainCommand::Contractors, bool(m_launchers.showKontr)},
+        {MainCommand::PrintForms, bool(m_launchers.showReports)},
+        {MainCommand::Parameters, bool(m_launchers.showValues)},
+        {MainCommand::Reindex, bool(m_launchers.reindex)},
+        {MainCommand::Pack, bool(m_launchers.pack)},
     };
-    for (const auto& [name, enabled] : catalogues)
-        action(name)->setEnabled(enabled);
+    for (const auto& [command, enabled] : catalogues)
+        action(command)->setEnabled(enabled);
 }
 
 QMenu* TfmMain::popupMenuFor(DataGrid* grid) {
@@ -138,7 +141,9 @@ QMenu* TfmMain::popupMenuFor(DataGrid* grid) {
         const EstimateRow* current = estimateRow(m_grSmeta->recordKey());
         archived = current && current->Arh;
     }
-    action("ppmRestore")->setVisible(archived);
+    action(MainCommand::Restore)->setVisible(archived);
+    // "Добавить копированием" is offered on the tab "Сметы" only; the main menu keeps it.
+    action(MainCommand::Copy)->setVisible(currentTab() == EstimatesTab);
     return m_popup;
 }
 
@@ -146,13 +151,9 @@ QMenu* TfmMain::popupMenuFor(DataGrid* grid) {
 
 void TfmMain::activate() {
     if (m_firstActivation) {
-        try {
-            m_period = loadPeriod(m_db, m_values.StartDate);
-        } catch (const Error& e) {
-            m_prompts.error(e.text());
+        if (!runCommand(m_prompts, [this] { m_period = loadPeriod(m_db, m_values.StartDate); }))
             return; // tried again at the next activation
-        }
-        action("mmnListView")->setChecked(true);
+        action(MainCommand::ListView)->setChecked(true);
         m_firstActivation = false;
     }
     RefreshLists(0);
@@ -215,9 +216,9 @@ void TfmMain::refreshEstimates(qint64 key) {
     m_estimates = readEstimates(m_db, m_period, archiveView());
     m_grSmeta->reread(estimateGridRows(m_estimates), key);
     showGridColumn(*m_grSmeta, "Arh", archiveView(), shownWidth(m_grSmeta, "Arh"));
-    m_status1->setText(u("Сметы за период с ") + shortDate(m_period.first) + u(" по ") +
+    m_status1->setText(texts::EstimatesOfPeriod + shortDate(m_period.first) + texts::PeriodTo +
                        shortDate(m_period.last));
-    m_status2->setText(u("Всего смет: ") + QString::number(m_estimates.size()));
+    m_status2->setText(texts::EstimatesCount + QString::number(m_estimates.size()));
 }
 
 void TfmMain::refreshActs(qint64 key) {
@@ -228,12 +229,12 @@ void TfmMain::refreshActs(qint64 key) {
 
     if (ofEstimate) {
         m_acts = readActsOfEstimate(m_db, kodSmeta);
-        m_status1->setText(estimate ? u("Все акты по смете №") + QString::number(estimate->Nomer) +
-                                          u(" от ") + shortDate(estimate->Data)
+        m_status1->setText(estimate ? texts::ActsOfEstimateStatus + QString::number(estimate->Nomer) +
+                                          texts::DatedOn + shortDate(estimate->Data)
                                     : QString());
     } else {
         m_acts = readActsOfPeriod(m_db, m_period);
-        m_status1->setText(u("Акты за период с ") + shortDate(m_period.first) + u(" по ") +
+        m_status1->setText(texts::ActsOfPeriod + shortDate(m_period.first) + texts::PeriodTo +
                            shortDate(m_period.last));
     }
     m_grAkt->reread(actGridRows(m_acts), key);
@@ -243,8 +244,8 @@ void TfmMain::refreshActs(qint64 key) {
 
     if (estimate) {
         m_status2->clear();
-        QString caption =
-            u(" Акты по смете №") + QString::number(estimate->Nomer) + u(" от ") + shortDate(estimate->Data);
+        QString caption = texts::ActsCaption + QString::number(estimate->Nomer) + texts::DatedOn +
+                          shortDate(estimate->Data);
         if (!estimate->NameStroyki.trimmed().isEmpty()) caption += " - " + estimate->NameStroyki;
         m_lbAktCaption->setText(caption);
         m_lbAktCaption->setToolTip(caption.trimmed());
@@ -258,12 +259,12 @@ void TfmMain::refreshActs(qint64 key) {
 void TfmMain::addClick() {
     if (currentTab() == EstimatesTab) {
         if (!m_launchers.editSmeta) return;
-        const qint64 r = m_launchers.editSmeta(0, 0);
+        const qint64 r = m_launchers.editSmeta(EditMode::New, 0);
         reactivate(r > 0 ? r : 0);
     } else {
         const qint64 kodSmeta = currentEstimateKey();
         if (!m_launchers.editAkt || kodSmeta <= 0) return;
-        const qint64 r = m_launchers.editAkt(0, kodSmeta);
+        const qint64 r = m_launchers.editAkt(EditMode::New, kodSmeta);
         reactivate(r > 0 ? r : 0);
     }
 }
@@ -272,12 +273,12 @@ void TfmMain::editClick() {
     if (currentTab() == EstimatesTab) {
         const qint64 key = m_grSmeta->recordKey();
         if (!m_launchers.editSmeta || key <= 0) return;
-        m_launchers.editSmeta(1, key);
+        m_launchers.editSmeta(EditMode::Existing, key);
         reactivate(key);
     } else {
         const qint64 key = m_grAkt->currentKey();
         if (!m_launchers.editAkt || key <= 0) return;
-        m_launchers.editAkt(1, key);
+        m_launchers.editAkt(EditMode::Existing, key);
         reactivate(0);
     }
 }
@@ -286,65 +287,43 @@ void TfmMain::copyClick() {
     const qint64 key = currentEstimateKey();
     if (key <= 0) return;
     qint64 copy = 0;
-    try {
-        copy = CopySmeta(m_db, key, m_values.StartDate, QDate::currentDate());
-    } catch (const Error& e) {
-        m_prompts.error(e.text());
-    }
+    runCommand(m_prompts, [&] { copy = CopySmeta(m_db, key, m_values.StartDate, QDate::currentDate()); });
     // The tab shown stays. The estimates list is re-read on the copy; the acts list is re-read in
     // place, as the new key names an estimate and not an act (the copy shows under "Сметы").
     reactivate(copy > 0 && currentTab() == EstimatesTab ? copy : 0);
 }
 
+qint64 TfmMain::neighbourKey(const DataGrid& grid, int row) {
+    return grid.keyOf(grid.neighbourRow(row));
+}
+
 void TfmMain::deleteClick() {
-    if (currentTab() == EstimatesTab) {
-        const int row = m_grSmeta->recordRow();
-        const qint64 key = m_grSmeta->recordKey();
-        if (row < 0 || key <= 0) return;
-        bool changed = false;
-        try {
-            changed = DeleteSmeta(m_db, m_prompts, DeleteMode, key);
-        } catch (const Error& e) {
-            m_prompts.error(e.text());
-        }
-        if (!changed) return;
-        // A removed estimate, or one archived while archived ones are hidden, leaves the list:
-        // the neighbour below (above, for the last row) becomes current.
+    const bool estimates = currentTab() == EstimatesTab;
+    DataGrid& grid = estimates ? *m_grSmeta : *m_grAkt;
+    const int row = estimates ? grid.recordRow() : grid.currentRow();
+    const qint64 key = grid.keyOf(row);
+    if (row < 0 || key <= 0) return;
+    bool changed = false;
+    runCommand(m_prompts, [&] {
+        changed = estimates ? DeleteSmeta(m_db, m_prompts, DeleteMode::Delete, key)
+                            : DeleteAkt(m_db, m_prompts, DeleteMode::Delete, key);
+    });
+    if (!changed) return;
+    // A removed row, or an estimate archived while archived ones are hidden, leaves the list: the
+    // neighbour shown below it (above it, for the last one) becomes current.
+    bool stillListed = false;
+    if (estimates) {
         const QVariantMap now = readRow(m_db, "smeta", key);
-        const bool stillListed = !now.isEmpty() && (archiveView() || now.value("Arh").toLongLong() == 0);
-        qint64 next = key;
-        if (!stillListed) {
-            const int count = m_grSmeta->rowCount();
-            const int neighbour = row + 1 < count ? row + 1 : row - 1;
-            next = neighbour >= 0 && neighbour < count ? m_grSmeta->keyOf(neighbour) : 0;
-        }
-        reactivate(next);
-    } else {
-        const int row = m_grAkt->currentRow();
-        const qint64 key = m_grAkt->currentKey();
-        if (row < 0 || key <= 0) return;
-        bool changed = false;
-        try {
-            changed = DeleteAkt(m_db, m_prompts, DeleteMode, key);
-        } catch (const Error& e) {
-            m_prompts.error(e.text());
-        }
-        if (!changed) return;
-        const int count = m_grAkt->rowCount();
-        const int neighbour = row + 1 < count ? row + 1 : row - 1;
-        reactivate(neighbour >= 0 && neighbour < count ? m_grAkt->keyOf(neighbour) : 0);
+        stillListed = !now.isEmpty() && (archiveView() || now.value("Arh").toLongLong() == 0);
     }
+    reactivate(stillListed ? key : neighbourKey(grid, row));
 }
 
 void TfmMain::restoreClick() {
     const qint64 key = m_grSmeta->recordKey();
     if (key <= 0) return;
     bool changed = false;
-    try {
-        changed = DeleteSmeta(m_db, m_prompts, RestoreMode, key);
-    } catch (const Error& e) {
-        m_prompts.error(e.text());
-    }
+    runCommand(m_prompts, [&] { changed = DeleteSmeta(m_db, m_prompts, DeleteMode::Restore, key); });
     if (changed) RefreshLists(key);
 }
 
@@ -369,12 +348,12 @@ void TfmMain::archiveClick() {
 }
 
 void TfmMain::setContractorView(bool on) {
-    action(on ? "mmnKontrView" : "mmnListView")->setChecked(true);
+    action(on ? MainCommand::ContractorView : MainCommand::ListView)->setChecked(true);
     RefreshLists(0);
 }
 
 void TfmMain::setTotalsShown(bool on) {
-    if (action("mmnTotals")->isChecked() != on) action("mmnTotals")->setChecked(on);
+    if (action(MainCommand::Totals)->isChecked() != on) action(MainCommand::Totals)->setChecked(on);
     m_grSmeta->setFooterVisible(on);
 }
 
@@ -403,11 +382,7 @@ void TfmMain::storeGridColumns() {
 }
 
 void TfmMain::closeEvent(QCloseEvent* event) {
-    try {
-        storeGridColumns();
-    } catch (const Error& e) {
-        m_prompts.error(e.text());
-    }
+    runCommand(m_prompts, [this] { storeGridColumns(); });
     storePlacement();
     event->accept();
 }
@@ -415,21 +390,21 @@ void TfmMain::closeEvent(QCloseEvent* event) {
 // The window's place and the check states of the three View items; the first activation puts
 // the list view back, so of those only the totals row really lasts between runs.
 void TfmMain::restorePlacement() {
-    WindowPlacement placement("TfmMain");
-    placement.restore(*this);
-    const bool byKontr = placement.value("mmnKontrView", false).toBool();
-    action("mmnListView")->setChecked(placement.value("mmnListView", !byKontr).toBool());
-    action("mmnKontrView")->setChecked(byKontr);
-    action("mmnTotals")->setChecked(placement.value("mmnTotals", false).toBool());
+    Settings& settings = m_context.settings;
+    WindowPlacement(PlacementName, settings).restore(*this);
+    const bool byKontr = settings.value(ContractorViewSetting);
+    action(MainCommand::ListView)->setChecked(settings.value(ListViewSetting) && !byKontr);
+    action(MainCommand::ContractorView)->setChecked(byKontr);
+    action(MainCommand::Totals)->setChecked(settings.value(TotalsSetting));
 }
 
 void TfmMain::storePlacement() {
-    WindowPlacement placement("TfmMain");
-    placement.save(*this);
-    placement.setValue("mmnListView", action("mmnListView")->isChecked());
-    placement.setValue("mmnKontrView", contractorView());
-    placement.setValue("mmnTotals", totalsShown());
-    placement.sync();
+    Settings& settings = m_context.settings;
+    WindowPlacement(PlacementName, settings).save(*this);
+    settings.setValue(ListViewSetting, action(MainCommand::ListView)->isChecked());
+    settings.setValue(ContractorViewSetting, contractorView());
+    settings.setValue(TotalsSetting, totalsShown());
+    settings.sync();
 }
 
 } // namespace zarbin

@@ -1,7 +1,10 @@
 #pragma once
 
+#include "core/base/AppContext.h"
 #include "core/estimates/EstimateList.h"
+#include "core/lists/LauncherModes.h"
 #include "core/lists/Period.h"
+#include "ui/common/ActionRegistry.h"
 
 #include <QHash>
 #include <QMainWindow>
@@ -18,19 +21,46 @@ class QToolButton;
 
 namespace zarbin {
 
-class Database;
 class DataGrid;
-class Prompts;
 struct RefsSource;
-struct RunValues;
+
+// The commands of the main window, as its menus, tool bar, pop-up menu and keys offer them.
+enum class MainCommand {
+    New,
+    Copy,
+    Edit,
+    Delete,
+    Print,
+    Restore,
+    Archive,
+    Exit,
+    WorksOpen,
+    WorkTypes,
+    Indicators,
+    Contractors,
+    Vat,
+    Units,
+    Characteristics,
+    ListView,
+    ContractorView,
+    Totals,
+    PrintForms,
+    Parameters,
+    Reindex,
+    Pack,
+    Manual,
+    About,
+    SelectPeriod,
+    SelectColumns,
+};
 
 // The windows the main window opens that live in other parts of the program. A command whose
 // launcher is not set is shown disabled.
 struct MainWindowLaunchers {
-    // Estimate editor: mode 0 new (key 0), 1 the estimate `key`; the saved key or 0.
-    std::function<qint64(int mode, qint64 key)> editSmeta;
-    // Act editor: mode 0 a new act for the estimate `key`, 1 the act `key`; the saved key or 0.
-    std::function<qint64(int mode, qint64 key)> editAkt;
+    // Estimate editor: a new estimate (key 0) or the estimate `key`; the saved key or 0.
+    std::function<qint64(EditMode mode, qint64 key)> editSmeta;
+    // Act editor: a new act for the estimate `key`, or the act `key`; the saved key or 0.
+    std::function<qint64(EditMode mode, qint64 key)> editAkt;
     // Printing of the current estimate or act (`tab` 0 estimates, 1 acts) and of a general report.
     std::function<void(int tab, qint64 kodSmeta, qint64 kodAkt)> print;
     std::function<void(qint64 kodRep)> printGeneral;
@@ -44,8 +74,8 @@ class TfmMain : public QMainWindow {
 public:
     enum Tab { EstimatesTab = 0, ActsTab = 1 };
 
-    TfmMain(Database& db, Prompts& prompts, RunValues& values, MainWindowLaunchers launchers = {},
-            QWidget* parent = nullptr);
+    explicit TfmMain(const AppContext& context, MainWindowLaunchers launchers = {},
+                     QWidget* parent = nullptr);
     ~TfmMain() override;
 
     // What the window does each time it becomes active: at the first time it loads the period,
@@ -83,7 +113,7 @@ public:
     QString statusText(int panel) const;
     QString actsCaption() const;
     bool actsCaptionShown() const;
-    QAction* action(const QString& objectName) const;
+    QAction* action(MainCommand command) const { return m_actions[command]; }
     // The pop-up menu of a grid as it would open now.
     QMenu* popupMenuFor(DataGrid* grid);
     // The estimate the commands work on: the current act's on the tab "Акты" with the check box
@@ -95,6 +125,7 @@ protected:
 
 private:
     void buildActions();
+    void connectActions();
     void buildMenus();
     void buildToolBar();
     void buildTabs();
@@ -110,14 +141,19 @@ private:
     void restorePlacement();
     void storePlacement();
     const EstimateRow* estimateRow(qint64 key) const;
+    // The key to stand on after the row `row` of `grid` has left the list: the row shown below
+    // it, or above it when it was the last one shown (0: none).
+    static qint64 neighbourKey(const DataGrid& grid, int row);
     // The width a column of the estimates or acts grid takes when it is shown again: the stored
     // one, else the one it was made with.
     int shownWidth(DataGrid* grid, const QString& field) const;
 
+    AppContext m_context;
     Database& m_db;
     Prompts& m_prompts;
     RunValues& m_values;
     MainWindowLaunchers m_launchers;
+    ActionRegistry<MainCommand> m_actions;
 
     Period m_period;
     bool m_firstActivation = true;

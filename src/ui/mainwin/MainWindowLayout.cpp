@@ -1,16 +1,16 @@
-#include "core/base/Text.h"
 #include "ui/mainwin/MainWindow.h"
 
-#include "core/app/Startup.h"
+#include "core/base/RunValues.h"
 #include "core/db/Constants.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 #include "core/lists/Refs.h"
 #include "core/printing/ReportHost.h"
+#include "ui/common/CommandGuard.h"
 #include "ui/common/DataGrid.h"
-#include "ui/common/Icons.h"
 #include "ui/mainwin/About.h"
 #include "ui/mainwin/EstimateGrids.h"
+#include "ui/mainwin/MainWindowTexts.h"
 
 #include <QAction>
 #include <QActionGroup>
@@ -27,182 +27,162 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <optional>
+
 // How the main window is put together: its actions, menus, tool bar, tabs and status bar.
 namespace zarbin {
 
-namespace {
-
-const QString ManualFile = QString::fromUtf8("Руководство пользователя.pdf");
-
-QIcon toolIcon(const char* name) {
-    return appIcon(QString::fromLatin1(name));
-}
-
-} // namespace
+namespace texts = mainwin_texts;
 
 // --- building ---------------------------------------------------------------------------------
 
+// Every command with its texts, icon and key, in one place.
 void TfmMain::buildActions() {
-    auto make = [this](const char* name, const char* text, const QIcon& icon = {}) {
-        auto* a = new QAction(icon, u(text), this);
-        a->setObjectName(name);
-        return a;
+    using C = MainCommand;
+    const std::pair<MainCommand, CommandLook> looks[] = {
+        {C::New,
+         {.text = texts::CmdNew,
+          .icon = "add",
+          .hint = texts::CmdAdd,
+          .popupText = texts::CmdAdd,
+          .shortcut = QKeySequence(Qt::Key_Insert)}},
+        {C::Copy,
+         {.text = texts::CmdCopy,
+          .icon = "copy",
+          .popupText = texts::CmdAddByCopy,
+          .shortcut = QKeySequence(Qt::CTRL | Qt::Key_Insert)}},
+        {C::Edit, {.text = texts::CmdEdit, .icon = "edit"}},
+        {C::Delete, {.text = texts::CmdDelete, .icon = "delete", .shortcut = QKeySequence(Qt::Key_Delete)}},
+        {C::Print, {.text = texts::CmdPrint, .icon = "print"}},
+        {C::Restore, {.text = texts::CmdRestore, .icon = "restore"}},
+        {C::Archive, {.text = texts::CmdArchive, .checkable = true}},
+        {C::Exit, {.text = texts::CmdExit, .icon = "exit", .hint = texts::HintExit}},
+        {C::WorksOpen, {.text = texts::CmdWorksOpen, .icon = "works", .hint = texts::HintWorks}},
+        {C::WorkTypes, {.text = texts::CmdWorkTypes}},
+        {C::Indicators, {.text = texts::CmdIndicators}},
+        {C::Contractors, {.text = texts::CmdContractors, .icon = "contractors"}},
+        {C::Vat, {.text = texts::CmdVat}},
+        {C::Units, {.text = texts::CmdUnits}},
+        {C::Characteristics, {.text = texts::CmdCharacteristics}},
+        {C::ListView, {.text = texts::CmdListView, .checkable = true}},
+        {C::ContractorView, {.text = texts::CmdContractorView, .checkable = true}},
+        {C::Totals, {.text = texts::CmdTotals, .checkable = true}},
+        {C::PrintForms, {.text = texts::CmdPrintForms}},
+        {C::Parameters, {.text = texts::CmdParameters}},
+        {C::Reindex, {.text = texts::CmdReindex}},
+        {C::Pack, {.text = texts::CmdPack}},
+        {C::Manual, {.text = texts::CmdManual, .icon = "help"}},
+        {C::About, {.text = texts::CmdAbout, .icon = "help"}},
+        {C::SelectPeriod, {.text = texts::HintSelectPeriod, .icon = "period"}},
+        {C::SelectColumns, {.text = texts::HintSelectColumns, .icon = "columns"}},
     };
+    for (const auto& [command, look] : looks)
+        m_actions.add(command, look);
 
-    // Menu "Сметы"
-    connect(make("mmnNew", "&Новая", toolIcon("add")), &QAction::triggered, this, &TfmMain::addClick);
-    connect(make("mmnCopy", "&Копировать", toolIcon("copy")), &QAction::triggered, this, &TfmMain::copyClick);
-    connect(make("mmnEdit", "&Изменить", toolIcon("edit")), &QAction::triggered, this, &TfmMain::editClick);
-    connect(make("mmnDel", "&Удалить", toolIcon("delete")), &QAction::triggered, this, &TfmMain::deleteClick);
-    make("mmnPrint", "&Печать", toolIcon("print"));
-    QAction* arh = make("mmnArh", "&Архивные");
-    arh->setCheckable(true);
-    connect(arh, &QAction::triggered, this, &TfmMain::archiveClick);
-    connect(make("mmnExit", "В&ыход", toolIcon("exit")), &QAction::triggered, this, &QWidget::close);
-
-    // Menu "Справочники"
-    make("mmnRabOpen", "&Открыть");
-    make("mmnTRab", "&Типы работ/материалов");
-    make("mmnPokaz", "&Показатели");
-    make("mmnKontr", "&Контрагенты", toolIcon("contractors"));
-    connect(make("mmnNDS", "&НДС"), &QAction::triggered, this,
-            [this] { showRefsList(u("НДС"), refs::vatRates(), "Arh=False"); });
-    connect(make("mmnEdIzm", "&Единицы измерения"), &QAction::triggered, this,
-            [this] { showRefsList(u("Единицы измерения"), refs::units(), "Arh=False"); });
-    connect(make("mmnPokazDog", "&Характеристики договоров"), &QAction::triggered, this,
-            [this] { showRefsList(u("Характеристики договоров"), refs::characteristics(), "VidPOK=2"); });
-
-    // Menu "Вид"
     auto* views = new QActionGroup(this);
-    QAction* list = make("mmnListView", "Сметы &списком в хроналогическом порядке");
-    QAction* byKontr = make("mmnKontrView", "Сметы по &контрагентам");
-    for (QAction* a : {list, byKontr}) {
-        a->setCheckable(true);
-        views->addAction(a);
-    }
-    list->setChecked(true);
-    connect(list, &QAction::triggered, this, [this] { setContractorView(false); });
-    connect(byKontr, &QAction::triggered, this, [this] { setContractorView(true); });
-    QAction* totals = make("mmnTotals", "Показать &итог по таблице");
-    totals->setCheckable(true);
-    connect(totals, &QAction::toggled, this, &TfmMain::setTotalsShown);
+    views->addAction(action(C::ListView));
+    views->addAction(action(C::ContractorView));
+    action(C::ListView)->setChecked(true);
+    action(C::Manual)->setVisible(QFileInfo::exists(m_values.ProgPath + texts::ManualFile));
+}
 
-    // Menu "Настройки"
-    make("mmnReports", "&Печатные формы");
-    make("mmnValues", "П&араметры");
-    make("mmnReindex", "&Переиндексация");
-    make("mmnPack", "&Упаковать");
-
-    // Menu "?"
-    QAction* manual = make("mmnManual", "&Руководство по работе с программой", toolIcon("help"));
-    manual->setVisible(QFileInfo::exists(m_values.ProgPath + ManualFile));
-    connect(manual, &QAction::triggered, this,
-            [this] { QDesktopServices::openUrl(QUrl::fromLocalFile(m_values.ProgPath + ManualFile)); });
-    connect(make("mmnAbout", "&О программе", toolIcon("help")), &QAction::triggered, this, [this] {
+// What each command does; the registry shows any error it raises.
+void TfmMain::connectActions() {
+    using C = MainCommand;
+    m_actions.onTriggered(C::New, [this] { addClick(); });
+    m_actions.onTriggered(C::Copy, [this] { copyClick(); });
+    m_actions.onTriggered(C::Edit, [this] { editClick(); });
+    m_actions.onTriggered(C::Delete, [this] { deleteClick(); });
+    m_actions.onTriggered(C::Restore, [this] { restoreClick(); });
+    m_actions.onTriggered(C::Archive, [this] { archiveClick(); });
+    m_actions.onTriggered(C::Exit, [this] { close(); });
+    m_actions.onTriggered(C::SelectPeriod, [this] { selectPeriodClick(); });
+    m_actions.onTriggered(C::SelectColumns, [this] { selectGridColumnsClick(); });
+    m_actions.onTriggered(C::Vat, [this] { showRefsList(texts::VatList, refs::vatRates(), "Arh=False"); });
+    m_actions.onTriggered(C::Units, [this] { showRefsList(texts::UnitsList, refs::units(), "Arh=False"); });
+    m_actions.onTriggered(C::Characteristics, [this] {
+        showRefsList(texts::CharacteristicsList, refs::characteristics(), "VidPOK=2");
+    });
+    m_actions.onTriggered(C::ListView, [this] { setContractorView(false); });
+    m_actions.onTriggered(C::ContractorView, [this] { setContractorView(true); });
+    connect(action(C::Totals), &QAction::toggled, this, &TfmMain::setTotalsShown);
+    m_actions.onTriggered(C::Manual, [this] {
+        QDesktopServices::openUrl(QUrl::fromLocalFile(m_values.ProgPath + texts::ManualFile));
+    });
+    m_actions.onTriggered(C::About, [this] {
         TfmAbout::showModal(m_values, this);
         reactivate(0);
     });
 
     // Commands whose windows belong to other parts of the program.
-    auto launch = [this](const char* name, const std::function<void()>& launcher,
+    auto launch = [this](MainCommand command, const std::function<void()>& launcher,
                          bool rebuildReports = false) {
-        QAction* a = action(name);
-        connect(a, &QAction::triggered, this, [this, launcher, rebuildReports] {
+        m_actions.onTriggered(command, [this, launcher, rebuildReports] {
             if (!launcher) return;
             launcher();
             if (rebuildReports) buildReportMenu();
             reactivate(0);
         });
     };
-    launch("mmnRabOpen", m_launchers.showRab);
-    launch("mmnTRab", m_launchers.showTRab);
-    launch("mmnPokaz", m_launchers.showPokaz);
-    launch("mmnKontr", m_launchers.showKontr);
-    launch("mmnReports", m_launchers.showReports, true);
-    launch("mmnReindex", m_launchers.reindex);
-    launch("mmnPack", m_launchers.pack);
-    connect(action("mmnValues"), &QAction::triggered, this, [this] {
+    launch(C::WorksOpen, m_launchers.showRab);
+    launch(C::WorkTypes, m_launchers.showTRab);
+    launch(C::Indicators, m_launchers.showPokaz);
+    launch(C::Contractors, m_launchers.showKontr);
+    launch(C::PrintForms, m_launchers.showReports, true);
+    launch(C::Reindex, m_launchers.reindex);
+    launch(C::Pack, m_launchers.pack);
+    m_actions.onTriggered(C::Parameters, [this] {
         if (!m_launchers.showValues) return;
         m_launchers.showValues();
         m_values.OrgName = GetConst(m_db, ConstName::OrgName);
-        setWindowTitle(u("Зарбин - ") + m_values.OrgName);
+        setWindowTitle(texts::CaptionWithOrg + m_values.OrgName);
         reactivate(0);
     });
-    connect(action("mmnPrint"), &QAction::triggered, this, [this] {
+    m_actions.onTriggered(C::Print, [this] {
         if (!m_launchers.print) return;
         m_launchers.print(currentTab(), currentEstimateKey(), m_grAkt->currentKey());
         reactivate(0);
     });
-
-    // Pop-up menu of both grids; its keys work wherever a grid has the focus.
-    QAction* ppmAdd = make("ppmAdd", "Добавить", toolIcon("add"));
-    ppmAdd->setShortcut(QKeySequence(Qt::Key_Insert));
-    connect(ppmAdd, &QAction::triggered, this, &TfmMain::addClick);
-    QAction* ppmCopy = make("ppmCopy", "Добавить копированием", toolIcon("copy"));
-    ppmCopy->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Insert));
-    connect(ppmCopy, &QAction::triggered, this, &TfmMain::copyClick);
-    connect(make("ppmEdit", "Изменить", toolIcon("edit")), &QAction::triggered, this, &TfmMain::editClick);
-    QAction* ppmDel = make("ppmDel", "Удалить", toolIcon("delete"));
-    ppmDel->setShortcut(QKeySequence(Qt::Key_Delete));
-    connect(ppmDel, &QAction::triggered, this, &TfmMain::deleteClick);
-    QAction* ppmPrint = make("ppmPrint", "Печать", toolIcon("print"));
-    connect(ppmPrint, &QAction::triggered, action("mmnPrint"), &QAction::trigger);
-    connect(make("ppmRestore", "Восстановить из архива", toolIcon("restore")), &QAction::triggered, this,
-            &TfmMain::restoreClick);
-    for (QAction* a : {ppmAdd, ppmCopy, ppmDel})
-        a->setShortcutContext(Qt::WidgetWithChildrenShortcut);
 }
 
 void TfmMain::buildMenus() {
-    QMenu* smety = menuBar()->addMenu(u("&Сметы"));
-    for (const char* name : {"mmnNew", "mmnCopy", "mmnEdit", "mmnDel"})
-        smety->addAction(action(name));
-    smety->addSeparator();
-    smety->addAction(action("mmnPrint"));
-    smety->addSeparator();
-    smety->addAction(action("mmnArh"));
-    smety->addSeparator();
-    smety->addAction(action("mmnExit"));
+    using C = MainCommand;
+    auto fill = [this](QMenu* menu, std::initializer_list<std::optional<MainCommand>> commands) {
+        for (const auto& command : commands)
+            if (command)
+                menu->addAction(action(*command));
+            else
+                menu->addSeparator();
+    };
+    constexpr std::nullopt_t separator = std::nullopt;
 
-    QMenu* refs = menuBar()->addMenu(u("С&правочники"));
-    QMenu* rab = refs->addMenu(u("&Работы и материалы"));
+    fill(menuBar()->addMenu(texts::MenuEstimates), {C::New, C::Copy, C::Edit, C::Delete, separator, C::Print,
+                                                    separator, C::Archive, separator, C::Exit});
+
+    QMenu* refs = menuBar()->addMenu(texts::MenuReferences);
+    QMenu* rab = refs->addMenu(texts::MenuWorks);
     rab->setObjectName("mmnRab");
-    for (const char* name : {"mmnRabOpen", "mmnTRab", "mmnPokaz"})
-        rab->addAction(action(name));
-    refs->addAction(action("mmnKontr"));
-    refs->addSeparator();
-    for (const char* name : {"mmnNDS", "mmnEdIzm", "mmnPokazDog"})
-        refs->addAction(action(name));
+    fill(rab, {C::WorksOpen, C::WorkTypes, C::Indicators});
+    fill(refs, {C::Contractors, separator, C::Vat, C::Units, C::Characteristics});
 
-    QMenu* view = menuBar()->addMenu(u("&Вид"));
-    view->addAction(action("mmnListView"));
-    view->addAction(action("mmnKontrView"));
-    view->addSeparator();
-    view->addAction(action("mmnTotals"));
+    fill(menuBar()->addMenu(texts::MenuView), {C::ListView, C::ContractorView, separator, C::Totals});
 
-    m_mnReports = new QMenu(u("&Отчеты"), this);
+    m_mnReports = new QMenu(texts::MenuReports, this);
     m_mnReports->setObjectName("mnReports");
     m_mnReportsAction = menuBar()->addMenu(m_mnReports);
     buildReportMenu();
 
-    QMenu* settings = menuBar()->addMenu(u("&Настройки"));
-    settings->addAction(action("mmnReports"));
-    settings->addAction(action("mmnValues"));
-    QMenu* data = settings->addMenu(u("Работа с &данными"));
-    data->addAction(action("mmnReindex"));
-    data->addAction(action("mmnPack"));
+    QMenu* settings = menuBar()->addMenu(texts::MenuSettings);
+    fill(settings, {C::PrintForms, C::Parameters});
+    fill(settings->addMenu(texts::MenuData), {C::Reindex, C::Pack});
 
-    QMenu* help = menuBar()->addMenu(u("&?"));
-    help->addAction(action("mmnManual"));
-    help->addAction(action("mmnAbout"));
+    fill(menuBar()->addMenu(texts::MenuHelp), {C::Manual, C::About});
 
     m_popup = new QMenu(this);
-    for (const char* name : {"ppmAdd", "ppmCopy", "ppmEdit", "ppmDel"})
-        m_popup->addAction(action(name));
-    m_popup->addSeparator();
-    m_popup->addAction(action("ppmPrint"));
-    m_popup->addSeparator();
-    m_popup->addAction(action("ppmRestore"));
+    fill(m_popup, {C::New, C::Copy, C::Edit, C::Delete, separator, C::Print, separator, C::Restore});
+    m_actions.usePopupTexts(m_popup);
+    // The main menu always offers "Копировать"; only the pop-up hides it on the tab "Акты".
+    connect(m_popup, &QMenu::aboutToHide, this, [this] { action(MainCommand::Copy)->setVisible(true); });
 }
 
 void TfmMain::buildReportMenu() {
@@ -214,7 +194,7 @@ void TfmMain::buildReportMenu() {
         const qint64 kodRep = r.kodRep;
         QAction* item = m_mnReports->addAction(r.name);
         item->setEnabled(bool(m_launchers.printGeneral));
-        connect(item, &QAction::triggered, this, [this, kodRep] {
+        connectCommand(item, this, m_prompts, [this, kodRep] {
             if (m_launchers.printGeneral) {
                 m_launchers.printGeneral(kodRep);
                 reactivate(0);
@@ -225,30 +205,20 @@ void TfmMain::buildReportMenu() {
 }
 
 void TfmMain::buildToolBar() {
-    QToolBar* bar = addToolBar(u("Панель инструментов"));
+    using C = MainCommand;
+    QToolBar* bar = addToolBar(texts::ToolBarTitle);
     bar->setObjectName("tbMain");
     bar->setMovable(false);
     bar->setIconSize(QSize(24, 24));
-    auto tool = [this, bar](const char* name, const char* hint, const char* icon, auto slot) {
-        QAction* a = bar->addAction(toolIcon(icon), u(hint));
-        a->setObjectName(name);
-        a->setToolTip(u(hint));
-        connect(a, &QAction::triggered, this, slot);
-        return a;
-    };
-    tool("tbtAdd", "Добавить", "add", [this] { addClick(); });
-    tool("tbtEdit", "Изменить", "edit", [this] { editClick(); });
-    tool("tbtDel", "Удалить", "delete", [this] { deleteClick(); });
-    bar->addSeparator();
-    tool("tbtSelPer", "Выбрать сметы за период", "period", [this] { selectPeriodClick(); });
-    tool("tbtSelectGridColums", "Выбрать колонки в таблице", "columns", [this] { selectGridColumnsClick(); });
-    bar->addSeparator();
-    tool("tbtKontr", "Контрагенты", "contractors", [this] { action("mmnKontr")->trigger(); });
-    tool("tbtRab", "Работы и материалы", "works", [this] { action("mmnRabOpen")->trigger(); });
-    bar->addSeparator();
-    tool("tbtPrint", "Печать", "print", [this] { action("mmnPrint")->trigger(); });
-    bar->addSeparator();
-    tool("tbtExit", "Завершить работу", "exit", [this] { close(); });
+    for (const auto& command :
+         {std::optional(C::New), std::optional(C::Edit), std::optional(C::Delete), std::optional<C>(),
+          std::optional(C::SelectPeriod), std::optional(C::SelectColumns), std::optional<C>(),
+          std::optional(C::Contractors), std::optional(C::WorksOpen), std::optional<C>(),
+          std::optional(C::Print), std::optional<C>(), std::optional(C::Exit)})
+        if (command)
+            bar->addAction(action(*command));
+        else
+            bar->addSeparator();
 }
 
 void TfmMain::buildTabs() {
@@ -262,13 +232,13 @@ void TfmMain::buildTabs() {
     for (const GridColumn& c : m_grSmeta->columns())
         m_estimateWidths.insert(c.field, c.width);
     m_grSmeta->setKeyField(EstimateKeyField);
-    m_grSmeta->setFooter({{{{"Nomer", FooterKind::Text, u("Итого:")},
+    m_grSmeta->setFooter({{{{"Nomer", FooterKind::Text, texts::TotalsCaption},
                             {"Pay", FooterKind::Sum, {}},
                             {"BPay", FooterKind::Sum, {}},
                             {"NDS", FooterKind::Sum, {}}}}});
     m_grSmeta->setFooterVisible(false);
     m_grSmeta->setFitToWidth(true);
-    m_tabs->addTab(m_grSmeta, u("Сметы"));
+    m_tabs->addTab(m_grSmeta, texts::EstimatesTabTitle);
 
     // Tab "Акты"
     auto* acts = new QWidget(this);
@@ -287,35 +257,40 @@ void TfmMain::buildTabs() {
     for (const GridColumn& c : m_grAkt->columns())
         m_actWidths.insert(c.field, c.width);
     m_grAkt->setKeyField(ActKeyField);
-    m_grAkt->setFooter({{{{"Nomer", FooterKind::Text, u("Итого:")},
+    m_grAkt->setFooter({{{{"Nomer", FooterKind::Text, texts::TotalsCaption},
                           {"Pay", FooterKind::Sum, {}},
                           {"NDS", FooterKind::Sum, {}}}}});
     m_grAkt->setFooterVisible(true);
     m_grAkt->setFitToWidth(true);
-    m_cbAktsOfSmeta = new QCheckBox(u("Отображать акты только для текущей сметы"), acts);
+    m_cbAktsOfSmeta = new QCheckBox(texts::ActsOfEstimateOnly, acts);
     m_cbAktsOfSmeta->setObjectName("cbAktsOfSmeta");
     m_cbAktsOfSmeta->setChecked(true);
-    connect(m_cbAktsOfSmeta, &QCheckBox::clicked, this, [this] { RefreshLists(0); });
+    connect(m_cbAktsOfSmeta, &QCheckBox::clicked, this,
+            [this] { runCommand(m_prompts, [this] { RefreshLists(0); }); });
     auto* actsLayout = new QVBoxLayout(acts);
     actsLayout->setContentsMargins(0, 4, 0, 4);
     actsLayout->addWidget(m_lbAktCaption);
     actsLayout->addWidget(m_grAkt, 1);
     actsLayout->addWidget(m_cbAktsOfSmeta);
-    m_tabs->addTab(acts, u("Акты"));
+    m_tabs->addTab(acts, texts::ActsTabTitle);
 
+    m_grSmeta->addAction(action(MainCommand::Copy));
     setCentralWidget(m_tabs);
-    connect(m_tabs, &QTabWidget::currentChanged, this, [this] { RefreshLists(0); });
+    connect(m_tabs, &QTabWidget::currentChanged, this,
+            [this] { runCommand(m_prompts, [this] { RefreshLists(0); }); });
 
     for (DataGrid* grid : {m_grSmeta, m_grAkt}) {
-        connect(grid, &DataGrid::rowActivated, this, [this] { editClick(); });
+        connect(grid, &DataGrid::rowActivated, this,
+                [this] { runCommand(m_prompts, [this] { editClick(); }); });
         connect(grid, &DataGrid::currentRowChanged, this, [this] { updateCommands(); });
         QTreeView* view = grid->view();
         view->setContextMenuPolicy(Qt::CustomContextMenu);
         connect(view, &QWidget::customContextMenuRequested, this, [this, grid, view](const QPoint& at) {
             popupMenuFor(grid)->popup(view->viewport()->mapToGlobal(at));
         });
-        for (const char* name : {"ppmAdd", "ppmCopy", "ppmDel"})
-            grid->addAction(action(name));
+        // Ins and Del work wherever a grid has the focus; Ctrl+Ins only on the tab "Сметы".
+        grid->addAction(action(MainCommand::New));
+        grid->addAction(action(MainCommand::Delete));
     }
 }
 
@@ -325,11 +300,10 @@ void TfmMain::buildStatusBar() {
     m_status1 = new QLabel(this);
     m_status1->setObjectName("sbPanel1");
     const QFontMetrics metrics(m_status1->font());
-    m_status1->setFixedWidth(
-        std::max(270, metrics.horizontalAdvance(u("Сметы за период с 00.00.0000 по 00.00.0000")) + 16));
+    m_status1->setFixedWidth(std::max(270, metrics.horizontalAdvance(texts::StatusPanelSample) + 16));
     m_status2 = new QLabel(this);
     m_status2->setObjectName("sbPanel2");
-    m_status2->setFixedWidth(std::max(150, metrics.horizontalAdvance(u("Всего смет: 000000")) + 16));
+    m_status2->setFixedWidth(std::max(150, metrics.horizontalAdvance(texts::CountPanelSample) + 16));
     statusBar()->addWidget(m_status1);
     statusBar()->addWidget(m_status2);
 }

@@ -1,5 +1,7 @@
 #include "ui/mainwin/SelectDatePeriod.h"
 
+#include "ui/mainwin/MainWindowTexts.h"
+
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QHBoxLayout>
@@ -8,6 +10,8 @@
 #include <QVBoxLayout>
 
 namespace zarbin {
+
+namespace texts = mainwin_texts;
 
 namespace {
 
@@ -22,7 +26,7 @@ QDateEdit* dateEdit(const QDate& date, QWidget* parent) {
 } // namespace
 
 TfmSelectDatePeriod::TfmSelectDatePeriod(const Period& period, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(QString::fromUtf8("Выбрать период"));
+    setWindowTitle(texts::PeriodCaption);
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     m_first = dateEdit(period.first, this);
@@ -31,15 +35,15 @@ TfmSelectDatePeriod::TfmSelectDatePeriod(const Period& period, QWidget* parent) 
     m_last->setObjectName("dtKonPer");
 
     auto* dates = new QHBoxLayout;
-    dates->addWidget(new QLabel(QString::fromUtf8("Период с"), this));
+    dates->addWidget(new QLabel(texts::PeriodFrom, this));
     dates->addWidget(m_first);
     dates->addSpacing(8);
-    dates->addWidget(new QLabel(QString::fromUtf8("по"), this));
+    dates->addWidget(new QLabel(texts::PeriodUntil, this));
     dates->addWidget(m_last);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QString::fromUtf8("OK"), QDialogButtonBox::AcceptRole);
-    buttons->addButton(QString::fromUtf8("Отменить"), QDialogButtonBox::RejectRole);
+    QPushButton* ok = buttons->addButton(texts::Ok, QDialogButtonBox::AcceptRole);
+    buttons->addButton(texts::Cancel, QDialogButtonBox::RejectRole);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -1,5 +1,7 @@
 #include "ui/mainwin/SelectGridColumns.h"
 
+#include "ui/mainwin/MainWindowTexts.h"
+
 #include "ui/common/DataGrid.h"
 
 #include <QDialogButtonBox>
@@ -8,6 +10,8 @@
 #include <QVBoxLayout>
 
 namespace zarbin {
+
+namespace texts = mainwin_texts;
 
 namespace {
 
@@ -21,7 +25,7 @@ bool isArchiveColumn(const QString& field) {
 
 TfmSelectGridColumns::TfmSelectGridColumns(std::vector<StoredColumn> rows, QWidget* parent, PostRow post)
     : QDialog(parent), m_rows(std::move(rows)), m_post(std::move(post)) {
-    setWindowTitle(QString::fromUtf8("Выбор колонок"));
+    setWindowTitle(texts::ColumnsCaption);
 
     m_grid = new DataGrid(this);
     m_grid->setObjectName("grColumns");
@@ -35,7 +39,7 @@ TfmSelectGridColumns::TfmSelectGridColumns(std::vector<StoredColumn> rows, QWidg
     visible.kind = GridColumnKind::CheckBox;
     GridColumn title;
     title.field = "FieldTitleName";
-    title.title = QString::fromUtf8("Описание");
+    title.title = texts::ColumnsDescription;
     title.width = 260;
     title.readOnly = true;
     title.display = [](const QVariant& v) { return v.toString().replace('|', ": "); };
@@ -50,6 +54,11 @@ TfmSelectGridColumns::TfmSelectGridColumns(std::vector<StoredColumn> rows, QWidg
     m_grid->setRows(std::move(gridRows));
     connect(m_grid, &DataGrid::cellEdited, this, [this](int row, const QString& field) {
         if (field == VisibleField && row >= 0 && row < int(m_rows.size())) {
+            if (!anyTicked()) {
+                // A list with no column at all cannot be worked with: the last tick stays.
+                m_grid->setValue(row, VisibleField, true);
+                return;
+            }
             if (m_pending >= 0 && m_pending != row) postPending();
             m_pending = row;
         }
@@ -58,15 +67,14 @@ TfmSelectGridColumns::TfmSelectGridColumns(std::vector<StoredColumn> rows, QWidg
         if (m_pending >= 0 && row != m_pending) postPending();
     });
 
-    auto* group = new QGroupBox(QString::fromUtf8("Колонки"), this);
+    auto* group = new QGroupBox(texts::ColumnsGroup, this);
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(m_grid);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(QString::fromUtf8("&Ok"), QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(texts::ColumnsOk, QDialogButtonBox::AcceptRole);
     ok->setObjectName("bbtOk");
-    buttons->addButton(QString::fromUtf8("&Отменить"), QDialogButtonBox::RejectRole)
-        ->setObjectName("bbtCancel");
+    buttons->addButton(texts::ColumnsCancel, QDialogButtonBox::RejectRole)->setObjectName("bbtCancel");
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         m_grid->commitEdit();
@@ -79,6 +87,12 @@ TfmSelectGridColumns::TfmSelectGridColumns(std::vector<StoredColumn> rows, QWidg
     layout->addWidget(group);
     layout->addWidget(buttons);
     resize(380, 580);
+}
+
+bool TfmSelectGridColumns::anyTicked() const {
+    for (int i = 0; i < m_grid->rowCount(); ++i)
+        if (m_grid->value(i, VisibleField).toBool()) return true;
+    return false;
 }
 
 void TfmSelectGridColumns::postPending() {

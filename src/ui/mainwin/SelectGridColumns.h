@@ -14,7 +14,8 @@ class DataGrid;
 
 // The column chooser: a tick per remembered column of a grid and its title. The ticks work on the
 // stored rows: a changed row is posted when the user leaves it and, on OK, the current row too;
-// cancelling drops only the change of the row the user is on.
+// cancelling drops only the change of the row the user is on. The last ticked column cannot be
+// unticked, so the list always keeps a column to show.
 class TfmSelectGridColumns : public QDialog {
     Q_OBJECT
 public:
@@ -32,6 +33,7 @@ public slots:
 
 private:
     void postPending();
+    bool anyTicked() const;
 
     std::vector<StoredColumn> m_rows; // as posted
     DataGrid* m_grid;

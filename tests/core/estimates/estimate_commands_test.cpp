@@ -178,28 +178,28 @@ TEST_F(CommandsFixture, DeleteArchivesFirstRemovesSecondAndRestoreClearsArh) {
 
     // Declined: nothing changes.
     prompts.answerNext(Answer::No);
-    EXPECT_FALSE(DeleteSmeta(*db, prompts, DeleteMode, src.smeta));
+    EXPECT_FALSE(DeleteSmeta(*db, prompts, DeleteMode::Delete, src.smeta));
     EXPECT_EQ(readRow(*db, "smeta", src.smeta).value("Arh").toInt(), 0);
     ASSERT_EQ(prompts.asked().size(), 1u);
     EXPECT_EQ(prompts.asked()[0].text, archiveEstimateQuestion(7, QDate(2025, 4, 1)));
     EXPECT_EQ(prompts.asked()[0].kind, MessageKind::Confirmation);
 
     prompts.answerNext(Answer::Yes);
-    EXPECT_TRUE(DeleteSmeta(*db, prompts, DeleteMode, src.smeta));
+    EXPECT_TRUE(DeleteSmeta(*db, prompts, DeleteMode::Delete, src.smeta));
     EXPECT_EQ(readRow(*db, "smeta", src.smeta).value("Arh").toInt(), 1);
 
     // Restoring asks nothing; restoring a current estimate does nothing.
     prompts.clear();
-    EXPECT_TRUE(DeleteSmeta(*db, prompts, RestoreMode, src.smeta));
-    EXPECT_FALSE(DeleteSmeta(*db, prompts, RestoreMode, src.smeta));
+    EXPECT_TRUE(DeleteSmeta(*db, prompts, DeleteMode::Restore, src.smeta));
+    EXPECT_FALSE(DeleteSmeta(*db, prompts, DeleteMode::Restore, src.smeta));
     EXPECT_TRUE(prompts.asked().empty());
     EXPECT_EQ(readRow(*db, "smeta", src.smeta).value("Arh").toInt(), 0);
 
     prompts.answerNext(Answer::Yes);
-    ASSERT_TRUE(DeleteSmeta(*db, prompts, DeleteMode, src.smeta));
+    ASSERT_TRUE(DeleteSmeta(*db, prompts, DeleteMode::Delete, src.smeta));
     prompts.clear();
     prompts.answerNext(Answer::Yes);
-    ASSERT_TRUE(DeleteSmeta(*db, prompts, DeleteMode, src.smeta));
+    ASSERT_TRUE(DeleteSmeta(*db, prompts, DeleteMode::Delete, src.smeta));
     ASSERT_EQ(prompts.asked().size(), 1u);
     EXPECT_EQ(prompts.asked()[0].text, removeEstimateQuestion(7, QDate(2025, 4, 1), {3, 1}));
     EXPECT_TRUE(prompts.asked()[0].text.contains(QString::fromUtf8("акты выполненных работ по ней (1)")));
@@ -213,18 +213,18 @@ TEST_F(CommandsFixture, DeleteArchivesFirstRemovesSecondAndRestoreClearsArh) {
     EXPECT_EQ(SQLCount(*db, "razd", Condition("KodSMETA is NULL")), 1);
     EXPECT_EQ(SQLCount(*db, "aktrab", Condition("KodAKT=0")), 1);
 
-    EXPECT_FALSE(DeleteSmeta(*db, prompts, DeleteMode, src.smeta)); // gone
+    EXPECT_FALSE(DeleteSmeta(*db, prompts, DeleteMode::Delete, src.smeta)); // gone
 }
 
 TEST_F(CommandsFixture, DeleteActRemovesItsLinesAfterTheQuestion) {
     FullEstimate src(*db);
     prompts.answerNext(Answer::No);
-    EXPECT_FALSE(DeleteAkt(*db, prompts, DeleteMode, src.act));
+    EXPECT_FALSE(DeleteAkt(*db, prompts, DeleteMode::Delete, src.act));
     EXPECT_EQ(SQLCount(*db, "akt", ""), 1);
     EXPECT_EQ(prompts.asked().back().text, removeActQuestion(1, QDate(2025, 5, 1)));
 
     prompts.answerNext(Answer::Yes);
-    EXPECT_TRUE(DeleteAkt(*db, prompts, DeleteMode, src.act));
+    EXPECT_TRUE(DeleteAkt(*db, prompts, DeleteMode::Delete, src.act));
     EXPECT_EQ(SQLCount(*db, "akt", ""), 0);
     EXPECT_EQ(SQLCount(*db, "aktrab", Condition("KodAKT=?", {src.act})), 0);
     EXPECT_EQ(SQLCount(*db, "aktrab", Condition("KodAKT=0")), 1);

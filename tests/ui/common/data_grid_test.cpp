@@ -105,6 +105,20 @@ TEST_F(GridFixture, GroupsByOneAndTwoColumnsInEitherOrderAndKeepsTheCurrentRow) 
     EXPECT_FALSE(grid.isGrouped());
 }
 
+TEST_F(GridFixture, TheNeighbourOfARowIsTheOneShownNextToIt) {
+    // Flat: the next row in the list, the one before it for the last.
+    EXPECT_EQ(grid.neighbourRow(0), 1);
+    EXPECT_EQ(grid.neighbourRow(3), 2);
+    // Grouped by contractor: <…>: 4; Берёзка: 2; Ромашка: 1, 3.
+    grid.setGrouping({{.field = "NameKontrTabl"}});
+    EXPECT_EQ(grid.neighbourRow(0), 2); // Дача → Гараж in its group, not Баня below it in the list
+    EXPECT_EQ(grid.neighbourRow(2), 0); // the last shown goes back
+    EXPECT_EQ(grid.neighbourRow(3), 1);
+    EXPECT_EQ(grid.neighbourRow(-1), -1);
+    grid.setRows({sampleRows()[0]});
+    EXPECT_EQ(grid.neighbourRow(0), -1); // alone in the list
+}
+
 TEST_F(GridFixture, FooterSumsMoneyExactlyAndShowsCaptions) {
     grid.setFooter({{{{"Nomer", FooterKind::Text, "Итого:"}, {"Pay", FooterKind::Sum}}},
                     {{{"Nomer", FooterKind::Count}}}});

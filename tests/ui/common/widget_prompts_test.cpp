@@ -5,6 +5,7 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QColorDialog>
+#include <QDialog>
 #include <QDialogButtonBox>
 #include <QInputDialog>
 #include <QLineEdit>
@@ -109,6 +110,32 @@ TEST(WidgetPrompts, ClosingAQuestionByEscapeGivesTheSafeAnswer) {
     EXPECT_EQ(prompts.message(MessageKind::Confirmation, "?", Buttons::YesNo), Answer::No);
     whenShown<QMessageBox>([](QMessageBox& box) { box.reject(); });
     EXPECT_EQ(prompts.message(MessageKind::Confirmation, "?", Buttons::YesNoCancel), Answer::Cancel);
+}
+
+TEST(WidgetPrompts, BoxesOpenOverTheModalWindowNotBehindIt) {
+    QWidget main;
+    WidgetPrompts prompts(&main);
+    EXPECT_EQ(prompts.dialogParent(), &main); // nothing modal open
+
+    QDialog modal(&main);
+    modal.setModal(true);
+    modal.show();
+    QWidget* parentOfBox = nullptr;
+    whenShown<QMessageBox>([&](QMessageBox& box) {
+        parentOfBox = box.parentWidget();
+        box.accept();
+    });
+    prompts.message(MessageKind::Warning, "!", Buttons::Ok);
+    EXPECT_EQ(parentOfBox, &modal);
+
+    QWidget* parentOfInput = nullptr;
+    whenShown<QInputDialog>([&](QInputDialog& dialog) {
+        parentOfInput = dialog.parentWidget();
+        dialog.reject();
+    });
+    prompts.input("?", "?", "");
+    EXPECT_EQ(parentOfInput, &modal);
+    modal.hide();
 }
 
 TEST(WidgetPrompts, InputDialogShowsCaptionPromptAndInitialText) {

@@ -1,14 +1,23 @@
+#include "core/base/Error.h"
+#include "core/base/Prompts.h"
+#include "core/base/Settings.h"
 #include "support/TempDir.h"
+#include "ui/common/ActionRegistry.h"
+#include "ui/common/CommandGuard.h"
 #include "ui/common/Icons.h"
 #include "ui/common/ModalWindow.h"
 #include "ui/common/WindowPlacement.h"
 
+#include <QAction>
 #include <QApplication>
+#include <QMenu>
 #include <QScreen>
 #include <QSettings>
 #include <QTimer>
 
 #include <gtest/gtest.h>
+
+#include <stdexcept>
 
 using namespace zarbin;
 
@@ -100,6 +109,90 @@ TEST(Icons, EveryToolButtonNameHasAPicture) {
         EXPECT_FALSE(icon.pixmap(16, 16).isNull()) << name;
         EXPECT_FALSE(icon.pixmap(24, 24).isNull()) << name;
     }
+}
+
+TEST(WindowPlacement, KeepsToTheSettingsOfTheProgramsContext) {
+    test::TempDir dir;
+    const SettingKey<bool> totals{"windows/TfmMain/properties/mmnTotals", false};
+    {
+        Settings settings(dir.file("own.ini"));
+        EXPECT_FALSE(settings.value(totals)); // nothing stored: the key's default
+        settings.setValue(totals, true);
+        QWidget window;
+        window.setGeometry(10, 20, 300, 200);
+        WindowPlacement("TfmMain", settings).save(window);
+    }
+    Settings settings(dir.file("own.ini"));
+    EXPECT_TRUE(settings.value(totals));
+    QWidget window;
+    ASSERT_TRUE(WindowPlacement("TfmMain", settings).restore(window));
+    EXPECT_EQ(window.size(), QSize(300, 200));
+    EXPECT_FALSE(Settings(dir.file("other.ini")).value(totals)); // another file knows nothing of it
+}
+
+TEST(CommandGuard, FailuresBecomeErrorBoxesAndNeverLeaveTheCommand) {
+    struct Case {
+        std::function<void()> command;
+        QString shown; // empty: the command succeeds
+    };
+    const Case cases[] = {
+        {[] {}, {}},
+        {[] { throw Error(QString::fromUtf8("Нет такой сметы")); }, QString::fromUtf8("Нет такой сметы")},
+        {[] { throw std::runtime_error("disk full"); }, "disk full"},
+        {[] { throw 42; }, unknownFailureText()},
+    };
+    for (const Case& c : cases) {
+        ScriptedPrompts prompts;
+        EXPECT_EQ(runCommand(prompts, c.command), c.shown.isEmpty());
+        if (c.shown.isEmpty()) {
+            EXPECT_TRUE(prompts.asked().empty());
+            continue;
+        }
+        ASSERT_EQ(prompts.asked().size(), 1u);
+        EXPECT_EQ(prompts.asked()[0].kind, MessageKind::Error);
+        EXPECT_EQ(prompts.asked()[0].text, c.shown);
+    }
+}
+
+enum class TestCommand { Add, Remove };
+
+TEST(ActionRegistry, OneActionPerCommandWithItsLooksAndAGuardedHandler) {
+    QWidget owner;
+    ScriptedPrompts prompts;
+    ActionRegistry<TestCommand> actions(&owner, prompts);
+    QAction* add = actions.add(TestCommand::Add, {.text = QString::fromUtf8("&Новая"),
+                                                  .icon = "add",
+                                                  .hint = QString::fromUtf8("Добавить"),
+                                                  .popupText = QString::fromUtf8("Добавить"),
+                                                  .shortcut = QKeySequence(Qt::Key_Insert)});
+    actions.add(TestCommand::Remove, {.text = QString::fromUtf8("&Удалить")});
+    EXPECT_EQ(actions[TestCommand::Add], add);
+    EXPECT_EQ(add->toolTip(), QString::fromUtf8("Добавить"));
+    EXPECT_EQ(actions[TestCommand::Remove]->toolTip(), QString::fromUtf8("Удалить"));
+    EXPECT_EQ(add->shortcut(), QKeySequence(Qt::Key_Insert));
+    EXPECT_FALSE(add->icon().isNull());
+
+    // A command that fails shows its error instead of throwing into the event loop.
+    int added = 0;
+    actions.onTriggered(TestCommand::Add, [&] {
+        ++added;
+        throw Error(QString::fromUtf8("Ошибка записи"));
+    });
+    EXPECT_NO_THROW(add->trigger());
+    EXPECT_EQ(added, 1);
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].text, QString::fromUtf8("Ошибка записи"));
+
+    // A pop-up menu shows the pop-up texts while it is open; the main menu keeps its own.
+    QMenu popup;
+    popup.addAction(add);
+    popup.addAction(actions[TestCommand::Remove]);
+    actions.usePopupTexts(&popup);
+    emit popup.aboutToShow();
+    EXPECT_EQ(add->text(), QString::fromUtf8("Добавить"));
+    EXPECT_EQ(actions[TestCommand::Remove]->text(), QString::fromUtf8("&Удалить"));
+    emit popup.aboutToHide();
+    EXPECT_EQ(add->text(), QString::fromUtf8("&Новая"));
 }
 
 } // namespace

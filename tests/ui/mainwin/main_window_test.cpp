@@ -1,5 +1,7 @@
 #include "core/app/Startup.h"
+#include "core/base/AppContext.h"
 #include "core/base/Prompts.h"
+#include "core/base/Settings.h"
 #include "core/base/Text.h"
 #include "core/db/Constants.h"
 #include "core/db/Database.h"
@@ -31,6 +33,7 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
 
 using namespace zarbin;
 
@@ -69,13 +72,14 @@ struct MainWindowFixture : ::testing::Test {
     test::ScratchDatabase db;
     ScriptedPrompts prompts;
     RunValues values;
+    Settings settings{db.dir.path() + "/zarbin.ini"}; // this fixture's own, not the user's
+    AppContext context{*db, prompts, values, settings};
     std::unique_ptr<TfmMain> window;
     qint64 romashka = 0;
 
     static void SetUpTestSuite() { QStandardPaths::setTestModeEnabled(true); }
 
     void SetUp() override {
-        QSettings(QSettings::IniFormat, QSettings::UserScope, "Zarbin", "Zarbin").clear();
         values.StartDate = QDate(2026, 3, 16);
         values.ProgPath = db.dir.path() + "/";
         for (const char* t : {"smeta", "akt", "aktrab", "smetrab", "kontr", "shcolumn"})
@@ -99,7 +103,7 @@ struct MainWindowFixture : ::testing::Test {
     }
 
     TfmMain& open() {
-        window = std::make_unique<TfmMain>(*db, prompts, values);
+        window = std::make_unique<TfmMain>(context);
         window->activate();
         return *window;
     }
@@ -130,16 +134,16 @@ TEST_F(MainWindowFixture, FirstActivationSetsTheYearPeriodAndListsItsEstimates) 
     // No remembered columns: the contractor shows only in the contractor view.
     EXPECT_FALSE(estimates().isColumnVisible("NameKontrTabl"));
     EXPECT_TRUE(estimates().isColumnVisible("VsegoVipPoSmete"));
-    EXPECT_FALSE(w.action("mmnNew")->isEnabled()); // the estimate editor is not there yet
-    EXPECT_TRUE(w.action("mmnCopy")->isEnabled());
-    EXPECT_FALSE(w.action("mmnManual")->isVisible());
+    EXPECT_FALSE(w.action(MainCommand::New)->isEnabled()); // the estimate editor is not there yet
+    EXPECT_TRUE(w.action(MainCommand::Copy)->isEnabled());
+    EXPECT_FALSE(w.action(MainCommand::Manual)->isVisible());
 
     // The user manual is offered when its file lies beside the program.
     QFile manual(values.ProgPath + u("Руководство пользователя.pdf"));
     ASSERT_TRUE(manual.open(QIODevice::WriteOnly));
     manual.close();
     TfmMain& withManual = open();
-    EXPECT_TRUE(withManual.action("mmnManual")->isVisible());
+    EXPECT_TRUE(withManual.action(MainCommand::Manual)->isVisible());
 }
 
 TEST_F(MainWindowFixture, BadPeriodConstantIsShownAndTriedAgainAtTheNextActivation) {
@@ -213,7 +217,7 @@ TEST_F(MainWindowFixture, ArchiveViewDeleteAndRestore) {
     EXPECT_EQ(estimates().rowCount(), 1);
 
     // The archive view lists archived and current estimates with the Arh column.
-    w.action("mmnArh")->trigger();
+    w.action(MainCommand::Archive)->trigger();
     EXPECT_TRUE(w.archiveView());
     EXPECT_EQ(estimates().rowCount(), 4);
     EXPECT_TRUE(estimates().isColumnVisible("Arh"));
@@ -221,18 +225,18 @@ TEST_F(MainWindowFixture, ArchiveViewDeleteAndRestore) {
 
     // "Восстановить из архива" is offered only on an archived row.
     w.popupMenuFor(&estimates());
-    EXPECT_FALSE(w.action("ppmRestore")->isVisible());
+    EXPECT_FALSE(w.action(MainCommand::Restore)->isVisible());
     estimates().locate(archived);
     w.popupMenuFor(&estimates());
-    EXPECT_TRUE(w.action("ppmRestore")->isVisible());
+    EXPECT_TRUE(w.action(MainCommand::Restore)->isVisible());
     w.popupMenuFor(w.actsGrid());
-    EXPECT_FALSE(w.action("ppmRestore")->isVisible());
+    EXPECT_FALSE(w.action(MainCommand::Restore)->isVisible());
 
     w.restoreClick();
     EXPECT_EQ(readRow(*db, "smeta", archived).value("Arh").toInt(), 0);
     EXPECT_EQ(estimates().currentKey(), archived);
     w.popupMenuFor(&estimates());
-    EXPECT_FALSE(w.action("ppmRestore")->isVisible());
+    EXPECT_FALSE(w.action(MainCommand::Restore)->isVisible());
 
     // Deleting an archived estimate removes it for good.
     estimates().locate(first);
@@ -242,8 +246,30 @@ TEST_F(MainWindowFixture, ArchiveViewDeleteAndRestore) {
     EXPECT_EQ(estimates().rowCount(), 3);
     EXPECT_EQ(estimates().currentKey(), second); // the row below the removed one
 
-    w.action("mmnArh")->trigger();
+    w.action(MainCommand::Archive)->trigger();
     EXPECT_FALSE(estimates().isColumnVisible("Arh"));
+}
+
+TEST_F(MainWindowFixture, AfterArchivingTheListStandsOnTheNeighbourAsShownInItsGroup) {
+    const qint64 alfa = insertRow(*db, "kontr", {{"NameKONTR", u("Альфа")}});
+    const qint64 beta = insertRow(*db, "kontr", {{"NameKONTR", u("Бета")}});
+    // By date: Бета 1, Альфа, Бета 2; shown by contractor: Альфа; Бета 1, Бета 2.
+    const qint64 beta1 = estimate(1, QDate(2026, 2, 1), beta, 1000);
+    const qint64 alfa1 = estimate(2, QDate(2026, 2, 2), alfa, 1000);
+    const qint64 beta2 = estimate(3, QDate(2026, 2, 3), beta, 1000);
+    TfmMain& w = open();
+    w.setContractorView(true);
+
+    estimates().locate(beta1);
+    prompts.answerNext(Answer::Yes);
+    w.deleteClick();
+    EXPECT_EQ(readRow(*db, "smeta", beta1).value("Arh").toInt(), 1);
+    EXPECT_EQ(estimates().currentKey(), beta2); // the next one in "Бета", not "Альфа"
+
+    // The last row shown goes back to the one shown above it.
+    prompts.answerNext(Answer::Yes);
+    w.deleteClick();
+    EXPECT_EQ(estimates().currentKey(), alfa1);
 }
 
 TEST_F(MainWindowFixture, ContractorViewGroupsWithTheUnnamedGroup) {
@@ -253,7 +279,7 @@ TEST_F(MainWindowFixture, ContractorViewGroupsWithTheUnnamedGroup) {
     TfmMain& w = open();
     EXPECT_FALSE(estimates().isGrouped());
 
-    w.action("mmnKontrView")->trigger();
+    w.action(MainCommand::ContractorView)->trigger();
     EXPECT_TRUE(w.contractorView());
     EXPECT_TRUE(estimates().isGrouped());
     EXPECT_TRUE(estimates().isColumnVisible("NameKontrTabl"));
@@ -266,7 +292,7 @@ TEST_F(MainWindowFixture, ContractorViewGroupsWithTheUnnamedGroup) {
     estimates().locate(nobody);
     EXPECT_EQ(estimates().currentValue("VsegoVipPoSmete").toString(), u("<нет данных>"));
 
-    w.action("mmnListView")->trigger();
+    w.action(MainCommand::ListView)->trigger();
     EXPECT_FALSE(estimates().isGrouped());
     EXPECT_FALSE(estimates().isColumnVisible("NameKontrTabl"));
 }
@@ -324,7 +350,7 @@ TEST_F(MainWindowFixture, ColumnChooserRoundTripThroughTheColumnStore) {
     EXPECT_FALSE(estimates().isColumnVisible("NDS"));
     EXPECT_TRUE(estimates().isColumnVisible("NameKontrTabl"));
     EXPECT_EQ(estimates().columnWidth("NameStroyki"), 333);
-    EXPECT_TRUE(again.action("tbtSelectGridColums")->isEnabled());
+    EXPECT_TRUE(again.action(MainCommand::SelectColumns)->isEnabled());
 }
 
 TEST_F(MainWindowFixture, ActsOfTheEstimateOrOfThePeriod) {
@@ -336,7 +362,7 @@ TEST_F(MainWindowFixture, ActsOfTheEstimateOrOfThePeriod) {
     estimates().locate(inside);
 
     w.showTab(TfmMain::ActsTab);
-    EXPECT_FALSE(w.action("tbtSelectGridColums")->isEnabled());
+    EXPECT_FALSE(w.action(MainCommand::SelectColumns)->isEnabled());
     EXPECT_EQ(listedKeys(*w.actsGrid()), QStringList{QString::number(a1)});
     EXPECT_TRUE(w.actsCaptionShown());
     EXPECT_EQ(w.actsCaption(), u(" Акты по смете №7 от 01.03.2026 - Объект 7"));
@@ -362,7 +388,7 @@ TEST_F(MainWindowFixture, CopyPositionsOnTheNewEstimate) {
     const qint64 src = estimate(1, QDate(2026, 2, 1), romashka, 1000);
     TfmMain& w = open();
     estimates().locate(src);
-    w.action("mmnCopy")->trigger();
+    w.action(MainCommand::Copy)->trigger();
     ASSERT_EQ(estimates().rowCount(), 2);
     const qint64 copy = estimates().currentKey();
     EXPECT_NE(copy, src);
@@ -373,7 +399,7 @@ TEST_F(MainWindowFixture, CopyPositionsOnTheNewEstimate) {
     const qint64 srcAct = act(src, 1, QDate(2026, 2, 10), 100);
     w.showTab(TfmMain::ActsTab);
     ASSERT_EQ(listedKeys(*w.actsGrid()), QStringList{QString::number(srcAct)});
-    w.action("mmnCopy")->trigger();
+    w.action(MainCommand::Copy)->trigger();
     EXPECT_EQ(w.currentTab(), TfmMain::ActsTab);
     EXPECT_EQ(SQLCount(*db, "smeta", Condition("")), 3);
     EXPECT_EQ(listedKeys(*w.actsGrid()), QStringList{QString::number(srcAct)});
@@ -403,7 +429,7 @@ TEST_F(MainWindowFixture, AGroupRowStandsForTheFirstEstimateOfItsGroup) {
 
     EXPECT_EQ(estimates().recordKey(), second);
     EXPECT_EQ(w.currentEstimateKey(), second);
-    EXPECT_TRUE(w.action("mmnCopy")->isEnabled());
+    EXPECT_TRUE(w.action(MainCommand::Copy)->isEnabled());
 
     // The acts of that estimate, and back on the estimates the re-read keeps it.
     w.showTab(TfmMain::ActsTab);
@@ -414,7 +440,7 @@ TEST_F(MainWindowFixture, AGroupRowStandsForTheFirstEstimateOfItsGroup) {
 
     // A command on a group row works on that estimate too.
     view->setCurrentIndex(group);
-    w.action("mmnCopy")->trigger();
+    w.action(MainCommand::Copy)->trigger();
     const qint64 copy = estimates().currentKey();
     EXPECT_NE(copy, second);
     EXPECT_EQ(readRow(*db, "smeta", copy).value("KodKONTR").toLongLong(), romashka);
@@ -424,13 +450,13 @@ TEST_F(MainWindowFixture, ViewChecksAndTotalsAreKeptForTheNextRun) {
     estimate(1, QDate(2026, 2, 1), romashka, 1000);
     estimate(2, QDate(2026, 2, 2), romashka, 500.5);
     TfmMain& w = open();
-    w.action("mmnTotals")->trigger();
+    w.action(MainCommand::Totals)->trigger();
     EXPECT_TRUE(estimates().isFooterVisible());
     EXPECT_EQ(estimates().footerText(0, "Nomer"), u("Итого:"));
     QString sum = estimates().footerText(0, "Pay");
     sum.remove(QRegularExpression("[^0-9]"));
     EXPECT_EQ(sum, "150050");
-    w.action("mmnKontrView")->trigger();
+    w.action(MainCommand::ContractorView)->trigger();
     w.close();
 
     TfmMain& again = open();
@@ -442,12 +468,12 @@ TEST_F(MainWindowFixture, ViewChecksAndTotalsAreKeptForTheNextRun) {
 TEST_F(MainWindowFixture, ReferenceItemsOpenTheEditableListsOverTheirFilters) {
     TfmMain& w = open();
     struct Case {
-        const char* action;
+        MainCommand action;
         const char* caption;
     };
-    for (const Case& c : {Case{"mmnNDS", "НДС"}, Case{"mmnEdIzm", "Единицы измерения"},
-                          Case{"mmnPokazDog", "Характеристики договоров"}}) {
-        ASSERT_TRUE(w.action(c.action)->isEnabled()) << c.action;
+    for (const Case& c : {Case{MainCommand::Vat, "НДС"}, Case{MainCommand::Units, "Единицы измерения"},
+                          Case{MainCommand::Characteristics, "Характеристики договоров"}}) {
+        ASSERT_TRUE(w.action(c.action)->isEnabled()) << c.caption;
         QString caption;
         int rows = -1;
         whenModalOpens<TfmRefs>([&](TfmRefs* refs) {
@@ -459,41 +485,42 @@ TEST_F(MainWindowFixture, ReferenceItemsOpenTheEditableListsOverTheirFilters) {
         EXPECT_EQ(caption, u(c.caption));
         EXPECT_GE(rows, 0);
     }
-    EXPECT_FALSE(w.action("mmnKontr")->isEnabled()); // the contractors window comes later
+    EXPECT_FALSE(w.action(MainCommand::Contractors)->isEnabled()); // the contractors window comes later
 }
 
 TEST_F(MainWindowFixture, LaunchersFollowTheTabShownAndPositionOnTheirResult) {
     estimate(1, QDate(2026, 2, 1), romashka, 1000);
     const qint64 second = estimate(2, QDate(2026, 3, 1), romashka, 1000);
-    std::vector<std::pair<int, qint64>> smetaCalls, aktCalls;
+    std::vector<std::pair<EditMode, qint64>> smetaCalls, aktCalls;
     MainWindowLaunchers launchers;
-    launchers.editSmeta = [&](int mode, qint64 key) -> qint64 {
+    launchers.editSmeta = [&](EditMode mode, qint64 key) -> qint64 {
         smetaCalls.push_back({mode, key});
-        if (mode == 0) return insertRow(*db, "smeta", {{"Nomer", 3}, {"Data", QDate(2026, 1, 15)}});
+        if (mode == EditMode::New)
+            return insertRow(*db, "smeta", {{"Nomer", 3}, {"Data", QDate(2026, 1, 15)}});
         return key;
     };
-    launchers.editAkt = [&](int mode, qint64 key) -> qint64 {
+    launchers.editAkt = [&](EditMode mode, qint64 key) -> qint64 {
         aktCalls.push_back({mode, key});
-        if (mode == 0)
+        if (mode == EditMode::New)
             return insertRow(*db, "akt", {{"KodSMETA", key}, {"Nomer", 9}, {"Data", QDate(2026, 3, 5)}});
         return key;
     };
-    window = std::make_unique<TfmMain>(*db, prompts, values, launchers);
+    window = std::make_unique<TfmMain>(context, launchers);
     TfmMain& w = *window;
     w.activate();
-    ASSERT_TRUE(w.action("mmnNew")->isEnabled());
+    ASSERT_TRUE(w.action(MainCommand::New)->isEnabled());
 
     // A new estimate is listed and current.
-    w.action("mmnNew")->trigger();
+    w.action(MainCommand::New)->trigger();
     ASSERT_EQ(smetaCalls.size(), 1u);
-    EXPECT_EQ(smetaCalls[0], (std::pair<int, qint64>{0, 0}));
+    EXPECT_EQ(smetaCalls[0], (std::pair<EditMode, qint64>{EditMode::New, 0}));
     EXPECT_EQ(estimates().rowCount(), 3);
     EXPECT_EQ(readRow(*db, "smeta", estimates().currentKey()).value("Nomer").toInt(), 3);
 
     // Enter or a double click opens the current estimate.
     estimates().locate(second);
     emit estimates().rowActivated(estimates().currentRow());
-    EXPECT_EQ(smetaCalls.back(), (std::pair<int, qint64>{1, second}));
+    EXPECT_EQ(smetaCalls.back(), (std::pair<EditMode, qint64>{EditMode::Existing, second}));
     EXPECT_EQ(estimates().currentKey(), second);
 
     // "Новая" on the tab "Акты" makes an act of the current estimate, also when the acts of the
@@ -501,26 +528,26 @@ TEST_F(MainWindowFixture, LaunchersFollowTheTabShownAndPositionOnTheirResult) {
     w.showTab(TfmMain::ActsTab);
     w.setActsOfCurrentEstimate(false);
     ASSERT_EQ(w.actsGrid()->rowCount(), 0);
-    ASSERT_TRUE(w.action("mmnNew")->isEnabled());
-    EXPECT_TRUE(w.action("mmnCopy")->isEnabled());
-    w.action("mmnNew")->trigger();
+    ASSERT_TRUE(w.action(MainCommand::New)->isEnabled());
+    EXPECT_TRUE(w.action(MainCommand::Copy)->isEnabled());
+    w.action(MainCommand::New)->trigger();
     ASSERT_EQ(aktCalls.size(), 1u);
-    EXPECT_EQ(aktCalls[0], (std::pair<int, qint64>{0, second}));
+    EXPECT_EQ(aktCalls[0], (std::pair<EditMode, qint64>{EditMode::New, second}));
     ASSERT_EQ(w.actsGrid()->rowCount(), 1);
     const qint64 newAct = w.actsGrid()->currentKey();
     w.editClick();
-    EXPECT_EQ(aktCalls.back(), (std::pair<int, qint64>{1, newAct}));
+    EXPECT_EQ(aktCalls.back(), (std::pair<EditMode, qint64>{EditMode::Existing, newAct}));
 }
 
 TEST_F(MainWindowFixture, InsAndDelInTheGridsRunTheirCommands) {
     const qint64 only = estimate(1, QDate(2026, 2, 1), romashka, 1000);
-    qint64 added = -1;
+    std::optional<EditMode> added;
     MainWindowLaunchers launchers;
-    launchers.editSmeta = [&](int mode, qint64) -> qint64 {
+    launchers.editSmeta = [&](EditMode mode, qint64) -> qint64 {
         added = mode;
         return 0;
     };
-    window = std::make_unique<TfmMain>(*db, prompts, values, launchers);
+    window = std::make_unique<TfmMain>(context, launchers);
     window->show();
     window->activate();
     QApplication::setActiveWindow(window.get());
@@ -529,7 +556,7 @@ TEST_F(MainWindowFixture, InsAndDelInTheGridsRunTheirCommands) {
     ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
 
     QTest::keyClick(view, Qt::Key_Insert);
-    EXPECT_EQ(added, 0);
+    EXPECT_EQ(added, EditMode::New);
     QTest::keyClick(view, Qt::Key_Delete); // answered No by the script
     ASSERT_EQ(prompts.asked().size(), 1u);
     EXPECT_EQ(prompts.asked()[0].kind, MessageKind::Confirmation);
@@ -590,6 +617,26 @@ TEST(ColumnChooser, ClicksTickTheBoxesAndLeavingARowPostsIt) {
     chosen = chooser.chosen();
     EXPECT_EQ(chosen[0].visible, 1);
     EXPECT_EQ(chosen[1].visible, 1);
+}
+
+TEST(ColumnChooser, TheLastTickedColumnStaysTicked) {
+    std::vector<StoredColumn> rows{{11, "Nomer", u("Номер"), 1, 60, 0},
+                                   {12, "NameRabot", u("Наименование работ"), 0, 200, 1}};
+    std::vector<std::pair<qint64, int>> posted;
+    TfmSelectGridColumns chooser(rows, nullptr, [&posted](const StoredColumn& row) {
+        posted.push_back({row.key, row.visible});
+    });
+    tick(&chooser, u("Номер"), false);
+    EXPECT_EQ(chooser.chosen()[0].visible, 1);
+
+    // With another column ticked, this one may go.
+    tick(&chooser, u("Наименование работ"), true);
+    tick(&chooser, u("Номер"), false);
+    EXPECT_EQ(chooser.chosen()[0].visible, 0);
+    EXPECT_EQ(chooser.chosen()[1].visible, 1);
+    tick(&chooser, u("Наименование работ"), false);
+    EXPECT_EQ(chooser.chosen()[1].visible, 1);
+    EXPECT_EQ(posted, (std::vector<std::pair<qint64, int>>{{12, 1}, {11, 0}})); // rows left behind
 }
 
 TEST(About, VersionsAsTheBoxShowsThem) {

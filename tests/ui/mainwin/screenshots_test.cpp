@@ -1,7 +1,9 @@
 // Pictures of the main window and its dialogs over the demo firm, for looking at them by eye.
 // Runs only when ZARBIN_SCREENSHOT_DIR names a folder (under Xvfb or a desktop session).
 #include "core/app/Startup.h"
+#include "core/base/AppContext.h"
 #include "core/base/Prompts.h"
+#include "core/base/Settings.h"
 #include "core/db/Database.h"
 #include "core/lists/GridColumns.h"
 #include "support/TempDir.h"
@@ -39,7 +41,6 @@ TEST(Screenshots, MainWindowAndDialogsOverTheDemoFirm) {
     const QString dir = qEnvironmentVariable("ZARBIN_SCREENSHOT_DIR");
     if (dir.isEmpty()) GTEST_SKIP() << "ZARBIN_SCREENSHOT_DIR not set";
     QStandardPaths::setTestModeEnabled(true);
-    QSettings(QSettings::IniFormat, QSettings::UserScope, "Zarbin", "Zarbin").clear();
     QIcon::setThemeName("Adwaita");
     QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
 
@@ -50,15 +51,16 @@ TEST(Screenshots, MainWindowAndDialogsOverTheDemoFirm) {
     values.ProgPath = db.dir.path() + "/";
     values.VerBD = 2.3;
 
-    TfmMain window(*db, prompts, values);
+    Settings settings(db.dir.path() + "/zarbin.ini");
+    TfmMain window(AppContext{*db, prompts, values, settings});
     window.resize(1100, 640);
     window.show();
     window.activate();
-    window.action("mmnTotals")->trigger();
+    window.action(MainCommand::Totals)->trigger();
     snap(window, dir, "main-estimates");
-    window.action("mmnKontrView")->trigger();
+    window.action(MainCommand::ContractorView)->trigger();
     snap(window, dir, "main-estimates-by-contractor");
-    window.action("mmnListView")->trigger();
+    window.action(MainCommand::ListView)->trigger();
     window.showTab(TfmMain::ActsTab);
     snap(window, dir, "main-acts");
     window.resize(760, 420);
@@ -70,7 +72,7 @@ TEST(Screenshots, MainWindowAndDialogsOverTheDemoFirm) {
     window.estimatesGrid()->setCurrentRow(0);
     prompts.answerNext(Answer::Yes);
     window.deleteClick(); // archive the first estimate
-    window.action("mmnArh")->trigger();
+    window.action(MainCommand::Archive)->trigger();
     window.estimatesGrid()->locate(window.estimatesGrid()->keyOf(0));
     snap(window, dir, "main-archive-view");
     window.popupMenuFor(window.estimatesGrid())->popup(window.mapToGlobal(QPoint(200, 150)));
@@ -78,7 +80,7 @@ TEST(Screenshots, MainWindowAndDialogsOverTheDemoFirm) {
         QApplication::processEvents();
     window.popupMenuFor(window.estimatesGrid())->grab().save(QDir(dir).filePath("popup-archived.png"));
     window.popupMenuFor(window.estimatesGrid())->hide();
-    window.action("mmnArh")->trigger();
+    window.action(MainCommand::Archive)->trigger();
 
     TfmSelectDatePeriod period(window.period(), &window);
     snap(period, dir, "period-dialog");

@@ -1,0 +1,19 @@
+#pragma once
+
+#include <QDate>
+#include <QString>
+
+namespace zarbin {
+
+// Values set once at start-up and read all over the program.
+struct RunValues {
+    QString ProgPath; // the program's folder, ending with "/"
+    QString DataPath; // ProgPath + "DATA"
+    QDate StartDate;  // today, taken once before the database is opened
+    double ProgVer = 1.8;
+    quint16 ProgBuild = 5;
+    double VerBD = 0; // the database version read at start-up
+    QString OrgName;
+};
+
+} // namespace zarbin
