@@ -125,8 +125,8 @@ inline const QString PersonFax = QString::fromUtf8("Доб.тел");
 // Our own texts: deleting, and the requisite checks.
 inline const QString ArchiveQuestion = QString::fromUtf8("Перенести контрагента \"%1\" в архив?");
 inline const QString RemoveQuestion = QString::fromUtf8("Удалить контрагента \"%1\" безвозвратно?");
-inline const QString StillUsed =
-    QString::fromUtf8("Контрагента \"%1\" нельзя удалить: на него ссылаются сметы (%2) и строки графиков работ (%3).");
+inline const QString StillUsed = QString::fromUtf8(
+    "Контрагента \"%1\" нельзя удалить: на него ссылаются сметы (%2) и строки графиков работ (%3).");
 inline const QString BadInn =
     QString::fromUtf8("ИНН должен состоять из 10 цифр (12 для индивидуального предпринимателя) с верными "
                       "контрольными цифрами.");

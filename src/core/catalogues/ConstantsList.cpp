@@ -19,7 +19,8 @@ std::vector<ConstantRow> listShownConstants(Database& db) {
               diskr = st.columnIndex("DISKR"), tip = st.columnIndex("TIP");
     std::vector<ConstantRow> rows;
     while (st.next())
-        rows.push_back({st.integer(kod), st.text(name), st.text(value), st.text(diskr), int(st.integer(tip))});
+        rows.push_back(
+            {st.integer(kod), st.text(name), st.text(value), st.text(diskr), int(st.integer(tip))});
     return rows;
 }
 
@@ -29,8 +30,7 @@ bool deleteConstant(Database& db, Prompts& prompts, const ConstantRow& constant)
         return false;
     }
     const QString question = texts::values::DeleteQuestionPrefix + '"' + constant.description + '"';
-    if (prompts.message(MessageKind::Warning, question, Buttons::YesNo) != Answer::Yes)
-        return false;
+    if (prompts.message(MessageKind::Warning, question, Buttons::YesNo) != Answer::Yes) return false;
     SQLDelete(db, "\"values\"", {"KOD=?", {constant.kod}});
     return true;
 }
@@ -38,8 +38,7 @@ bool deleteConstant(Database& db, Prompts& prompts, const ConstantRow& constant)
 bool editConstantValue(Database& db, Prompts& prompts, const ConstantRow& constant) {
     const std::optional<QString> value =
         prompts.input(texts::values::InputCaption, texts::values::InputPrompt, constant.value);
-    if (!value)
-        return false;
+    if (!value) return false;
     storeConstantValue(db, constant.kod, *value);
     return true;
 }
@@ -49,8 +48,7 @@ void storeConstantValue(Database& db, qint64 kod, const QString& value) {
 }
 
 bool mayOpenConstantCard(Prompts& prompts, const ConstantRow& constant) {
-    if (!constant.builtIn())
-        return true;
+    if (!constant.builtIn()) return true;
     prompts.warning(texts::values::CannotChange);
     return false;
 }

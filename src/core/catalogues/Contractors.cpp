@@ -24,17 +24,14 @@ QString kindTerm(KontrFilter::Kind kind) {
 
 QString KontrFilter::recordFilter() const {
     const QString kindPart = kindTerm(kind);
-    if (archive)
-        return kindPart;
+    if (archive) return kindPart;
     return kindPart.isEmpty() ? QString("Arh=False") : kindPart + " and Arh=False";
 }
 
 Condition KontrFilter::condition() const {
     QStringList terms;
-    if (kind != Kind::All)
-        terms << kindTerm(kind);
-    if (!archive)
-        terms << "coalesce(Arh, 0)=0";
+    if (kind != Kind::All) terms << kindTerm(kind);
+    if (!archive) terms << "coalesce(Arh, 0)=0";
     return Condition(terms.join(" and "));
 }
 
@@ -51,7 +48,8 @@ QString KontrFilter::filterText() const {
 }
 
 QString KontrFilter::archiveText() const {
-    return texts::kontr::ArchiveViewPrefix + (archive ? texts::kontr::ArchiveViewOn : texts::kontr::ArchiveViewOff);
+    return texts::kontr::ArchiveViewPrefix +
+           (archive ? texts::kontr::ArchiveViewOn : texts::kontr::ArchiveViewOff);
 }
 
 QString rowCountText(qint64 rows) {
@@ -64,13 +62,13 @@ qint64 countKontr(Database& db, const KontrFilter& filter) {
 
 KontrCardLayout kontrCardLayout(std::optional<KontrKind> kind) {
     KontrCardLayout layout;
-    if (!kind)
-        return layout;
+    if (!kind) return layout;
     if (*kind == KontrKind::Organisation) {
         layout.organisationFields = true;
         layout.bankPage = true;
-        layout.labels = KontrCardLayout::Labels{texts::kontr::OrganisationFullName, texts::kontr::OrganisationAddress1,
-                                                texts::kontr::OrganisationAddress2, texts::kontr::OrganisationFax};
+        layout.labels =
+            KontrCardLayout::Labels{texts::kontr::OrganisationFullName, texts::kontr::OrganisationAddress1,
+                                    texts::kontr::OrganisationAddress2, texts::kontr::OrganisationFax};
     } else {
         layout.passportPage = true;
         layout.labels = KontrCardLayout::Labels{texts::kontr::PersonFullName, texts::kontr::PersonAddress1,
@@ -80,29 +78,25 @@ KontrCardLayout kontrCardLayout(std::optional<KontrKind> kind) {
 }
 
 bool checkKontrName(Prompts& prompts, const QString& name) {
-    if (!name.trimmed().isEmpty())
-        return true;
+    if (!name.trimmed().isEmpty()) return true;
     prompts.warning(texts::kontr::NoName);
     return false;
 }
 
-bool DeleteKontr(Database& db, Prompts& prompts, KontrDeleteMode mode, qint64 kodKontr) {
+bool DeleteKontr(Database& db, Prompts& prompts, DeleteMode mode, qint64 kodKontr) {
     Statement row = db.prepare("select NameKONTR, coalesce(Arh, 0) from kontr where KodKONTR=?");
     row.bind(1, kodKontr);
-    if (!row.next())
-        return false;
+    if (!row.next()) return false;
     const QString name = row.text(0);
     const bool archived = row.integer(1) != 0;
 
-    if (mode == KontrDeleteMode::Restore) {
-        if (!archived)
-            return false;
+    if (mode == DeleteMode::Restore) {
+        if (!archived) return false;
         db.exec("update kontr set Arh=0 where KodKONTR=?", {kodKontr});
         return true;
     }
     if (!archived) {
-        if (!prompts.confirm(texts::kontr::ArchiveQuestion.arg(name)))
-            return false;
+        if (!prompts.confirm(texts::kontr::ArchiveQuestion.arg(name))) return false;
         db.exec("update kontr set Arh=1 where KodKONTR=?", {kodKontr});
         return true;
     }
@@ -112,8 +106,7 @@ bool DeleteKontr(Database& db, Prompts& prompts, KontrDeleteMode mode, qint64 ko
         prompts.warning(texts::kontr::StillUsed.arg(name).arg(estimates).arg(scheduleRows));
         return false;
     }
-    if (!prompts.confirm(texts::kontr::RemoveQuestion.arg(name)))
-        return false;
+    if (!prompts.confirm(texts::kontr::RemoveQuestion.arg(name))) return false;
     SQLDelete(db, "kontr", {"KodKONTR=?", {kodKontr}});
     return true;
 }

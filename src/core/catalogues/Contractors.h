@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/db/LibSQL.h"
+#include "core/lists/LauncherModes.h"
 
 #include <QString>
 
@@ -52,11 +53,9 @@ KontrCardLayout kontrCardLayout(std::optional<KontrKind> kind);
 // The card's check on OK: the short name must not be blank. Warns and returns false otherwise.
 bool checkKontrName(Prompts& prompts, const QString& name);
 
-enum class KontrDeleteMode { Delete = 1, Restore = 2 };
-
 // Deleting a contractor archives it first, after a question; deleting an archived contractor
 // removes it for good, after a question, and only while no estimate or schedule row names it (the
 // warning says how many do). Restoring clears the archive flag. True when the table changed.
-bool DeleteKontr(Database& db, Prompts& prompts, KontrDeleteMode mode, qint64 kodKontr);
+bool DeleteKontr(Database& db, Prompts& prompts, DeleteMode mode, qint64 kodKontr);
 
 } // namespace zarbin

@@ -35,11 +35,9 @@ bool accountKeyMatches(const QString& prefix, const QString& account) {
 } // namespace
 
 bool isDigits(const QString& text, int length) {
-    if (text.size() != length)
-        return false;
+    if (text.size() != length) return false;
     for (QChar c : text)
-        if (c < '0' || c > '9')
-            return false;
+        if (c < '0' || c > '9') return false;
     return true;
 }
 
@@ -47,8 +45,7 @@ bool innIsValid(const QString& inn) {
     static constexpr int w10[] = {2, 4, 10, 3, 5, 9, 4, 6, 8};
     static constexpr int w11[] = {7, 2, 4, 10, 3, 5, 9, 4, 6, 8};
     static constexpr int w12[] = {3, 7, 2, 4, 10, 3, 5, 9, 4, 6, 8};
-    if (isDigits(inn, 10))
-        return innCheckDigit(inn, 9, w10) == digit(inn[9]);
+    if (isDigits(inn, 10)) return innCheckDigit(inn, 9, w10) == digit(inn[9]);
     if (isDigits(inn, 12))
         return innCheckDigit(inn, 10, w11) == digit(inn[10]) && innCheckDigit(inn, 11, w12) == digit(inn[11]);
     return false;
@@ -76,10 +73,8 @@ QStringList requisiteWarnings(const Requisites& r) {
     const QString account = r.account.trimmed();
     const QString korr = r.correspondentAccount.trimmed();
     QStringList warnings;
-    if (!inn.isEmpty() && !innIsValid(inn))
-        warnings << texts::kontr::BadInn;
-    if (!bik.isEmpty() && !bikIsValid(bik))
-        warnings << texts::kontr::BadBik;
+    if (!inn.isEmpty() && !innIsValid(inn)) warnings << texts::kontr::BadInn;
+    if (!bik.isEmpty() && !bikIsValid(bik)) warnings << texts::kontr::BadBik;
     if (!account.isEmpty()) {
         if (!accountIsValid(account))
             warnings << texts::kontr::BadAccount;
@@ -100,8 +95,7 @@ QString formatKpp(qint64 kpp) {
 }
 
 QString formatOkpo(qint64 okpo) {
-    if (okpo <= 0)
-        return {};
+    if (okpo <= 0) return {};
     const QString digits = QString::number(okpo);
     return digits.rightJustified(digits.size() > 8 ? 10 : 8, '0');
 }

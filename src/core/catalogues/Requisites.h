@@ -9,8 +9,8 @@ namespace zarbin {
 // text as typed; the warnings are for the user to read and may be overridden (foreign or unusual
 // counterparties exist), so nothing here changes a value.
 bool isDigits(const QString& text, int length);
-bool innIsValid(const QString& inn);   // 10 digits (organisation) or 12 (entrepreneur), check digits
-bool bikIsValid(const QString& bik);   // 9 digits
+bool innIsValid(const QString& inn);         // 10 digits (organisation) or 12 (entrepreneur), check digits
+bool bikIsValid(const QString& bik);         // 9 digits
 bool accountIsValid(const QString& account); // 20 digits
 // The control key of a settlement account against the bank's БИК (last three digits of the БИК).
 bool settlementAccountMatchesBik(const QString& account, const QString& bik);

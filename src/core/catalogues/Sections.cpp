@@ -26,18 +26,19 @@ std::set<qint64> usedNumbers(Database& db, qint64 kodSmeta) {
 } // namespace
 
 std::vector<SectionRow> listSections(Database& db, qint64 kodSmeta) {
-    Statement st = db.prepare(QString("select Z.KodRAZD, Z.KodSMETA, Z.NomerRAZD, Z.NameRAZD, "
-                                      "(select sum(S.Pay) from smetrab S where S.KodRAZD=Z.KodRAZD) as SumPay "
-                                      "from razd Z where ") +
-                              OfEstimate + " order by Z.NomerRAZD, Z.KodRAZD");
+    Statement st =
+        db.prepare(QString("select Z.KodRAZD, Z.KodSMETA, Z.NomerRAZD, Z.NameRAZD, "
+                           "(select sum(S.Pay) from smetrab S where S.KodRAZD=Z.KodRAZD) as SumPay "
+                           "from razd Z where ") +
+                   OfEstimate + " order by Z.NomerRAZD, Z.KodRAZD");
     st.bind(1, kodSmeta);
-    const int kod = st.columnIndex("KodRAZD"), smeta = st.columnIndex("KodSMETA"), nomer = st.columnIndex("NomerRAZD"),
-              name = st.columnIndex("NameRAZD"), sum = st.columnIndex("SumPay");
+    const int kod = st.columnIndex("KodRAZD"), smeta = st.columnIndex("KodSMETA"),
+              nomer = st.columnIndex("NomerRAZD"), name = st.columnIndex("NameRAZD"),
+              sum = st.columnIndex("SumPay");
     std::vector<SectionRow> rows;
     while (st.next()) {
         SectionRow row{st.integer(kod), st.integer(smeta), st.integer(nomer), st.text(name), std::nullopt};
-        if (!st.isNull(sum))
-            row.sumPay = Money::fromReal(st.real(sum));
+        if (!st.isNull(sum)) row.sumPay = Money::fromReal(st.real(sum));
         rows.push_back(std::move(row));
     }
     return rows;
@@ -52,23 +53,25 @@ std::vector<qint64> freeSectionNumbers(Database& db, qint64 kodSmeta, qint64 upT
     const std::set<qint64> used = usedNumbers(db, kodSmeta);
     std::vector<qint64> free;
     for (qint64 n = 1; n <= upTo; ++n)
-        if (!used.count(n))
-            free.push_back(n);
+        if (!used.count(n)) free.push_back(n);
     return free;
 }
 
 std::optional<QString> sectionWithNumber(Database& db, qint64 kodSmeta, qint64 nomer, qint64 exceptKodRazd) {
-    Statement st = db.prepare(QString("select Z.NameRAZD from razd Z where Z.NomerRAZD=? and Z.KodRAZD<>? and ") +
-                              OfEstimate + " order by Z.KodRAZD");
+    Statement st =
+        db.prepare(QString("select Z.NameRAZD from razd Z where Z.NomerRAZD=? and Z.KodRAZD<>? and ") +
+                   OfEstimate + " order by Z.KodRAZD");
     st.bind(1, nomer).bind(2, exceptKodRazd).bind(3, kodSmeta);
-    if (!st.next())
-        return std::nullopt;
+    if (!st.next()) return std::nullopt;
     return st.text(0);
 }
 
 qint64 addSection(Database& db, qint64 kodSmeta, qint64 nomer, const QString& name) {
     return insertRow(db, "razd",
-                     {{"KodSMETA", kodSmeta}, {"NomerRAZD", nomer}, {"NameRAZD", name}, {"TipRAZD", 0},
+                     {{"KodSMETA", kodSmeta},
+                      {"NomerRAZD", nomer},
+                      {"NameRAZD", name},
+                      {"TipRAZD", 0},
                       {"ParentKodRAZD", 0}});
 }
 
@@ -82,15 +85,13 @@ bool moveSection(Database& db, qint64 kodSmeta, qint64 kodRazd, MoveDirection di
 bool DeleteRazd(Database& db, Prompts& prompts, qint64 kodRazd) {
     Statement st = db.prepare("select NomerRAZD, NameRAZD from razd where KodRAZD=?");
     st.bind(1, kodRazd);
-    if (!st.next())
-        return false;
+    if (!st.next()) return false;
     const qint64 nomer = st.integer(0);
     const QString name = st.text(1);
     const qint64 lines = SQLCount(db, "smetrab", {"KodRAZD=?", {kodRazd}});
     const QString question = lines > 0 ? texts::razd::DeleteQuestionWithLines.arg(nomer).arg(name).arg(lines)
-                                        : texts::razd::DeleteQuestion.arg(nomer).arg(name);
-    if (!prompts.confirm(question))
-        return false;
+                                       : texts::razd::DeleteQuestion.arg(nomer).arg(name);
+    if (!prompts.confirm(question)) return false;
     Transaction transaction(db);
     db.exec("update smetrab set KodRAZD=0 where KodRAZD=?", {kodRazd});
     SQLDelete(db, "razd", {"KodRAZD=?", {kodRazd}});

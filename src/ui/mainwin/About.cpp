@@ -15,8 +15,6 @@
 
 namespace zarbin {
 
-namespace texts = mainwin_texts;
-
 QString versionText(double version) {
     if (version == 0) return "?";
     return QString::number(version, 'f', 1).replace(',', '.');
@@ -27,7 +25,7 @@ QString programVersionText(const RunValues& values) {
 }
 
 QString applicationTitle(const RunValues& values) {
-    return texts::ProductName + " " + versionText(values.ProgVer);
+    return mainwin_texts::ProductName + " " + versionText(values.ProgVer);
 }
 
 void setApplicationTitle(const RunValues& values) {
@@ -35,24 +33,24 @@ void setApplicationTitle(const RunValues& values) {
 }
 
 TfmAbout::TfmAbout(const RunValues& values, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(texts::AboutCaption);
+    setWindowTitle(mainwin_texts::AboutCaption);
 
-    auto* product = new QLabel(texts::ProductName, this);
+    auto* product = new QLabel(mainwin_texts::ProductName, this);
     QFont big = product->font();
     big.setPointSizeF(big.pointSizeF() * 1.8);
     big.setBold(true);
     product->setFont(big);
     product->setAlignment(Qt::AlignCenter);
 
-    auto* purpose = new QLabel(texts::AboutPurpose, this);
+    auto* purpose = new QLabel(mainwin_texts::AboutPurpose, this);
     purpose->setAlignment(Qt::AlignCenter);
 
     auto* versions = new QGridLayout;
-    versions->addWidget(new QLabel(texts::ProgramVersion, this), 0, 0);
+    versions->addWidget(new QLabel(mainwin_texts::ProgramVersion, this), 0, 0);
     auto* program = new QLabel(programVersionText(values), this);
     program->setObjectName("lbProgVer");
     versions->addWidget(program, 0, 1);
-    versions->addWidget(new QLabel(texts::DatabaseVersion, this), 1, 0);
+    versions->addWidget(new QLabel(mainwin_texts::DatabaseVersion, this), 1, 0);
     auto* database = new QLabel(versionText(values.VerBD), this);
     database->setObjectName("lbVerBD");
     versions->addWidget(database, 1, 1);
@@ -60,7 +58,7 @@ TfmAbout::TfmAbout(const RunValues& values, QWidget* parent) : QDialog(parent) {
     versions->setHorizontalSpacing(12);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* close = buttons->addButton(texts::Close, QDialogButtonBox::AcceptRole);
+    QPushButton* close = buttons->addButton(mainwin_texts::Close, QDialogButtonBox::AcceptRole);
     close->setDefault(true);
     buttons->setCenterButtons(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);

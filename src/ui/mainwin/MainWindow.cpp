@@ -27,8 +27,6 @@
 
 namespace zarbin {
 
-namespace texts = mainwin_texts;
-
 namespace {
 
 const QString ContractorField = QStringLiteral("NameKontrTabl");
@@ -45,7 +43,7 @@ TfmMain::TfmMain(const AppContext& context, MainWindowLaunchers launchers, QWidg
     : QMainWindow(parent), m_context(context), m_db(context.db), m_prompts(context.prompts),
       m_values(context.values), m_launchers(std::move(launchers)), m_actions(this, context.prompts) {
     setObjectName("fmMain");
-    setWindowTitle(texts::ProductName);
+    setWindowTitle(mainwin_texts::ProductName);
     m_values.OrgName = GetConst(m_db, ConstName::OrgName);
 
     buildActions();
@@ -216,9 +214,9 @@ void TfmMain::refreshEstimates(qint64 key) {
     m_estimates = readEstimates(m_db, m_period, archiveView());
     m_grSmeta->reread(estimateGridRows(m_estimates), key);
     showGridColumn(*m_grSmeta, "Arh", archiveView(), shownWidth(m_grSmeta, "Arh"));
-    m_status1->setText(texts::EstimatesOfPeriod + shortDate(m_period.first) + texts::PeriodTo +
-                       shortDate(m_period.last));
-    m_status2->setText(texts::EstimatesCount + QString::number(m_estimates.size()));
+    m_status1->setText(mainwin_texts::EstimatesOfPeriod + shortDate(m_period.first) +
+                       mainwin_texts::PeriodTo + shortDate(m_period.last));
+    m_status2->setText(mainwin_texts::EstimatesCount + QString::number(m_estimates.size()));
 }
 
 void TfmMain::refreshActs(qint64 key) {
@@ -229,12 +227,12 @@ void TfmMain::refreshActs(qint64 key) {
 
     if (ofEstimate) {
         m_acts = readActsOfEstimate(m_db, kodSmeta);
-        m_status1->setText(estimate ? texts::ActsOfEstimateStatus + QString::number(estimate->Nomer) +
-                                          texts::DatedOn + shortDate(estimate->Data)
+        m_status1->setText(estimate ? mainwin_texts::ActsOfEstimateStatus + QString::number(estimate->Nomer) +
+                                          mainwin_texts::DatedOn + shortDate(estimate->Data)
                                     : QString());
     } else {
         m_acts = readActsOfPeriod(m_db, m_period);
-        m_status1->setText(texts::ActsOfPeriod + shortDate(m_period.first) + texts::PeriodTo +
+        m_status1->setText(mainwin_texts::ActsOfPeriod + shortDate(m_period.first) + mainwin_texts::PeriodTo +
                            shortDate(m_period.last));
     }
     m_grAkt->reread(actGridRows(m_acts), key);
@@ -244,8 +242,8 @@ void TfmMain::refreshActs(qint64 key) {
 
     if (estimate) {
         m_status2->clear();
-        QString caption = texts::ActsCaption + QString::number(estimate->Nomer) + texts::DatedOn +
-                          shortDate(estimate->Data);
+        QString caption = mainwin_texts::ActsCaption + QString::number(estimate->Nomer) +
+                          mainwin_texts::DatedOn + shortDate(estimate->Data);
         if (!estimate->NameStroyki.trimmed().isEmpty()) caption += " - " + estimate->NameStroyki;
         m_lbAktCaption->setText(caption);
         m_lbAktCaption->setToolTip(caption.trimmed());

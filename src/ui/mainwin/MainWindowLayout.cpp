@@ -32,8 +32,6 @@
 // How the main window is put together: its actions, menus, tool bar, tabs and status bar.
 namespace zarbin {
 
-namespace texts = mainwin_texts;
-
 // --- building ---------------------------------------------------------------------------------
 
 // Every command with its texts, icon and key, in one place.
@@ -41,40 +39,42 @@ void TfmMain::buildActions() {
     using C = MainCommand;
     const std::pair<MainCommand, CommandLook> looks[] = {
         {C::New,
-         {.text = texts::CmdNew,
+         {.text = mainwin_texts::CmdNew,
           .icon = "add",
-          .hint = texts::CmdAdd,
-          .popupText = texts::CmdAdd,
+          .hint = mainwin_texts::CmdAdd,
+          .popupText = mainwin_texts::CmdAdd,
           .shortcut = QKeySequence(Qt::Key_Insert)}},
         {C::Copy,
-         {.text = texts::CmdCopy,
+         {.text = mainwin_texts::CmdCopy,
           .icon = "copy",
-          .popupText = texts::CmdAddByCopy,
+          .popupText = mainwin_texts::CmdAddByCopy,
           .shortcut = QKeySequence(Qt::CTRL | Qt::Key_Insert)}},
-        {C::Edit, {.text = texts::CmdEdit, .icon = "edit"}},
-        {C::Delete, {.text = texts::CmdDelete, .icon = "delete", .shortcut = QKeySequence(Qt::Key_Delete)}},
-        {C::Print, {.text = texts::CmdPrint, .icon = "print"}},
-        {C::Restore, {.text = texts::CmdRestore, .icon = "restore"}},
-        {C::Archive, {.text = texts::CmdArchive, .checkable = true}},
-        {C::Exit, {.text = texts::CmdExit, .icon = "exit", .hint = texts::HintExit}},
-        {C::WorksOpen, {.text = texts::CmdWorksOpen, .icon = "works", .hint = texts::HintWorks}},
-        {C::WorkTypes, {.text = texts::CmdWorkTypes}},
-        {C::Indicators, {.text = texts::CmdIndicators}},
-        {C::Contractors, {.text = texts::CmdContractors, .icon = "contractors"}},
-        {C::Vat, {.text = texts::CmdVat}},
-        {C::Units, {.text = texts::CmdUnits}},
-        {C::Characteristics, {.text = texts::CmdCharacteristics}},
-        {C::ListView, {.text = texts::CmdListView, .checkable = true}},
-        {C::ContractorView, {.text = texts::CmdContractorView, .checkable = true}},
-        {C::Totals, {.text = texts::CmdTotals, .checkable = true}},
-        {C::PrintForms, {.text = texts::CmdPrintForms}},
-        {C::Parameters, {.text = texts::CmdParameters}},
-        {C::Reindex, {.text = texts::CmdReindex}},
-        {C::Pack, {.text = texts::CmdPack}},
-        {C::Manual, {.text = texts::CmdManual, .icon = "help"}},
-        {C::About, {.text = texts::CmdAbout, .icon = "help"}},
-        {C::SelectPeriod, {.text = texts::HintSelectPeriod, .icon = "period"}},
-        {C::SelectColumns, {.text = texts::HintSelectColumns, .icon = "columns"}},
+        {C::Edit, {.text = mainwin_texts::CmdEdit, .icon = "edit"}},
+        {C::Delete,
+         {.text = mainwin_texts::CmdDelete, .icon = "delete", .shortcut = QKeySequence(Qt::Key_Delete)}},
+        {C::Print, {.text = mainwin_texts::CmdPrint, .icon = "print"}},
+        {C::Restore, {.text = mainwin_texts::CmdRestore, .icon = "restore"}},
+        {C::Archive, {.text = mainwin_texts::CmdArchive, .checkable = true}},
+        {C::Exit, {.text = mainwin_texts::CmdExit, .icon = "exit", .hint = mainwin_texts::HintExit}},
+        {C::WorksOpen,
+         {.text = mainwin_texts::CmdWorksOpen, .icon = "works", .hint = mainwin_texts::HintWorks}},
+        {C::WorkTypes, {.text = mainwin_texts::CmdWorkTypes}},
+        {C::Indicators, {.text = mainwin_texts::CmdIndicators}},
+        {C::Contractors, {.text = mainwin_texts::CmdContractors, .icon = "contractors"}},
+        {C::Vat, {.text = mainwin_texts::CmdVat}},
+        {C::Units, {.text = mainwin_texts::CmdUnits}},
+        {C::Characteristics, {.text = mainwin_texts::CmdCharacteristics}},
+        {C::ListView, {.text = mainwin_texts::CmdListView, .checkable = true}},
+        {C::ContractorView, {.text = mainwin_texts::CmdContractorView, .checkable = true}},
+        {C::Totals, {.text = mainwin_texts::CmdTotals, .checkable = true}},
+        {C::PrintForms, {.text = mainwin_texts::CmdPrintForms}},
+        {C::Parameters, {.text = mainwin_texts::CmdParameters}},
+        {C::Reindex, {.text = mainwin_texts::CmdReindex}},
+        {C::Pack, {.text = mainwin_texts::CmdPack}},
+        {C::Manual, {.text = mainwin_texts::CmdManual, .icon = "help"}},
+        {C::About, {.text = mainwin_texts::CmdAbout, .icon = "help"}},
+        {C::SelectPeriod, {.text = mainwin_texts::HintSelectPeriod, .icon = "period"}},
+        {C::SelectColumns, {.text = mainwin_texts::HintSelectColumns, .icon = "columns"}},
     };
     for (const auto& [command, look] : looks)
         m_actions.add(command, look);
@@ -83,7 +83,7 @@ void TfmMain::buildActions() {
     views->addAction(action(C::ListView));
     views->addAction(action(C::ContractorView));
     action(C::ListView)->setChecked(true);
-    action(C::Manual)->setVisible(QFileInfo::exists(m_values.ProgPath + texts::ManualFile));
+    action(C::Manual)->setVisible(QFileInfo::exists(m_values.ProgPath + mainwin_texts::ManualFile));
 }
 
 // What each command does; the registry shows any error it raises.
@@ -98,16 +98,18 @@ void TfmMain::connectActions() {
     m_actions.onTriggered(C::Exit, [this] { close(); });
     m_actions.onTriggered(C::SelectPeriod, [this] { selectPeriodClick(); });
     m_actions.onTriggered(C::SelectColumns, [this] { selectGridColumnsClick(); });
-    m_actions.onTriggered(C::Vat, [this] { showRefsList(texts::VatList, refs::vatRates(), "Arh=False"); });
-    m_actions.onTriggered(C::Units, [this] { showRefsList(texts::UnitsList, refs::units(), "Arh=False"); });
+    m_actions.onTriggered(C::Vat,
+                          [this] { showRefsList(mainwin_texts::VatList, refs::vatRates(), "Arh=False"); });
+    m_actions.onTriggered(C::Units,
+                          [this] { showRefsList(mainwin_texts::UnitsList, refs::units(), "Arh=False"); });
     m_actions.onTriggered(C::Characteristics, [this] {
-        showRefsList(texts::CharacteristicsList, refs::characteristics(), "VidPOK=2");
+        showRefsList(mainwin_texts::CharacteristicsList, refs::characteristics(), "VidPOK=2");
     });
     m_actions.onTriggered(C::ListView, [this] { setContractorView(false); });
     m_actions.onTriggered(C::ContractorView, [this] { setContractorView(true); });
     connect(action(C::Totals), &QAction::toggled, this, &TfmMain::setTotalsShown);
     m_actions.onTriggered(C::Manual, [this] {
-        QDesktopServices::openUrl(QUrl::fromLocalFile(m_values.ProgPath + texts::ManualFile));
+        QDesktopServices::openUrl(QUrl::fromLocalFile(m_values.ProgPath + mainwin_texts::ManualFile));
     });
     m_actions.onTriggered(C::About, [this] {
         TfmAbout::showModal(m_values, this);
@@ -135,7 +137,7 @@ void TfmMain::connectActions() {
         if (!m_launchers.showValues) return;
         m_launchers.showValues();
         m_values.OrgName = GetConst(m_db, ConstName::OrgName);
-        setWindowTitle(texts::CaptionWithOrg + m_values.OrgName);
+        setWindowTitle(mainwin_texts::CaptionWithOrg + m_values.OrgName);
         reactivate(0);
     });
     m_actions.onTriggered(C::Print, [this] {
@@ -156,27 +158,28 @@ void TfmMain::buildMenus() {
     };
     constexpr std::nullopt_t separator = std::nullopt;
 
-    fill(menuBar()->addMenu(texts::MenuEstimates), {C::New, C::Copy, C::Edit, C::Delete, separator, C::Print,
-                                                    separator, C::Archive, separator, C::Exit});
+    fill(menuBar()->addMenu(mainwin_texts::MenuEstimates),
+         {C::New, C::Copy, C::Edit, C::Delete, separator, C::Print, separator, C::Archive, separator,
+          C::Exit});
 
-    QMenu* refs = menuBar()->addMenu(texts::MenuReferences);
-    QMenu* rab = refs->addMenu(texts::MenuWorks);
+    QMenu* refs = menuBar()->addMenu(mainwin_texts::MenuReferences);
+    QMenu* rab = refs->addMenu(mainwin_texts::MenuWorks);
     rab->setObjectName("mmnRab");
     fill(rab, {C::WorksOpen, C::WorkTypes, C::Indicators});
     fill(refs, {C::Contractors, separator, C::Vat, C::Units, C::Characteristics});
 
-    fill(menuBar()->addMenu(texts::MenuView), {C::ListView, C::ContractorView, separator, C::Totals});
+    fill(menuBar()->addMenu(mainwin_texts::MenuView), {C::ListView, C::ContractorView, separator, C::Totals});
 
-    m_mnReports = new QMenu(texts::MenuReports, this);
+    m_mnReports = new QMenu(mainwin_texts::MenuReports, this);
     m_mnReports->setObjectName("mnReports");
     m_mnReportsAction = menuBar()->addMenu(m_mnReports);
     buildReportMenu();
 
-    QMenu* settings = menuBar()->addMenu(texts::MenuSettings);
+    QMenu* settings = menuBar()->addMenu(mainwin_texts::MenuSettings);
     fill(settings, {C::PrintForms, C::Parameters});
-    fill(settings->addMenu(texts::MenuData), {C::Reindex, C::Pack});
+    fill(settings->addMenu(mainwin_texts::MenuData), {C::Reindex, C::Pack});
 
-    fill(menuBar()->addMenu(texts::MenuHelp), {C::Manual, C::About});
+    fill(menuBar()->addMenu(mainwin_texts::MenuHelp), {C::Manual, C::About});
 
     m_popup = new QMenu(this);
     fill(m_popup, {C::New, C::Copy, C::Edit, C::Delete, separator, C::Print, separator, C::Restore});
@@ -206,7 +209,7 @@ void TfmMain::buildReportMenu() {
 
 void TfmMain::buildToolBar() {
     using C = MainCommand;
-    QToolBar* bar = addToolBar(texts::ToolBarTitle);
+    QToolBar* bar = addToolBar(mainwin_texts::ToolBarTitle);
     bar->setObjectName("tbMain");
     bar->setMovable(false);
     bar->setIconSize(QSize(24, 24));
@@ -232,13 +235,13 @@ void TfmMain::buildTabs() {
     for (const GridColumn& c : m_grSmeta->columns())
         m_estimateWidths.insert(c.field, c.width);
     m_grSmeta->setKeyField(EstimateKeyField);
-    m_grSmeta->setFooter({{{{"Nomer", FooterKind::Text, texts::TotalsCaption},
+    m_grSmeta->setFooter({{{{"Nomer", FooterKind::Text, mainwin_texts::TotalsCaption},
                             {"Pay", FooterKind::Sum, {}},
                             {"BPay", FooterKind::Sum, {}},
                             {"NDS", FooterKind::Sum, {}}}}});
     m_grSmeta->setFooterVisible(false);
     m_grSmeta->setFitToWidth(true);
-    m_tabs->addTab(m_grSmeta, texts::EstimatesTabTitle);
+    m_tabs->addTab(m_grSmeta, mainwin_texts::EstimatesTabTitle);
 
     // Tab "Акты"
     auto* acts = new QWidget(this);
@@ -257,12 +260,12 @@ void TfmMain::buildTabs() {
     for (const GridColumn& c : m_grAkt->columns())
         m_actWidths.insert(c.field, c.width);
     m_grAkt->setKeyField(ActKeyField);
-    m_grAkt->setFooter({{{{"Nomer", FooterKind::Text, texts::TotalsCaption},
+    m_grAkt->setFooter({{{{"Nomer", FooterKind::Text, mainwin_texts::TotalsCaption},
                           {"Pay", FooterKind::Sum, {}},
                           {"NDS", FooterKind::Sum, {}}}}});
     m_grAkt->setFooterVisible(true);
     m_grAkt->setFitToWidth(true);
-    m_cbAktsOfSmeta = new QCheckBox(texts::ActsOfEstimateOnly, acts);
+    m_cbAktsOfSmeta = new QCheckBox(mainwin_texts::ActsOfEstimateOnly, acts);
     m_cbAktsOfSmeta->setObjectName("cbAktsOfSmeta");
     m_cbAktsOfSmeta->setChecked(true);
     connect(m_cbAktsOfSmeta, &QCheckBox::clicked, this,
@@ -272,7 +275,7 @@ void TfmMain::buildTabs() {
     actsLayout->addWidget(m_lbAktCaption);
     actsLayout->addWidget(m_grAkt, 1);
     actsLayout->addWidget(m_cbAktsOfSmeta);
-    m_tabs->addTab(acts, texts::ActsTabTitle);
+    m_tabs->addTab(acts, mainwin_texts::ActsTabTitle);
 
     m_grSmeta->addAction(action(MainCommand::Copy));
     setCentralWidget(m_tabs);
@@ -300,10 +303,10 @@ void TfmMain::buildStatusBar() {
     m_status1 = new QLabel(this);
     m_status1->setObjectName("sbPanel1");
     const QFontMetrics metrics(m_status1->font());
-    m_status1->setFixedWidth(std::max(270, metrics.horizontalAdvance(texts::StatusPanelSample) + 16));
+    m_status1->setFixedWidth(std::max(270, metrics.horizontalAdvance(mainwin_texts::StatusPanelSample) + 16));
     m_status2 = new QLabel(this);
     m_status2->setObjectName("sbPanel2");
-    m_status2->setFixedWidth(std::max(150, metrics.horizontalAdvance(texts::CountPanelSample) + 16));
+    m_status2->setFixedWidth(std::max(150, metrics.horizontalAdvance(mainwin_texts::CountPanelSample) + 16));
     statusBar()->addWidget(m_status1);
     statusBar()->addWidget(m_status2);
 }

@@ -11,8 +11,6 @@
 
 namespace zarbin {
 
-namespace texts = mainwin_texts;
-
 namespace {
 
 QDateEdit* dateEdit(const QDate& date, QWidget* parent) {
@@ -26,7 +24,7 @@ QDateEdit* dateEdit(const QDate& date, QWidget* parent) {
 } // namespace
 
 TfmSelectDatePeriod::TfmSelectDatePeriod(const Period& period, QWidget* parent) : QDialog(parent) {
-    setWindowTitle(texts::PeriodCaption);
+    setWindowTitle(mainwin_texts::PeriodCaption);
     setAttribute(Qt::WA_DeleteOnClose, false);
 
     m_first = dateEdit(period.first, this);
@@ -35,15 +33,15 @@ TfmSelectDatePeriod::TfmSelectDatePeriod(const Period& period, QWidget* parent) 
     m_last->setObjectName("dtKonPer");
 
     auto* dates = new QHBoxLayout;
-    dates->addWidget(new QLabel(texts::PeriodFrom, this));
+    dates->addWidget(new QLabel(mainwin_texts::PeriodFrom, this));
     dates->addWidget(m_first);
     dates->addSpacing(8);
-    dates->addWidget(new QLabel(texts::PeriodUntil, this));
+    dates->addWidget(new QLabel(mainwin_texts::PeriodUntil, this));
     dates->addWidget(m_last);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(texts::Ok, QDialogButtonBox::AcceptRole);
-    buttons->addButton(texts::Cancel, QDialogButtonBox::RejectRole);
+    QPushButton* ok = buttons->addButton(mainwin_texts::Ok, QDialogButtonBox::AcceptRole);
+    buttons->addButton(mainwin_texts::Cancel, QDialogButtonBox::RejectRole);
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, &QDialog::accept);
     connect(buttons, &QDialogButtonBox::rejected, this, &QDialog::reject);

@@ -11,8 +11,6 @@
 
 namespace zarbin {
 
-namespace texts = mainwin_texts;
-
 namespace {
 
 const QString VisibleField = QStringLiteral("Visible");
@@ -25,7 +23,7 @@ bool isArchiveColumn(const QString& field) {
 
 TfmSelectGridColumns::TfmSelectGridColumns(std::vector<StoredColumn> rows, QWidget* parent, PostRow post)
     : QDialog(parent), m_rows(std::move(rows)), m_post(std::move(post)) {
-    setWindowTitle(texts::ColumnsCaption);
+    setWindowTitle(mainwin_texts::ColumnsCaption);
 
     m_grid = new DataGrid(this);
     m_grid->setObjectName("grColumns");
@@ -39,7 +37,7 @@ TfmSelectGridColumns::TfmSelectGridColumns(std::vector<StoredColumn> rows, QWidg
     visible.kind = GridColumnKind::CheckBox;
     GridColumn title;
     title.field = "FieldTitleName";
-    title.title = texts::ColumnsDescription;
+    title.title = mainwin_texts::ColumnsDescription;
     title.width = 260;
     title.readOnly = true;
     title.display = [](const QVariant& v) { return v.toString().replace('|', ": "); };
@@ -67,14 +65,15 @@ TfmSelectGridColumns::TfmSelectGridColumns(std::vector<StoredColumn> rows, QWidg
         if (m_pending >= 0 && row != m_pending) postPending();
     });
 
-    auto* group = new QGroupBox(texts::ColumnsGroup, this);
+    auto* group = new QGroupBox(mainwin_texts::ColumnsGroup, this);
     auto* groupLayout = new QVBoxLayout(group);
     groupLayout->addWidget(m_grid);
 
     auto* buttons = new QDialogButtonBox(this);
-    QPushButton* ok = buttons->addButton(texts::ColumnsOk, QDialogButtonBox::AcceptRole);
+    QPushButton* ok = buttons->addButton(mainwin_texts::ColumnsOk, QDialogButtonBox::AcceptRole);
     ok->setObjectName("bbtOk");
-    buttons->addButton(texts::ColumnsCancel, QDialogButtonBox::RejectRole)->setObjectName("bbtCancel");
+    buttons->addButton(mainwin_texts::ColumnsCancel, QDialogButtonBox::RejectRole)
+        ->setObjectName("bbtCancel");
     ok->setDefault(true);
     connect(buttons, &QDialogButtonBox::accepted, this, [this] {
         m_grid->commitEdit();

@@ -1,6 +1,6 @@
-#include "core/catalogues/ConstantsList.h"
 #include "core/base/Prompts.h"
 #include "core/base/Text.h"
+#include "core/catalogues/ConstantsList.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 #include "support/TempDir.h"
@@ -18,8 +18,7 @@ class ConstantsListTest : public ::testing::Test {
 protected:
     std::optional<ConstantRow> shown(qint64 kod) {
         for (const ConstantRow& row : listShownConstants(*db))
-            if (row.kod == kod)
-                return row;
+            if (row.kod == kod) return row;
         return std::nullopt;
     }
     ScratchDatabase db;
@@ -42,7 +41,8 @@ TEST_F(ConstantsListTest, ListsWhatTheProgramDoesNotKeepForItselfByDescriptionOr
 
 TEST_F(ConstantsListTest, BuiltInConstantsKeepTheirPropertiesButTakeValues) {
     std::vector<ConstantRow> rows = listShownConstants(*db);
-    const auto it = std::find_if(rows.begin(), rows.end(), [](const ConstantRow& row) { return row.builtIn(); });
+    const auto it =
+        std::find_if(rows.begin(), rows.end(), [](const ConstantRow& row) { return row.builtIn(); });
     ASSERT_NE(it, rows.end());
     const ConstantRow constant = *it;
 
@@ -63,7 +63,8 @@ TEST_F(ConstantsListTest, BuiltInConstantsKeepTheirPropertiesButTakeValues) {
 TEST_F(ConstantsListTest, OwnConstantsAreDeletedAfterTheQuestionAndTheCardChecksItsFields) {
     const qint64 mine = addConstant(*db, u("Прораб"), u("Фамилия прораба"));
     EXPECT_FALSE(deleteConstant(*db, prompts, *shown(mine))); // No
-    EXPECT_EQ(prompts.asked().back().text, u("Вы действительно хотите удалить константу \"Фамилия прораба\""));
+    EXPECT_EQ(prompts.asked().back().text,
+              u("Вы действительно хотите удалить константу \"Фамилия прораба\""));
     EXPECT_EQ(prompts.asked().back().kind, MessageKind::Warning);
     prompts.answerNext(Answer::Yes);
     EXPECT_TRUE(deleteConstant(*db, prompts, *shown(mine)));

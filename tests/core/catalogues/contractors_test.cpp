@@ -1,7 +1,7 @@
-#include "core/catalogues/CatalogueTexts.h"
-#include "core/catalogues/Contractors.h"
 #include "core/base/Prompts.h"
 #include "core/base/Text.h"
+#include "core/catalogues/CatalogueTexts.h"
+#include "core/catalogues/Contractors.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 #include "support/TempDir.h"
@@ -90,27 +90,27 @@ TEST_F(ContractorsTest, DeleteArchivesFirstThenRemovesOnlyWhatNothingNames) {
     auto archived = [&](qint64 kod) { return readRow(*db, "kontr", kod).value("Arh").toBool(); };
 
     prompts.answerNext(Answer::Yes);
-    EXPECT_TRUE(DeleteKontr(*db, prompts, KontrDeleteMode::Delete, used));
+    EXPECT_TRUE(DeleteKontr(*db, prompts, DeleteMode::Delete, used));
     EXPECT_TRUE(archived(used));
 
     // Removing an archived contractor that an estimate and two schedule rows name is refused.
-    EXPECT_FALSE(DeleteKontr(*db, prompts, KontrDeleteMode::Delete, used));
+    EXPECT_FALSE(DeleteKontr(*db, prompts, DeleteMode::Delete, used));
     EXPECT_EQ(prompts.asked().back().kind, MessageKind::Warning);
     EXPECT_TRUE(prompts.asked().back().text.contains(u("сметы (1) и строки графиков работ (2)")));
     EXPECT_FALSE(readRow(*db, "kontr", used).isEmpty());
 
-    EXPECT_TRUE(DeleteKontr(*db, prompts, KontrDeleteMode::Restore, used));
+    EXPECT_TRUE(DeleteKontr(*db, prompts, DeleteMode::Restore, used));
     EXPECT_FALSE(archived(used));
 
     // Answering No changes nothing; an unused archived contractor is removed after the question.
-    EXPECT_FALSE(DeleteKontr(*db, prompts, KontrDeleteMode::Delete, unused));
+    EXPECT_FALSE(DeleteKontr(*db, prompts, DeleteMode::Delete, unused));
     EXPECT_FALSE(archived(unused));
     prompts.answerNext(Answer::Yes);
     prompts.answerNext(Answer::Yes);
-    EXPECT_TRUE(DeleteKontr(*db, prompts, KontrDeleteMode::Delete, unused));
-    EXPECT_TRUE(DeleteKontr(*db, prompts, KontrDeleteMode::Delete, unused));
+    EXPECT_TRUE(DeleteKontr(*db, prompts, DeleteMode::Delete, unused));
+    EXPECT_TRUE(DeleteKontr(*db, prompts, DeleteMode::Delete, unused));
     EXPECT_TRUE(readRow(*db, "kontr", unused).isEmpty());
-    EXPECT_FALSE(DeleteKontr(*db, prompts, KontrDeleteMode::Restore, unused));
+    EXPECT_FALSE(DeleteKontr(*db, prompts, DeleteMode::Restore, unused));
 }
 
 } // namespace

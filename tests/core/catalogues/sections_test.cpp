@@ -1,6 +1,6 @@
-#include "core/catalogues/Sections.h"
 #include "core/base/Prompts.h"
 #include "core/base/Text.h"
+#include "core/catalogues/Sections.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 #include "support/TempDir.h"

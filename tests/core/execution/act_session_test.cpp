@@ -263,7 +263,7 @@ TEST(ActDelete, RemaindersComeBack) {
     const qint64 key = act->save();
     EXPECT_TRUE(notDoneLines(*f.db, f.kodSmeta).empty());
     f.prompts.answerNext(Answer::Yes);
-    ASSERT_TRUE(DeleteAkt(*f.db, f.prompts, DeleteMode, key));
+    ASSERT_TRUE(DeleteAkt(*f.db, f.prompts, DeleteMode::Delete, key));
     const auto back = notDoneLine(*f.db, f.kodSmeta, line);
     ASSERT_TRUE(back);
     EXPECT_DOUBLE_EQ(back->countVsego, 3);
