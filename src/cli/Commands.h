@@ -14,6 +14,8 @@ int runRecalc(const QStringList& args);
 int runPrint(const QStringList& args);
 int runAct(const QStringList& args);
 int runRecalcAct(const QStringList& args);
+int runBackup(const QStringList& args);
+int runRestore(const QStringList& args);
 
 // Helpers shared by the commands.
 void printError(const QString& text);

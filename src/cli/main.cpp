@@ -35,7 +35,9 @@ const char* const usage =
     "  recalc-act КАТАЛОГ КОД_АКТА                пересчитать акт и записать его итоги\n"
     "  print КАТАЛОГ --list                       список печатных форм\n"
     "  print КАТАЛОГ --report КОД [--estimate КОД] [--act КОД] --out ФАЙЛ\n"
-    "                                             напечатать отчет в файл (.pdf .png .html .csv .txt .xlsx)";
+    "                                             напечатать отчет в файл (.pdf .png .html .csv .txt .xlsx)\n"
+    "  backup КАТАЛОГ                             резервная копия в папку ARHIV рядом с КАТАЛОГОМ\n"
+    "  restore КАТАЛОГ ПАПКА_КОПИИ                восстановить базу данных из резервной копии";
 
 } // namespace
 
@@ -66,6 +68,8 @@ int main(int argc, char* argv[]) {
         {"print", zarbin::cli::runPrint},
         {"act", zarbin::cli::runAct},
         {"recalc-act", zarbin::cli::runRecalcAct},
+        {"backup", zarbin::cli::runBackup},
+        {"restore", zarbin::cli::runRestore},
     };
 
     QStringList args = app.arguments().mid(1);
