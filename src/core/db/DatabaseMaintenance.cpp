@@ -75,10 +75,16 @@ void backupDatabaseTo(Database& source, const QString& target, const CopyProgres
 }
 
 QStringList integrityProblems(Database& db) {
+    // The check runs on its own statement so that a database too damaged to be checked still gives
+    // SQLite's own words, without the statement's text.
     QStringList problems;
-    Statement check = db.prepare("PRAGMA integrity_check");
-    while (check.next())
-        problems << check.text(0);
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(db.handle(), "PRAGMA integrity_check", -1, &check, nullptr);
+    if (rc == SQLITE_OK)
+        while ((rc = sqlite3_step(check)) == SQLITE_ROW)
+            problems << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)));
+    if (rc != SQLITE_DONE) problems << sqliteText(db.handle());
+    sqlite3_finalize(check);
     if (problems == QStringList{"ok"}) problems.clear();
     return problems;
 }
