@@ -67,16 +67,11 @@ int runRestore(const QStringList& args) {
         printError(e.text());
         return 3;
     }
-    const QString folder = backupFolder(dataPath, args[1]);
     try {
-        checkBackupCopy(folder);
-    } catch (const Error& e) {
+        printLine(restoreFromBackup(dataPath, backupFolder(dataPath, args[1]), QDate::currentDate()));
+    } catch (const RefusedCopy& e) {
         printError(e.text());
         return 1;
-    }
-    try {
-        const QString saved = restoreFromBackup(dataPath, folder, QDate::currentDate());
-        printLine(saved);
     } catch (const Error& e) {
         printError(e.text());
         return 2;

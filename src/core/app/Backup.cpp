@@ -95,8 +95,13 @@ QString backupQuestion(const QString& name) {
     return DataServiceText::BackupQuestionStart + name + "\r\n" + DataServiceText::BackupQuestionEnd;
 }
 
+QString restoringFile(const QString& databaseFile) {
+    return databaseFile + ".restoring";
+}
+
 bool leftOutOfBackup(const QString& fileName) {
-    if (fileName == QFileInfo(lockFile("DATA")).fileName()) return true;
+    if (fileName == QFileInfo(lockFile("DATA")).fileName() || fileName == restoringFile(databaseName()))
+        return true;
     for (const QString& side : sideFilesOf(databaseName()))
         if (fileName == side) return true;
     return false;

@@ -37,8 +37,12 @@ QString MakeBackupName(const QString& dataPath, const QDate& startDate);
 // "Будет создана резервная копия базы данных и именем <name>" CR LF "Продолжить?"
 QString backupQuestion(const QString& name);
 
+// The database being restored, written beside the database before it takes its name.
+QString restoringFile(const QString& databaseFile);
+
 // Is this file of the data folder left out of a backup? The lock file, and the database's own
-// -wal, -shm and -journal: a stale one beside the copy could be replayed onto it.
+// -wal, -shm and -journal (a stale one beside the copy could be replayed onto it), and a restore
+// a crash left unfinished.
 bool leftOutOfBackup(const QString& fileName);
 
 // Copies the data folder into `folder` (made with its parents): the database through SQLite's

@@ -100,7 +100,7 @@ QList<BackupEntry> listBackups(const QString& dataPath) {
 
 void checkBackupCopy(const QString& folder) {
     const QString copyFile = databaseFile(folder);
-    if (!QFileInfo(copyFile).isFile()) throw Error(DataServiceText::CopyWithoutDatabase.arg(folder));
+    if (!QFileInfo(copyFile).isFile()) throw RefusedCopy(DataServiceText::CopyWithoutDatabase.arg(folder));
     std::unique_ptr<Database> copy;
     QStringList problems;
     try {
@@ -110,18 +110,18 @@ void checkBackupCopy(const QString& folder) {
         problems = QStringList{e.text()};
     }
     if (!problems.isEmpty())
-        throw Error(DataServiceText::CopyDamaged.arg(folder) + "\n" + problems.join("\n"));
+        throw RefusedCopy(DataServiceText::CopyDamaged.arg(folder) + "\n" + problems.join("\n"));
     double version = 0;
     try {
         version = readDatabaseVersion(*copy);
     } catch (const Error& e) {
-        throw Error(DataServiceText::CopyVersionUnreadable.arg(folder, e.text()));
+        throw RefusedCopy(DataServiceText::CopyVersionUnreadable.arg(folder, e.text()));
     }
     // Both sides rounded alike, as start-up rounds the stored version.
     const auto twoDecimals = [](double value) { return roundHalfEven(static_cast<long double>(value), 2); };
     if (twoDecimals(version) > twoDecimals(RequiredDatabaseVersion))
-        throw Error(DataServiceText::CopyNewer.arg(folder, QString::number(version),
-                                                   QString::number(RequiredDatabaseVersion)));
+        throw RefusedCopy(DataServiceText::CopyNewer.arg(folder, QString::number(version),
+                                                         QString::number(RequiredDatabaseVersion)));
 }
 
 QString restoreFromBackup(const QString& dataPath, const QString& folder, const QDate& startDate,
@@ -131,7 +131,7 @@ QString restoreFromBackup(const QString& dataPath, const QString& folder, const 
     const QString saved = saveCurrentData(dataPath, startDate, progress);
 
     const QString current = databaseFile(dataPath);
-    const QString incoming = current + ".restoring";
+    const QString incoming = restoringFile(current);
     try {
         Database copy(databaseFile(folder), Database::Mode::ReadOnly);
         backupDatabaseTo(copy, incoming, [&](qint64 done, qint64 total) {

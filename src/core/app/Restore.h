@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/app/Backup.h"
+#include "core/base/Error.h"
 
 #include <QDateTime>
 #include <QList>
@@ -19,15 +20,22 @@ struct BackupEntry {
 // The backups beside the data folder, newest first.
 QList<BackupEntry> listBackups(const QString& dataPath);
 
-// Can this backup folder be restored? Throws Error with the reason when its database copy is
-// missing, damaged, of unreadable version or made by a newer program. Reads only.
+// A backup copy that may not be restored: missing, damaged, of unreadable version or made by a
+// newer program. Nothing has been changed when it is thrown.
+class RefusedCopy : public Error {
+public:
+    using Error::Error;
+};
+
+// Can this backup folder be restored? Throws RefusedCopy with the reason. Reads only.
 void checkBackupCopy(const QString& folder);
 
 // "Восстановить из резервной копии" without its question: checks the copy, saves the current data
 // folder as a new backup (so the restore can be undone), then replaces the database: the copy is
 // written beside it and renamed over it, after the database's stale -wal, -shm and -journal files
 // are removed. The caller holds no connection to the database and has the folder to itself.
-// Returns the folder of the saved current data. Throws Error; a refused copy changes nothing.
+// Returns the folder of the saved current data (empty when there was no database to save).
+// Throws RefusedCopy (nothing changed) or Error.
 QString restoreFromBackup(const QString& dataPath, const QString& folder, const QDate& startDate,
                           const BackupProgress& progress = {});
 

@@ -130,6 +130,7 @@ TEST(Backup, CopiesTheFolderButNotTheLockNorTheDatabasesWorkingFiles) {
     const auto lock = DataFolderLock::acquire(folder.dataPath());
     writeFile(folder.dataPath() + "/Договор.rtf", QByteArray(5000, 'x'));
     writeFile(folder.dataPath() + "/smeta.db-journal", "stale");
+    writeFile(folder.dataPath() + "/smeta.db.restoring", "a restore a crash cut short");
     ASSERT_TRUE(QFileInfo::exists(folder.dbFile() + "-wal")); // the open connection works in WAL mode
 
     ScriptedPrompts prompts;
@@ -296,7 +297,7 @@ TEST(Restore, RefusesABadCopyAndChangesNothing) {
         try {
             restoreFromBackup(folder.dataPath(), backup, Started);
             ADD_FAILURE() << "restored";
-        } catch (const Error& e) {
+        } catch (const RefusedCopy& e) {
             EXPECT_TRUE(e.text().contains(QString::fromUtf8(c.says))) << e.text().toStdString();
         }
         EXPECT_EQ(hashOf(folder.dbFile()), before);
