@@ -54,25 +54,36 @@ void syncFolder(const QString& folder) {
     ::close(fd);
 }
 
+// The database's files as they are on the disk, its log with it: for a database SQLite cannot copy.
+// Nobody else works on the folder, so the bytes hold still.
+void copyFilesAsTheyAre(const QString& current, const QString& folder) {
+    QStringList files{current};
+    for (const QString& side : sideFilesOf(current))
+        if (QFileInfo::exists(side)) files << side;
+    QFile::remove(folder + QFileInfo(current).fileName() + ".part");
+    for (const QString& file : files) {
+        const QString target = folder + QFileInfo(file).fileName();
+        QFile::remove(target);
+        if (!QDir().mkpath(folder) || !QFile::copy(file, target))
+            throw Error(
+                DataServiceText::CopyFailed.arg(file, target, QString::fromUtf8("ошибка копирования")));
+    }
+}
+
 // The current data saved before it is replaced. A database that SQLite can no longer read is
 // still saved, as the bytes it is: it may hold what the user wants back.
 QString saveCurrentData(const QString& dataPath, const QDate& startDate, const BackupProgress& progress) {
     const QString current = databaseFile(dataPath);
-    const QString folder = MakeBackupName(dataPath, startDate);
     if (!QFileInfo(current).isFile()) return {};
-    std::unique_ptr<Database> db;
+    const QString folder = MakeBackupName(dataPath, startDate);
     try {
-        db = std::make_unique<Database>(current);
+        Database db(current);
+        copyDataFolder(db, dataPath, folder, progress, /*requireIntact=*/false);
+        // Closing the last connection folds the write-ahead log into the file, so nothing the old
+        // database holds is lost with its -wal when that is removed below.
     } catch (const Error&) {
-        if (!QDir().mkpath(folder) || !QFile::copy(current, folder + QFileInfo(current).fileName()))
-            throw Error(
-                DataServiceText::CopyFailed.arg(current, folder, QString::fromUtf8("ошибка копирования")));
-        return folder;
+        copyFilesAsTheyAre(current, folder);
     }
-    copyDataFolder(*db, dataPath, folder, progress, /*requireIntact=*/false);
-    // Closing the last connection folds the write-ahead log into the file, so nothing the old
-    // database holds is lost with its -wal when that is removed below.
-    db.reset();
     return folder;
 }
 

@@ -306,18 +306,28 @@ TEST(Restore, RefusesABadCopyAndChangesNothing) {
     }
 }
 
-TEST(Restore, ACurrentDatabaseSQLiteCannotOpenIsStillSavedBeforeTheRestore) {
-    ProgramFolder folder;
-    const QString backup = folder.arhiv() + "2017-03-01/";
-    copyDataFolder(*folder.db, folder.dataPath(), backup);
-    folder.db.reset();
-    writeFile(folder.dbFile(), QByteArray(8192, 'z'));
+TEST(Restore, ACurrentDatabaseSQLiteCannotReadIsStillSavedAsItIsBeforeTheRestore) {
+    const struct {
+        const char* what;
+        std::function<void(const QString& file)> spoil;
+    } cases[] = {
+        {"not a database", [](const QString& file) { writeFile(file, QByteArray(8192, 'z')); }},
+        {"damaged pages", [](const QString& file) { damagePages(file); }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ProgramFolder folder;
+        const QString backup = folder.arhiv() + "2017-03-01/";
+        copyDataFolder(*folder.db, folder.dataPath(), backup);
+        folder.db.reset();
+        c.spoil(folder.dbFile());
+        const QByteArray spoilt = hashOf(folder.dbFile());
 
-    const QString saved = restoreFromBackup(folder.dataPath(), backup, Started);
-    EXPECT_EQ(hashOf(saved + "smeta.db"),
-              QCryptographicHash::hash(QByteArray(8192, 'z'), QCryptographicHash::Sha256));
-    Database restored(folder.dbFile());
-    EXPECT_TRUE(integrityProblems(restored).isEmpty());
+        const QString saved = restoreFromBackup(folder.dataPath(), backup, Started);
+        EXPECT_EQ(hashOf(saved + "smeta.db"), spoilt);
+        Database restored(folder.dbFile());
+        EXPECT_TRUE(integrityProblems(restored).isEmpty());
+    }
 }
 
 // ---------------------------------------------------------------------------------------------
