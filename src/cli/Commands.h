@@ -15,6 +15,8 @@ int runPrint(const QStringList& args);
 int runAct(const QStringList& args);
 int runRecalcAct(const QStringList& args);
 int runReprice(const QStringList& args);
+int runBackup(const QStringList& args);
+int runRestore(const QStringList& args);
 
 // Helpers shared by the commands.
 void printError(const QString& text);

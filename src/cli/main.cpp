@@ -37,7 +37,9 @@ const char* const usage =
     "                                             переиндексация цен работ/материалов\n"
     "  print КАТАЛОГ --list                       список печатных форм\n"
     "  print КАТАЛОГ --report КОД [--estimate КОД] [--act КОД] --out ФАЙЛ\n"
-    "                                             напечатать отчет в файл (.pdf .png .html .csv .txt .xlsx)";
+    "                                             напечатать отчет в файл (.pdf .png .html .csv .txt .xlsx)\n"
+    "  backup КАТАЛОГ                             резервная копия в папку ARHIV рядом с КАТАЛОГОМ\n"
+    "  restore КАТАЛОГ ПАПКА_КОПИИ                восстановить базу данных из резервной копии";
 
 } // namespace
 
@@ -69,6 +71,8 @@ int main(int argc, char* argv[]) {
         {"act", zarbin::cli::runAct},
         {"recalc-act", zarbin::cli::runRecalcAct},
         {"reprice", zarbin::cli::runReprice},
+        {"backup", zarbin::cli::runBackup},
+        {"restore", zarbin::cli::runRestore},
     };
 
     QStringList args = app.arguments().mid(1);
