@@ -135,8 +135,9 @@ std::optional<DopRaschEdit> DopRaschEdit::open(Database& db, qint64 kodSmeta, in
 }
 
 std::vector<BaseCandidate> DopRaschEdit::setKind(int tipDR) {
-    if (tipDR != int(intOf(m_stored, "TipDR")) && DopRaschKind::hasBaseSet(tipDR))
-        SQLDelete(*m_db, "srindr", {"KodDR=?", {m_kodDR}});
+    // Compared with the kind shown, not the stored one: after 5 -> 3 -> 5 the work types ticked
+    // under 3 would otherwise read as line keys, and the other way round.
+    if (tipDR != int(intOf(m_row, "TipDR"))) SQLDelete(*m_db, "srindr", {"KodDR=?", {m_kodDR}});
     m_row["TipDR"] = tipDR;
     return baseCandidates();
 }
