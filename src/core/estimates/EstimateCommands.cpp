@@ -68,10 +68,11 @@ QString dateText(const QDate& date) {
 } // namespace
 
 qint64 CopySmeta(Database& db, qint64 key, const QDate& startDate, const QDate& today) {
+    // Read and copied in one transaction: the copy is of one state of the estimate.
+    Transaction transaction(db);
     QVariantMap estimate = readRow(db, "smeta", key);
     if (key <= 0 || estimate.isEmpty()) return 0;
 
-    Transaction transaction(db);
     estimate.remove("KodSMETA");
     estimate["Nomer"] = nextEstimateNumber(db, startDate.year());
     estimate["Data"] = today;
