@@ -1,5 +1,6 @@
 #include "core/estimates/AdditionalCalculations.h"
 #include "core/base/Text.h"
+#include "core/estimates/EstimateTexts.h"
 
 #include "core/base/LocaleNumbers.h"
 #include "core/base/Prompts.h"
@@ -61,15 +62,15 @@ bool hasFollowUp(int tipDR) {
 namespace DopRaschText {
 
 QString emptyDescription() {
-    return u("Не введено описание доп. расчета!");
+    return u(EstimateText::EmptyDescription);
 }
 
 QString saveChangesQuestion() {
-    return u("Данне были изменены. Сохранить изменения?");
+    return u(EstimateText::SaveChangesQuestion);
 }
 
 QString deleteQuestion(const QString& nameDR) {
-    return u("Удалить доп. расчет \"%1\"?").arg(nameDR);
+    return u(EstimateText::DeleteAdditionalQuestion).arg(nameDR);
 }
 
 } // namespace DopRaschText

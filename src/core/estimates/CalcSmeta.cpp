@@ -1,4 +1,6 @@
 #include "core/estimates/CalcSmeta.h"
+#include "core/base/Text.h"
+#include "core/estimates/EstimateTexts.h"
 
 #include "core/base/Prompts.h"
 #include "core/db/Constants.h"
@@ -19,43 +21,39 @@ namespace zarbin {
 namespace CalcText {
 
 QString locked() {
-    return QString::fromUtf8("Смета заблокирована, перерасчет невозможен!");
+    return u(EstimateText::Locked);
 }
 
 QString regionalCoefficientMissing() {
-    return QString::fromUtf8(
-        "Не введен районный коэффицент! Для ввода войдите в меню \"Натройки/Константы\".");
+    return u(EstimateText::RegionalCoefficientMissing);
 }
 
 QString vatRateMissing() {
-    return QString::fromUtf8("Не введена или введена неверно ставка НДС!\n"
-                             "Для ввода ставки перейдите в меню \"Натройки/Константы\".");
+    return u(EstimateText::VatRateMissing);
 }
 
 QString divisionByZero(const QString& nameDR) {
-    return QString::fromUtf8("Доп. расчет \"%1\": деление на 0! Значение доп. расчета принято равным 0.")
-        .arg(nameDR);
+    return u(EstimateText::DivisionByZero).arg(nameDR);
 }
 
 QString outOfRange(const QString& what, const QString& reason) {
-    return QString::fromUtf8("%1: %2 Смета не пересчитана.").arg(what, reason);
+    return u(EstimateText::OutOfRange).arg(what, reason);
 }
 
 QString lineWhat(int number, const QString& nameRAB) {
-    return QString::fromUtf8("Строка сметы № %1 \"%2\"").arg(number).arg(nameRAB);
+    return u(EstimateText::LineWhat).arg(number).arg(nameRAB);
 }
 
 QString additionalWhat(const QString& nameDR) {
-    return QString::fromUtf8("Доп. расчет \"%1\"").arg(nameDR);
+    return u(EstimateText::AdditionalWhat).arg(nameDR);
 }
 
 QString totalsWhat() {
-    return QString::fromUtf8("Итоги сметы");
+    return u(EstimateText::TotalsWhat);
 }
 
 QString vatIncludedAtMinus100(const QString& what) {
-    return QString::fromUtf8("Ставка НДС -100%, включённая в стоимость, недопустима! %1 принят равным 0.")
-        .arg(what);
+    return u(EstimateText::VatIncludedAtMinus100).arg(what);
 }
 
 } // namespace CalcText
@@ -465,7 +463,7 @@ private:
         switch (intOf(m_smeta, "TipStavkiNDS")) {
         case 2: {
             const Money nds = vatOf(pay, s, included, &valid);
-            if (!valid) m_warnings << CalcText::vatIncludedAtMinus100(QString::fromUtf8("НДС по смете"));
+            if (!valid) m_warnings << CalcText::vatIncludedAtMinus100(u(EstimateText::VatOfEstimate));
             return nds;
         }
         case 1: {
@@ -480,12 +478,9 @@ private:
                     nds += lineNds;
                 });
             if (!linesValid)
-                m_warnings << CalcText::vatIncludedAtMinus100(
-                    QString::fromUtf8("НДС строк сметы со ставкой -100%"));
+                m_warnings << CalcText::vatIncludedAtMinus100(u(EstimateText::VatOfLinesAtMinus100));
             nds += vatOf(m_rk + m_prochRash - m_skidka, s, included, &valid);
-            if (!valid)
-                m_warnings << CalcText::vatIncludedAtMinus100(
-                    QString::fromUtf8("НДС районного коэффицента и доп. расчетов"));
+            if (!valid) m_warnings << CalcText::vatIncludedAtMinus100(u(EstimateText::VatOfSurcharges));
             return nds;
         }
         default:

@@ -1,5 +1,6 @@
 #include "core/estimates/EstimateSession.h"
 #include "core/base/Text.h"
+#include "core/estimates/EstimateTexts.h"
 
 #include "core/base/Money.h"
 #include "core/base/Prompts.h"
@@ -34,19 +35,19 @@ void followQuantity(QVariantMap& line) {
 namespace SessionText {
 
 QString deleteLineQuestion(const QString& nameRAB) {
-    return u("Удалить из сметы \"%1\"?").arg(nameRAB);
+    return u(EstimateText::DeleteLineQuestion).arg(nameRAB);
 }
 
 QString lineHasActs(const QString& nameRAB) {
-    return u("По строке \"%1\" оформлены акты выполненных работ. Удаление невозможно!").arg(nameRAB);
+    return u(EstimateText::LineHasActs).arg(nameRAB);
 }
 
 QString recalculateQuestion() {
-    return u("Расчетные данные были изменены! Пересчитать общую стоимость по смете?");
+    return u(EstimateText::RecalculateQuestion);
 }
 
 QString saveChangesQuestion() {
-    return u("Данне были изменены. Сохранить изменения?");
+    return u(EstimateText::SaveChangesQuestion);
 }
 
 } // namespace SessionText
