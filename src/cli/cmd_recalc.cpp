@@ -3,6 +3,7 @@
 
 #include "core/app/Startup.h"
 #include "core/base/Error.h"
+#include "core/base/Money.h"
 #include "core/base/Prompts.h"
 #include "core/db/DataFolderLock.h"
 #include "core/db/Database.h"
@@ -23,7 +24,8 @@ void printTotals(const QVariantMap& smeta) {
 } // namespace
 
 // Exit codes: 0 calculated and saved (or an archived estimate, left as it is), 1 no such estimate,
-// 2 the data folder cannot be used, 3 the estimate is locked.
+// 2 the data folder cannot be used, 3 the estimate is locked, 4 an amount would leave the range money
+// holds (the message names the line or the total). Nothing is written unless the exit is 0.
 int runRecalc(const QStringList& args) {
     bool numeric = false;
     const qint64 kodSmeta = args.size() == 2 ? args[1].toLongLong(&numeric) : 0;
@@ -55,13 +57,14 @@ int runRecalc(const QStringList& args) {
         }
         if (session->value("Arh").toBool()) {
             printError(QString::fromUtf8("Смета в архиве; перерасчет не выполняется."));
-        } else if (!session->CalcSmeta()) {
+        } else if (!session->recalculateAndSave()) {
             printTotals(session->header());
             return 3;
-        } else {
-            session->save();
         }
         printTotals(session->header());
+    } catch (const MoneyRangeError& e) {
+        printError(e.text());
+        return 4;
     } catch (const Error& e) {
         printError(e.text());
         return 2;

@@ -50,4 +50,72 @@ grep -q 'уже открыта' "$work/err" || fail "no in-use message: $(cat "$
 
 # Once the holder is gone its lock file is stale and the folder is free again.
 "$tool" recalc "$work/DATA" 2 >/dev/null 2>&1 || fail "the folder stayed locked after its holder ended"
+
+db="$work/DATA/smeta.db"
+sql() { sqlite3 -cmd ".timeout 5000" "$db" "$@"; }
+# The stored totals of estimate 1 against its stored lines: equal when lines and totals were
+# written together.
+consistent() {
+  [ "$(sql "select printf('%.2f', (select Itogo from smeta where KodSMETA=1))")" = \
+    "$(sql "select printf('%.2f', sum(Pay)) from smetrab where KodSMETA=1")" ]
+}
+
+# An amount beyond what money holds: refused with a message naming the line, nothing written.
+before=$(sql "select group_concat(Pay) from smetrab where KodSMETA=2; select Itogo, Pay from smeta")
+sql "update smetrab set \"Count\"=6e11 where KodSMETA=2"
+"$tool" recalc "$work/DATA" 2 >"$work/out" 2>"$work/err"
+status=$?
+[ $status -eq 4 ] || fail "an amount out of range must exit 4, got $status"
+grep -q '^Строка сметы № [0-9]* ".*": Сумма .* выходит за допустимые пределы' "$work/err" ||
+  fail "no message naming the line: $(cat "$work/err")"
+[ -s "$work/out" ] && fail "totals printed for a failed calculation"
+[ "$(sql "select group_concat(Pay) from smetrab where KodSMETA=2; select Itogo, Pay from smeta")" = "$before" ] ||
+  fail "a failed calculation wrote"
+sql "update smetrab set \"Count\"=1 where KodSMETA=2"
+sql "update \"values\" set VALUE='99999999999999999999' where NAME='СтавкаНДС'"
+sql "update smeta set VklNDS=0, TipStavkiNDS=2 where KodSMETA=2"
+"$tool" recalc "$work/DATA" 2 >/dev/null 2>"$work/err"
+[ $? -eq 4 ] || fail "a VAT rate out of range must exit 4"
+grep -q '^Итоги сметы: Сумма ' "$work/err" || fail "no message naming the totals: $(cat "$work/err")"
+sql "update smetrab set \"Count\"=1e300 where KodSR=(select min(KodSR) from smetrab where KodSMETA=2)"
+"$tool" recalc "$work/DATA" 2 >/dev/null 2>&1
+[ $? -eq 4 ] || fail "a quantity of 1e300 must exit 4"
+sql "update smetrab set \"Count\"=1 where \"Count\"=1e300"
+sql "update \"values\" set VALUE='NaN' where NAME='СтавкаНДС'"
+"$tool" recalc "$work/DATA" 2 >/dev/null 2>"$work/err" || fail "a VAT rate of NaN is a warning, not a failure"
+grep -q 'Не введена или введена неверно ставка НДС' "$work/err" || fail "no warning for a VAT rate of NaN"
+
+# The last write failing (the estimate row refused) leaves the lines as they were.
+sql "update rab set Pay=Pay+1"
+lines=$(sql "select group_concat(Pay) from smetrab where KodSMETA=1")
+sql "create trigger refuse before update on smeta begin select raise(abort, 'refused'); end"
+"$tool" recalc "$work/DATA" 1 >/dev/null 2>&1 && fail "recalc succeeded with the estimate row refused"
+[ "$(sql "select group_concat(Pay) from smetrab where KodSMETA=1")" = "$lines" ] ||
+  fail "lines were written although the estimate row was not"
+sql "drop trigger refuse"
+"$tool" recalc "$work/DATA" 1 >/dev/null 2>&1 || fail "recalc after the failure"
+consistent || fail "totals and lines differ after a recalc"
+
+# Killed at random moments: whatever is stored afterwards is one state, never new lines under old
+# totals. A large estimate, with the prices changed before every run so that each run writes.
+for _ in 1 2 3 4 5 6 7 8; do
+  sql "insert into smetrab (KodSMETA,KodRAB,KodEI,\"Count\",ReCalc,RuchEdit,KodRAZD,SortNom)
+       select KodSMETA,KodRAB,KodEI,\"Count\",ReCalc,RuchEdit,KodRAZD,SortNom from smetrab where KodSMETA=1
+       limit 1000"
+done
+"$tool" recalc "$work/DATA" 1 >/dev/null 2>&1 || fail "recalc of the large estimate"
+start=$(date +%s%N)
+"$tool" recalc "$work/DATA" 1 >/dev/null 2>&1
+took=$((($(date +%s%N) - start) / 1000000 + 1)) # milliseconds
+deadline=$((SECONDS + 8))
+for run in $(seq 12); do
+  [ $SECONDS -ge $deadline ] && break
+  sql "update rab set Pay=Pay+1"
+  "$tool" recalc "$work/DATA" 1 >/dev/null 2>&1 &
+  victim=$!
+  sleep "$(awk -v r=$RANDOM -v t=$took 'BEGIN { printf "%.3f", r / 32768 * t / 1000 }')"
+  kill -9 $victim 2>/dev/null
+  wait $victim 2>/dev/null
+  consistent || fail "kill $run left totals that differ from the lines"
+done
 echo "recalc: ok"

@@ -476,7 +476,10 @@ private:
 } // namespace
 
 void fillDemoFirm(Database& db, const QDate& today) {
+    // The whole firm or nothing of it (a savepoint when the caller already holds a transaction).
+    Transaction tx(db);
     DemoBuilder(db, today).build();
+    tx.commit();
 }
 
 } // namespace zarbin

@@ -38,12 +38,15 @@ long double roundWholeHalfEven(long double x) {
     return gap < 0.5L ? down : down + 1;
 }
 
-// A whole number of units; NaN reads as nothing and what lies beyond the range stops at its ends.
-qint64 toUnits(long double whole) {
-    constexpr long double limit = 9223372036854775808.0L; // 2^63, exact in long double
-    if (std::isnan(whole)) return 0;
-    if (whole >= limit) return std::numeric_limits<qint64>::max();
-    if (whole <= -limit) return std::numeric_limits<qint64>::min();
+constexpr long double unitsLimit = 9223372036854775808.0L; // 2^63, exact in long double
+
+constexpr char OutOfRangeText[] = "Сумма %1 выходит за допустимые пределы.";
+constexpr char NotANumberText[] = "Сумма не является числом.";
+
+// A whole number of units; what is not a number or lies beyond the range is refused, naming the
+// amount as it was (`value`, in roubles).
+qint64 toUnits(long double whole, long double value) {
+    if (!(whole > -unitsLimit && whole < unitsLimit)) throw MoneyRangeError(moneyOutOfRangeText(value));
     return static_cast<qint64>(whole);
 }
 
@@ -57,12 +60,44 @@ long double roundHalfEven(long double value, int decimals) {
     return unscaled(roundWholeHalfEven(scaled(value, decimals)), decimals);
 }
 
+QString moneyOutOfRangeText(long double value) {
+    if (!std::isfinite(value)) return QString::fromUtf8(NotANumberText);
+    return QString::fromUtf8(OutOfRangeText).arg(QString::number(double(value), 'g', 17));
+}
+
 Money Money::fromReal(long double value) {
-    return fromUnits(toUnits(roundWholeHalfEven(value * Scale)));
+    return fromUnits(toUnits(roundWholeHalfEven(value * Scale), value));
 }
 
 Money Money::kopecks(long double exactValue) {
-    return fromUnits(toUnits(roundWholeHalfEven(exactValue * 100) * (Scale / 100)));
+    return fromUnits(toUnits(roundWholeHalfEven(exactValue * 100) * (Scale / 100), exactValue));
+}
+
+bool Money::inRange(long double value) {
+    const long double whole = roundWholeHalfEven(value * Scale);
+    return whole > -unitsLimit && whole < unitsLimit;
+}
+
+Money Money::operator/(long double divisor) const {
+    if (divisor == 0) throw MoneyRangeError(moneyOutOfRangeText(toLongDouble() / divisor));
+    return kopecks(toLongDouble() / divisor);
+}
+
+qint64 Money::checkedSum(qint64 a, qint64 b) {
+    qint64 sum = 0;
+    // The range is symmetric: the lowest 64-bit value has no positive counterpart.
+    if (__builtin_add_overflow(a, b, &sum) || sum == std::numeric_limits<qint64>::min())
+        throw MoneyRangeError(
+            moneyOutOfRangeText(static_cast<long double>(a) / Scale + static_cast<long double>(b) / Scale));
+    return sum;
+}
+
+qint64 Money::checkedDifference(qint64 a, qint64 b) {
+    qint64 difference = 0;
+    if (__builtin_sub_overflow(a, b, &difference) || difference == std::numeric_limits<qint64>::min())
+        throw MoneyRangeError(
+            moneyOutOfRangeText(static_cast<long double>(a) / Scale - static_cast<long double>(b) / Scale));
+    return difference;
 }
 
 Money Money::parse(const QString& text, bool* ok) {

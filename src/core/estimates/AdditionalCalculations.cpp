@@ -1,5 +1,6 @@
 #include "core/estimates/AdditionalCalculations.h"
 #include "core/base/Text.h"
+#include "core/estimates/EstimateTexts.h"
 
 #include "core/base/LocaleNumbers.h"
 #include "core/base/Prompts.h"
@@ -61,15 +62,15 @@ bool hasFollowUp(int tipDR) {
 namespace DopRaschText {
 
 QString emptyDescription() {
-    return u("Не введено описание доп. расчета!");
+    return u(EstimateText::EmptyDescription);
 }
 
 QString saveChangesQuestion() {
-    return u("Данне были изменены. Сохранить изменения?");
+    return u(EstimateText::SaveChangesQuestion);
 }
 
 QString deleteQuestion(const QString& nameDR) {
-    return u("Удалить доп. расчет \"%1\"?").arg(nameDR);
+    return u(EstimateText::DeleteAdditionalQuestion).arg(nameDR);
 }
 
 } // namespace DopRaschText
@@ -135,8 +136,9 @@ std::optional<DopRaschEdit> DopRaschEdit::open(Database& db, qint64 kodSmeta, in
 }
 
 std::vector<BaseCandidate> DopRaschEdit::setKind(int tipDR) {
-    if (tipDR != int(intOf(m_stored, "TipDR")) && DopRaschKind::hasBaseSet(tipDR))
-        SQLDelete(*m_db, "srindr", {"KodDR=?", {m_kodDR}});
+    // Compared with the kind shown, not the stored one: after 5 -> 3 -> 5 the work types ticked
+    // under 3 would otherwise read as line keys, and the other way round.
+    if (tipDR != int(intOf(m_row, "TipDR"))) SQLDelete(*m_db, "srindr", {"KodDR=?", {m_kodDR}});
     m_row["TipDR"] = tipDR;
     return baseCandidates();
 }

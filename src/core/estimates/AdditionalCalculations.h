@@ -62,7 +62,7 @@ public:
     void setValue(const QString& column, const QVariant& value) { m_row[column] = value; }
     bool changed() const { return m_row != m_stored; }
 
-    // Shows another kind: when it differs from the stored kind the base set is emptied at once.
+    // Shows another kind: when it differs from the kind shown so far the base set is emptied at once.
     // Returns the candidates of the new kind's base list (empty for kinds without one).
     std::vector<BaseCandidate> setKind(int tipDR);
     // The base list of the kind shown, with the members checked.

@@ -1,4 +1,6 @@
 #include "core/estimates/CalcSmeta.h"
+#include "core/base/Text.h"
+#include "core/estimates/EstimateTexts.h"
 
 #include "core/base/Prompts.h"
 #include "core/db/Constants.h"
@@ -9,6 +11,7 @@
 #include <QSet>
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <utility>
 #include <vector>
@@ -18,27 +21,39 @@ namespace zarbin {
 namespace CalcText {
 
 QString locked() {
-    return QString::fromUtf8("Смета заблокирована, перерасчет невозможен!");
+    return u(EstimateText::Locked);
 }
 
 QString regionalCoefficientMissing() {
-    return QString::fromUtf8(
-        "Не введен районный коэффицент! Для ввода войдите в меню \"Натройки/Константы\".");
+    return u(EstimateText::RegionalCoefficientMissing);
 }
 
 QString vatRateMissing() {
-    return QString::fromUtf8("Не введена или введена неверно ставка НДС!\n"
-                             "Для ввода ставки перейдите в меню \"Натройки/Константы\".");
+    return u(EstimateText::VatRateMissing);
 }
 
 QString divisionByZero(const QString& nameDR) {
-    return QString::fromUtf8("Доп. расчет \"%1\": деление на 0! Значение доп. расчета принято равным 0.")
-        .arg(nameDR);
+    return u(EstimateText::DivisionByZero).arg(nameDR);
+}
+
+QString outOfRange(const QString& what, const QString& reason) {
+    return u(EstimateText::OutOfRange).arg(what, reason);
+}
+
+QString lineWhat(int number, const QString& nameRAB) {
+    return u(EstimateText::LineWhat).arg(number).arg(nameRAB);
+}
+
+QString additionalWhat(const QString& nameDR) {
+    return u(EstimateText::AdditionalWhat).arg(nameDR);
+}
+
+QString totalsWhat() {
+    return u(EstimateText::TotalsWhat);
 }
 
 QString vatIncludedAtMinus100(const QString& what) {
-    return QString::fromUtf8("Ставка НДС -100%, включённая в стоимость, недопустима! %1 принят равным 0.")
-        .arg(what);
+    return u(EstimateText::VatIncludedAtMinus100).arg(what);
 }
 
 } // namespace CalcText
@@ -58,6 +73,8 @@ using Real = std::optional<double>; // a REAL column that may be empty
 
 struct Line {
     qint64 kodSR = 0;
+    int number = 0; // its place in the estimate, as the user counts lines
+    QString nameRAB;
     qint64 kodEI = 0;
     long double count = 0;
     bool reCalc = false;
@@ -103,15 +120,19 @@ Real optionalReal(const Statement& st, int column) {
 
 std::vector<Line> readLines(Database& db, qint64 kodSmeta) {
     std::vector<Line> lines;
-    Statement st =
-        db.prepare("select S.KodSR, S.KodEI, S.\"Count\", S.ReCalc, S.RuchEdit, S.PayInPrice, S.Pay, "
-                   "S.BPay, S.ValueNDS, S.NDS, R.KodRAB, R.Pay, R.BPay, R.KodEI, R.TipRAB, R.KodVR, R.KodNDS "
-                   "from smetrab S left join rab R on R.KodRAB=S.KodRAB where " +
-                   estimateScope + " order by S.KodSR");
+    Statement st = db.prepare(
+        "select S.KodSR, S.KodEI, S.\"Count\", S.ReCalc, S.RuchEdit, S.PayInPrice, S.Pay, "
+        "S.BPay, S.ValueNDS, S.NDS, R.KodRAB, R.Pay, R.BPay, R.KodEI, R.TipRAB, R.KodVR, R.KodNDS, "
+        "R.NameRAB, S.SortNom "
+        "from smetrab S left join rab R on R.KodRAB=S.KodRAB where " +
+        estimateScope + " order by S.KodSR");
     st.bind(1, kodSmeta);
+    std::vector<std::pair<qint64, size_t>> places; // (SortNom, index), to number the lines
     while (st.next()) {
         Line l;
         l.kodSR = st.integer(0);
+        l.nameRAB = st.text(17);
+        places.emplace_back(st.integer(18), lines.size());
         l.kodEI = st.integer(1);
         l.count = st.real(2);
         l.reCalc = st.integer(3) != 0;
@@ -133,6 +154,10 @@ std::vector<Line> readLines(Database& db, qint64 kodSmeta) {
         }
         lines.push_back(std::move(l));
     }
+    std::stable_sort(places.begin(), places.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    for (size_t i = 0; i < places.size(); ++i)
+        lines[places[i].second].number = int(i + 1);
     return lines;
 }
 
@@ -210,6 +235,30 @@ QVariant bound(const Real& value) {
     return value ? QVariant(*value) : QVariant();
 }
 
+// Runs `step`; an amount out of range is reported as the failure of `what` (a line, an additional
+// calculation, the totals), and the whole calculation stops there.
+// An amount out of range whose message already names where it happened.
+class NamedRangeError : public MoneyRangeError {
+public:
+    using MoneyRangeError::MoneyRangeError;
+};
+
+template <typename Step> auto naming(const QString& what, Step&& step) {
+    try {
+        return step();
+    } catch (const NamedRangeError&) {
+        throw;
+    } catch (const MoneyRangeError& e) {
+        throw NamedRangeError(CalcText::outOfRange(what, e.text()));
+    }
+}
+
+// A value stored unrounded must still be an amount.
+long double checkedAmount(long double value) {
+    if (!Money::inRange(value)) throw MoneyRangeError(moneyOutOfRangeText(value));
+    return value;
+}
+
 class Calculation {
 public:
     Calculation(Database& db, QVariantMap& smeta, QStringList& warnings)
@@ -218,42 +267,41 @@ public:
     void run() {
         m_lines = readLines(m_db, m_kodSmeta);
         linePass();
-
-        Money rk;
-        if (flagOf(m_smeta, "RaschRK")) {
-            const auto k = GetNumericConst(m_db, ConstName::RegionalCoefficient);
-            if (!k) {
-                m_smeta["RaschRK"] = false;
-                m_warnings << CalcText::regionalCoefficientMissing();
-            }
-            rk = Money::kopecks(m_itogo.toLongDouble() * roundHalfEven(k.value_or(0), 4) / 100);
-        }
-        m_rk = rk;
-
+        naming(CalcText::totalsWhat(), [this] { regionalCoefficient(); });
         additionalPasses();
-
-        Money pay = m_itogo + m_rk + m_prochRash;
-        pay = pay - m_skidka > Money() ? pay - m_skidka : Money();
-
-        Money nds;
-        if (flagOf(m_smeta, "RaschNDS")) {
-            const StavkaNDS s = ReadStavkaNDS(m_db);
-            if (!s.ok) m_warnings << CalcText::vatRateMissing();
-            nds = vat(pay, s.value);
-        }
-        if (flagOf(m_smeta, "RaschNDS") && !flagOf(m_smeta, "VklNDS")) pay += nds;
-
+        naming(CalcText::totalsWhat(), [this] { totals(); });
         writeLines();
         m_smeta["Itogo"] = m_itogo.toDouble();
         m_smeta["BPay"] = m_bpay.toDouble();
         m_smeta["RK"] = m_rk.toDouble();
         m_smeta["ProchRash"] = m_prochRash.toDouble();
         m_smeta["Skidka"] = m_skidka.toDouble();
-        m_smeta["NDS"] = nds.toDouble();
-        m_smeta["Pay"] = pay.toDouble();
+        m_smeta["NDS"] = m_nds.toDouble();
+        m_smeta["Pay"] = m_pay.toDouble();
     }
 
 private:
+    void regionalCoefficient() {
+        if (!flagOf(m_smeta, "RaschRK")) return;
+        auto k = GetNumericConst(m_db, ConstName::RegionalCoefficient);
+        if (k && !std::isfinite(*k)) k.reset(); // "NaN" and "inf" are no coefficient
+        if (!k) {
+            m_smeta["RaschRK"] = false;
+            m_warnings << CalcText::regionalCoefficientMissing();
+        }
+        m_rk = Money::kopecks(m_itogo.toLongDouble() * roundHalfEven(k.value_or(0), 4) / 100);
+    }
+
+    void totals() {
+        m_pay = m_itogo + m_rk + m_prochRash;
+        m_pay = m_pay - m_skidka > Money() ? m_pay - m_skidka : Money();
+        if (!flagOf(m_smeta, "RaschNDS")) return;
+        const StavkaNDS s = ReadStavkaNDS(m_db);
+        if (!s.ok) m_warnings << CalcText::vatRateMissing();
+        m_nds = vat(m_pay, s.value);
+        if (!flagOf(m_smeta, "VklNDS")) m_pay += m_nds;
+    }
+
     void linePass() {
         const int tip = int(intOf(m_smeta, "TipPerescheta"));
         const int direction = tip == 1 ? 1 : tip == 2 ? -1 : 0;
@@ -264,45 +312,51 @@ private:
         const auto vatRates = readVatRates(m_db);
         m_payByLine.reserve(qsizetype(m_lines.size()));
 
-        for (Line& l : m_lines) {
-            Money base;                 // a line whose item no longer exists has no base price
-            std::optional<Money> price; // the unit price as computed, when the line takes one
-            if (l.itemFound) {
-                Money p = Money::fromReal(l.itemPay);
-                base = Money::fromReal(l.itemBPay);
-                if (!l.ruchEdit) {
-                    if (l.kodEI > 0 && l.kodEI != l.itemKodEI) {
-                        const auto unit = units.constFind(qMakePair(l.kodRAB, l.kodEI));
-                        if (unit != units.constEnd()) {
-                            p = unit->first;
-                            base = unit->second;
-                        }
+        for (Line& l : m_lines)
+            naming(CalcText::lineWhat(l.number, l.nameRAB),
+                   [&] { calculateLine(l, direction, procent, tipRab, units, vatRates); });
+    }
+
+    void calculateLine(Line& l, int direction, long double procent, qint64 tipRab,
+                       const QHash<QPair<qint64, qint64>, std::pair<Money, Money>>& units,
+                       const QHash<qint64, double>& vatRates) {
+        Money base;                 // a line whose item no longer exists has no base price
+        std::optional<Money> price; // the unit price as computed, when the line takes one
+        if (l.itemFound) {
+            Money p = Money::fromReal(l.itemPay);
+            base = Money::fromReal(l.itemBPay);
+            if (!l.ruchEdit) {
+                if (l.kodEI > 0 && l.kodEI != l.itemKodEI) {
+                    const auto unit = units.constFind(qMakePair(l.kodRAB, l.kodEI));
+                    if (unit != units.constEnd()) {
+                        p = unit->first;
+                        base = unit->second;
                     }
-                    if (l.reCalc && procent > 0 && (tipRab == 0 || (l.tipRAB && *l.tipRAB == tipRab)))
-                        p = Money::kopecks(p.toLongDouble() + p.toLongDouble() * procent / 100 * direction);
-                    price = p;
                 }
+                if (l.reCalc && procent > 0 && (tipRab == 0 || (l.tipRAB && *l.tipRAB == tipRab)))
+                    p = Money::kopecks(p.toLongDouble() + p.toLongDouble() * procent / 100 * direction);
+                price = p;
             }
-            l.payInPrice = price ? Real(price->toDouble()) : l.storedPayInPrice;
-            if (l.count > 0) {
-                const Money unitPrice = price ? *price : Money::fromReal(l.payInPrice.value_or(0));
-                l.payMoney = Money::kopecks(unitPrice.toLongDouble() * l.count);
-                l.pay = l.payMoney.toDouble();
-                const Money bpay = Money::kopecks(base.toLongDouble() * l.count);
-                l.bpay = bpay.toDouble();
-                m_bpay += bpay;
-            } else {
-                l.pay = l.storedPay; // a lump sum the user entered
-                l.payMoney = Money::fromReal(l.pay.value_or(0));
-                l.bpay = 0.0;
-            }
-            l.valueNDS = l.kodNDS ? vatRates.value(*l.kodNDS, 0.0) : 0.0;
-            l.nds = 0;
-            m_itogo += l.payMoney;
-            if (l.tipRAB) m_payByWorkType[*l.tipRAB] += l.payMoney;
-            if (l.kodVR) m_payByKindOfWorks[*l.kodVR] += l.payMoney;
-            m_payByLine.insert(l.kodSR, l.payMoney);
         }
+        l.payInPrice = price ? Real(price->toDouble()) : l.storedPayInPrice;
+        if (l.count > 0) {
+            const Money unitPrice = price ? *price : Money::fromReal(l.payInPrice.value_or(0));
+            l.payMoney = Money::kopecks(unitPrice.toLongDouble() * l.count);
+            l.pay = l.payMoney.toDouble();
+            const Money bpay = Money::kopecks(base.toLongDouble() * l.count);
+            l.bpay = bpay.toDouble();
+            m_bpay += bpay;
+        } else {
+            l.pay = l.storedPay; // a lump sum the user entered
+            l.payMoney = Money::fromReal(l.pay.value_or(0));
+            l.bpay = 0.0;
+        }
+        l.valueNDS = l.kodNDS ? vatRates.value(*l.kodNDS, 0.0) : 0.0;
+        l.nds = 0;
+        m_itogo += l.payMoney;
+        if (l.tipRAB) m_payByWorkType[*l.tipRAB] += l.payMoney;
+        if (l.kodVR) m_payByKindOfWorks[*l.kodVR] += l.payMoney;
+        m_payByLine.insert(l.kodSR, l.payMoney);
     }
 
     void additionalPasses() {
@@ -314,13 +368,14 @@ private:
         // Ten passes by kind, each in key order: every kind sees this run's amounts of the lower kinds.
         std::stable_sort(order.begin(), order.end(),
                          [](const Additional* a, const Additional* b) { return a->tipDR < b->tipDR; });
-        for (Additional* a : order) {
-            a->pay = amount(*a);
-            if (a->showProcent) {
-                const Money counted = Money::fromReal(a->pay.toDouble());
-                (a->vichestIzItoga ? m_skidka : m_prochRash) += counted;
-            }
-        }
+        for (Additional* a : order)
+            naming(CalcText::additionalWhat(a->nameDR), [&] {
+                a->pay = amount(*a);
+                if (a->showProcent) {
+                    const Money counted = Money::fromReal(a->pay.toDouble());
+                    (a->vichestIzItoga ? m_skidka : m_prochRash) += counted;
+                }
+            });
         for (const Additional& a : m_additional)
             if (!sameValue(a.storedPay, a.pay))
                 m_db.exec("update doprash set Pay=? where KodDR=?", {a.pay, a.kodDR});
@@ -329,7 +384,10 @@ private:
     // The amount of one additional calculation: its base by kind, then its follow-up operator.
     QVariant amount(const Additional& a) {
         const long double p = a.procent;
-        if (a.tipDR == 2) return a.storedPay; // typed in; the follow-up operator is not offered for this kind
+        if (a.tipDR == 2) { // typed in; the follow-up operator is not offered for this kind
+            if (!a.storedPay.isNull()) checkedAmount(a.storedPay.toDouble());
+            return a.storedPay;
+        }
         long double base = 0;
         switch (a.tipDR) {
         case 1:
@@ -357,7 +415,7 @@ private:
         }
         }
         long double value = (a.tipDR % 2 == 1) ? base * p / 100 : base;
-        if (a.kodOper < 1 || a.kodOper > 4) return double(value);
+        if (a.kodOper < 1 || a.kodOper > 4) return double(checkedAmount(value));
         // The follow-up step works on the amount as it reads back from its money column.
         value = Money::fromReal(double(value)).toLongDouble();
 
@@ -382,7 +440,7 @@ private:
         default:
             break;
         }
-        return double(value);
+        return double(checkedAmount(value));
     }
 
     const QSet<qint64>& baseSet(const Additional& a) {
@@ -405,26 +463,24 @@ private:
         switch (intOf(m_smeta, "TipStavkiNDS")) {
         case 2: {
             const Money nds = vatOf(pay, s, included, &valid);
-            if (!valid) m_warnings << CalcText::vatIncludedAtMinus100(QString::fromUtf8("НДС по смете"));
+            if (!valid) m_warnings << CalcText::vatIncludedAtMinus100(u(EstimateText::VatOfEstimate));
             return nds;
         }
         case 1: {
             Money nds;
             bool linesValid = true;
-            for (Line& l : m_lines) {
-                bool lineValid = true;
-                const Money lineNds = vatOf(l.payMoney, l.valueNDS, included, &lineValid);
-                linesValid = linesValid && lineValid;
-                l.nds = lineNds.toDouble();
-                nds += lineNds;
-            }
+            for (Line& l : m_lines)
+                naming(CalcText::lineWhat(l.number, l.nameRAB), [&] {
+                    bool lineValid = true;
+                    const Money lineNds = vatOf(l.payMoney, l.valueNDS, included, &lineValid);
+                    linesValid = linesValid && lineValid;
+                    l.nds = lineNds.toDouble();
+                    nds += lineNds;
+                });
             if (!linesValid)
-                m_warnings << CalcText::vatIncludedAtMinus100(
-                    QString::fromUtf8("НДС строк сметы со ставкой -100%"));
+                m_warnings << CalcText::vatIncludedAtMinus100(u(EstimateText::VatOfLinesAtMinus100));
             nds += vatOf(m_rk + m_prochRash - m_skidka, s, included, &valid);
-            if (!valid)
-                m_warnings << CalcText::vatIncludedAtMinus100(
-                    QString::fromUtf8("НДС районного коэффицента и доп. расчетов"));
+            if (!valid) m_warnings << CalcText::vatIncludedAtMinus100(u(EstimateText::VatOfSurcharges));
             return nds;
         }
         default:
@@ -452,14 +508,14 @@ private:
     QHash<qint64, QSet<qint64>> m_baseSets;
     // This run's line costs by work type, by kind of works and by line, for the bases of kinds 3 to 8.
     QHash<qint64, Money> m_payByWorkType, m_payByKindOfWorks, m_payByLine;
-    Money m_itogo, m_bpay, m_rk, m_prochRash, m_skidka;
+    Money m_itogo, m_bpay, m_rk, m_prochRash, m_skidka, m_nds, m_pay;
 };
 
 } // namespace
 
 StavkaNDS ReadStavkaNDS(Database& db) {
     const auto s = GetNumericConst(db, ConstName::VatRate);
-    if (!s) return {};
+    if (!s || !std::isfinite(*s)) return {}; // "NaN" and "inf" read as numbers, but are no rate
     return {roundHalfEven(*s, 4), true};
 }
 

@@ -18,6 +18,10 @@ QString locked();
 QString regionalCoefficientMissing();
 QString vatRateMissing();
 QString divisionByZero(const QString& nameDR);
+QString outOfRange(const QString& what, const QString& reason);
+QString lineWhat(int number, const QString& nameRAB);
+QString additionalWhat(const QString& nameDR);
+QString totalsWhat();
 QString vatIncludedAtMinus100(const QString& what);
 } // namespace CalcText
 
@@ -48,8 +52,9 @@ void setFillSmetPokHook(FillSmetPokHook hook);
 // coefficient, the additional calculations, the discount floor, the total and the VAT. Lines and
 // additional calculations are written in one transaction; the results for the estimate go into
 // `smeta`, which is not written. An archived estimate is left alone; a locked one is refused with
-// its message. Warnings are shown through `prompts` after the data is written. On a database error
-// nothing is written and `smeta` is left as it was.
+// its message. Warnings are shown through `prompts` after the data is written. On a database error,
+// or an amount out of range (a MoneyRangeError naming the line, the additional calculation or the
+// totals), nothing is written and `smeta` is left as it was.
 // Returns true when the estimate was calculated.
 bool CalcSmeta(Database& db, Prompts& prompts, QVariantMap& smeta);
 

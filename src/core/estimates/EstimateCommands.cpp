@@ -1,4 +1,6 @@
 #include "core/estimates/EstimateCommands.h"
+#include "core/base/Text.h"
+#include "core/estimates/EstimateTexts.h"
 
 #include "core/base/Prompts.h"
 #include "core/db/Database.h"
@@ -68,10 +70,11 @@ QString dateText(const QDate& date) {
 } // namespace
 
 qint64 CopySmeta(Database& db, qint64 key, const QDate& startDate, const QDate& today) {
+    // Read and copied in one transaction: the copy is of one state of the estimate.
+    Transaction transaction(db);
     QVariantMap estimate = readRow(db, "smeta", key);
     if (key <= 0 || estimate.isEmpty()) return 0;
 
-    Transaction transaction(db);
     estimate.remove("KodSMETA");
     estimate["Nomer"] = nextEstimateNumber(db, startDate.year());
     estimate["Data"] = today;
@@ -143,22 +146,17 @@ EstimateBelongings estimateBelongings(Database& db, qint64 key) {
 }
 
 QString archiveEstimateQuestion(int nomer, const QDate& data) {
-    return QString::fromUtf8("Переместить смету № %1 от %2 в архив?").arg(nomer).arg(dateText(data));
+    return u(EstimateText::ArchiveEstimateQuestion).arg(nomer).arg(dateText(data));
 }
 
 QString removeEstimateQuestion(int nomer, const QDate& data, const EstimateBelongings& belongings) {
-    QString text = QString::fromUtf8("Удалить архивную смету № %1 от %2 безвозвратно?\n"
-                                     "Вместе с ней будут удалены её строки, разделы, дополнительные расчеты, "
-                                     "характеристики договора и график работ")
-                       .arg(nomer)
-                       .arg(dateText(data));
-    if (belongings.acts > 0)
-        text += QString::fromUtf8(", а также акты выполненных работ по ней (%1)").arg(belongings.acts);
+    QString text = u(EstimateText::RemoveEstimateQuestion).arg(nomer).arg(dateText(data));
+    if (belongings.acts > 0) text += u(EstimateText::RemoveEstimateActs).arg(belongings.acts);
     return text + ".";
 }
 
 QString removeActQuestion(int nomer, const QDate& data) {
-    return QString::fromUtf8("Удалить акт № %1 от %2?").arg(nomer).arg(dateText(data));
+    return u(EstimateText::RemoveActQuestion).arg(nomer).arg(dateText(data));
 }
 
 bool DeleteSmeta(Database& db, Prompts& prompts, DeleteMode mode, qint64 key) {

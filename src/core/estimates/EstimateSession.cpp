@@ -1,5 +1,6 @@
 #include "core/estimates/EstimateSession.h"
 #include "core/base/Text.h"
+#include "core/estimates/EstimateTexts.h"
 
 #include "core/base/Money.h"
 #include "core/base/Prompts.h"
@@ -34,19 +35,19 @@ void followQuantity(QVariantMap& line) {
 namespace SessionText {
 
 QString deleteLineQuestion(const QString& nameRAB) {
-    return u("Удалить из сметы \"%1\"?").arg(nameRAB);
+    return u(EstimateText::DeleteLineQuestion).arg(nameRAB);
 }
 
 QString lineHasActs(const QString& nameRAB) {
-    return u("По строке \"%1\" оформлены акты выполненных работ. Удаление невозможно!").arg(nameRAB);
+    return u(EstimateText::LineHasActs).arg(nameRAB);
 }
 
 QString recalculateQuestion() {
-    return u("Расчетные данные были изменены! Пересчитать общую стоимость по смете?");
+    return u(EstimateText::RecalculateQuestion);
 }
 
 QString saveChangesQuestion() {
-    return u("Данне были изменены. Сохранить изменения?");
+    return u(EstimateText::SaveChangesQuestion);
 }
 
 } // namespace SessionText
@@ -129,7 +130,8 @@ EstimateSession::CloseAction EstimateSession::closeQuery(bool ok) {
             case Answer::Cancel:
                 return CloseAction::StayOpen;
             case Answer::Yes:
-                CalcSmeta();
+                // Done by `save`, in the transaction that stores the totals.
+                m_recalculateOnSave = true;
                 break;
             default:
                 break;
@@ -145,17 +147,39 @@ EstimateSession::CloseAction EstimateSession::closeQuery(bool ok) {
 }
 
 qint64 EstimateSession::save() {
-    Transaction tx(m_db);
-    QVariantMap row = m_header;
-    row.remove("KodSMETA");
+    const qint64 key = *store(m_recalculateOnSave, false);
+    m_recalculateOnSave = false; // still pending when the save failed
+    return key;
+}
+
+bool EstimateSession::recalculateAndSave() {
+    return store(true, true).has_value();
+}
+
+std::optional<qint64> EstimateSession::store(bool recalculate, bool onlyCalculated) {
+    const QVariantMap before = m_header;
+    const bool changedBefore = m_calculationDataChanged;
     qint64 key = m_kodSmeta;
-    if (m_isNew)
-        key = insertRow(m_db, "smeta", row);
-    else
-        updateRow(m_db, "smeta", key, row);
-    for (const char* table : childTables)
-        SQLUpdate(m_db, u(table), {"KodSMETA=?", {key}}, "KodSMETA is NULL or KodSMETA=0");
-    tx.commit();
+    try {
+        // The recalculation's lines and additional calculations, the estimate row and the
+        // provisional rows joining it are stored together or not at all.
+        Transaction tx(m_db);
+        if (recalculate && !CalcSmeta() && onlyCalculated) return std::nullopt;
+        QVariantMap row = m_header;
+        row.remove("KodSMETA");
+        if (m_isNew)
+            key = insertRow(m_db, "smeta", row);
+        else
+            updateRow(m_db, "smeta", key, row);
+        for (const char* table : childTables)
+            SQLUpdate(m_db, u(table), {"KodSMETA=?", {key}}, "KodSMETA is NULL or KodSMETA=0");
+        tx.commit();
+    } catch (...) {
+        // The editor keeps showing what is stored.
+        m_header = before;
+        m_calculationDataChanged = changedBefore;
+        throw;
+    }
 
     m_isNew = false;
     m_kodSmeta = key;

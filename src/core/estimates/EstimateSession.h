@@ -66,15 +66,19 @@ public:
     bool CalcSmeta();
 
     // Closing the editor, with "Записать" (`ok`) or otherwise. With "Записать", a pending
-    // recalculation is offered first (Cancel keeps the editor open). Otherwise a stored, not archived
-    // estimate with changes or provisional rows asks whether to save them. The caller then saves,
-    // cancels or keeps the window open as returned.
+    // recalculation is offered first (Cancel keeps the editor open; Yes has `save` recalculate).
+    // Otherwise a stored, not archived estimate with changes or provisional rows asks whether to
+    // save them. The caller then saves, cancels or keeps the window open as returned.
     enum class CloseAction { Save, Discard, StayOpen };
     CloseAction closeQuery(bool ok);
 
     // "Записать": writes the estimate row and gives every provisional row of the six child tables
-    // the estimate's key, in one transaction. Returns the key.
+    // the estimate's key, in one transaction, together with the recalculation the closing question
+    // asked for. Returns the key. On failure nothing is written and the row is as before.
     qint64 save();
+    // Recalculates and saves in one transaction (the tool's "recalc"). False, with nothing written,
+    // when the estimate is archived or locked (the latter with its message).
+    bool recalculateAndSave();
     // "Закрыть" without saving: deletes the provisional rows and discards the row's changes.
     void cancel();
 
@@ -97,6 +101,9 @@ public:
 
 private:
     EstimateSession(Database& db, Prompts& prompts) : m_db(db), m_prompts(prompts) {}
+    // Writes the row (after recalculating, when asked); nothing when `onlyCalculated` and the
+    // estimate could not be calculated.
+    std::optional<qint64> store(bool recalculate, bool onlyCalculated);
 
     Database& m_db;
     Prompts& m_prompts;
@@ -105,6 +112,7 @@ private:
     QVariantMap m_header;
     QVariantMap m_stored;
     bool m_calculationDataChanged = false;
+    bool m_recalculateOnSave = false;
 };
 
 // The number a new estimate gets: 1 + the largest number among the year's estimates not archived.

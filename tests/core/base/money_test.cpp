@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 #include <limits>
 
 using zarbin::Money;
@@ -77,10 +78,59 @@ TEST(MoneyFromReal, RoundsToFourDecimalsHalfToEven) {
     }
 }
 
-TEST(MoneyFromReal, NonNumbersAndHugeValuesStayInRange) {
-    EXPECT_EQ(Money::fromReal(std::numeric_limits<double>::quiet_NaN()).units(), 0);
-    EXPECT_EQ(Money::fromReal(1e300).units(), maxUnits);
-    EXPECT_EQ(Money::fromReal(-std::numeric_limits<double>::infinity()).units(), minUnits);
+// Every way out of the range is refused with a message naming the amount, never wrapped or
+// clamped into a plausible-looking sum.
+TEST(MoneyRange, EveryOperationRefusesToLeaveIt) {
+    const Money max = Money::fromUnits(maxUnits);
+    const Money min = Money::fromUnits(minUnits + 1);
+    const Money one = Money::fromUnits(1);
+    const struct {
+        const char* what;
+        std::function<Money()> operation;
+    } cases[] = {
+        {"NaN", [] { return Money::fromReal(std::numeric_limits<double>::quiet_NaN()); }},
+        {"infinity", [] { return Money::fromReal(-std::numeric_limits<double>::infinity()); }},
+        {"1e300", [] { return Money::fromReal(1e300); }},
+        {"2^63 units", [] { return Money::fromReal(922337203685477.5808L); }},
+        {"kopecks of 1e30", [] { return Money::kopecks(1e30L); }},
+        {"kopecks of NaN", [] { return Money::kopecks(std::numeric_limits<long double>::quiet_NaN()); }},
+        {"max + one", [&] { return max + one; }},
+        {"min - one", [&] { return min - one; }},
+        {"-(most negative)", [] { return -Money::fromUnits(minUnits); }},
+        {"+=",
+         [&] {
+             Money m = max;
+             return m += one;
+         }},
+        {"-=",
+         [&] {
+             Money m = min;
+             return m -= one;
+         }},
+        {"max * 2", [&] { return max * 2; }},
+        {"6e11 * 1.5e4", [] { return Money::fromReal(15000) * 6e11L; }},
+        {"one / 0", [&] { return one / 0; }},
+        {"max / 0.5", [&] { return max / 0.5L; }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        try {
+            const Money m = c.operation();
+            ADD_FAILURE() << "gave " << m.units();
+        } catch (const zarbin::MoneyRangeError& e) {
+            EXPECT_TRUE(e.text().startsWith(QString::fromUtf8("Сумма "))) << e.text().toStdString();
+        }
+    }
+    EXPECT_EQ(zarbin::moneyOutOfRangeText(1e30),
+              QString::fromUtf8("Сумма 1e+30 выходит за допустимые пределы."));
+    EXPECT_FALSE(Money::inRange(std::numeric_limits<double>::infinity()));
+    EXPECT_TRUE(Money::inRange(922337203685477.0L));
+
+    // The ends themselves are amounts.
+    EXPECT_EQ((max - one + one).units(), maxUnits);
+    EXPECT_EQ(Money::fromReal(-922337203685477.0L).units(), -9223372036854770000LL);
+    EXPECT_EQ((Money::fromReal(100) * 0.125L).units(), 125000);
+    EXPECT_EQ((Money::fromReal(100) / 3).units(), 333300);
 }
 
 TEST(MoneyKopecks, RoundsExactResultsToKopecksHalfToEven) {

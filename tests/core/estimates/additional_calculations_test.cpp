@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <vector>
+
 using namespace zarbin;
 using zarbin::test::EstimateFixture;
 
@@ -106,6 +108,36 @@ TEST(AdditionalCalculations, ChangingTheKindEmptiesTheBaseSet) {
     edit->cancel();
     EXPECT_EQ(SQLCount(*f.db, "srindr", {"KodDR=?", {dr}}), 1);
     EXPECT_FALSE(DopRaschEdit::open(*f.db, f.kodSmeta, 1, 999999));
+}
+
+// Whatever was ticked under another kind never shows (or counts) once the kind changes back: work
+// type keys and line keys are both small numbers and would be read as each other.
+TEST(AdditionalCalculations, EveryKindChangeEmptiesTheBaseSet) {
+    const std::vector<int> paths[] = {{5, 3, 5}, {3, 5, 3}, {3, 4, 3}, {5, 6, 5}, {9, 3, 9}, {5, 1, 3, 5}};
+    for (const std::vector<int>& path : paths) {
+        SCOPED_TRACE(::testing::PrintToString(path));
+        EstimateFixture f;
+        const qint64 item = f.item(100);
+        for (int i = 0; i < 3; ++i)
+            f.line(item, 1);
+        f.dopRasch(2, 0);
+        const qint64 dr = f.dopRasch(path.front(), 10);
+        auto edit = DopRaschEdit::open(*f.db, f.kodSmeta, 1, dr);
+        ASSERT_TRUE(edit);
+        for (size_t step = 1; step < path.size(); ++step) {
+            for (const BaseCandidate& c : edit->setKind(path[step])) {
+                EXPECT_FALSE(c.checked) << "kind " << path[step];
+                edit->setBaseMember(c.key, true);
+            }
+        }
+        ASSERT_TRUE(edit->save(f.prompts));
+        const qint64 ticked = SQLCount(*f.db, "srindr", {"KodDR=?", {dr}});
+        const qint64 offered = qint64(edit->baseCandidates().size());
+        EXPECT_EQ(ticked, offered); // only the members ticked under the last kind
+        // And changing away once more leaves nothing of it checked.
+        for (const BaseCandidate& c : edit->setKind(path[path.size() - 2]))
+            EXPECT_FALSE(c.checked);
+    }
 }
 
 TEST(AdditionalCalculations, SwitchingToATypedAmountClearsTheFollowUpStep) {

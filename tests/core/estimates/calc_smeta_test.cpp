@@ -5,6 +5,8 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+
 using namespace zarbin;
 using zarbin::test::EstimateFixture;
 
@@ -306,4 +308,107 @@ TEST(CalcSmeta, EstimateWithoutLines) {
     EXPECT_DOUBLE_EQ(f.drPay(percent), 0);
     EXPECT_DOUBLE_EQ(d(h, "NDS"), 50);
     EXPECT_DOUBLE_EQ(d(h, "Pay"), 300);
+}
+
+// "NaN" and "inf" read as numbers by the locale, but a rate that is not finite is no rate.
+TEST(CalcSmeta, ConstantsThatAreNotFiniteCountAsNotNumbers) {
+    for (const char* text : {"NaN", "nan", "inf", "-inf"}) {
+        SCOPED_TRACE(text);
+        EstimateFixture f;
+        f.line(f.item(100), 1);
+        f.db->exec("update \"values\" set VALUE=? where NAME in (?, ?)",
+                   {text, QString::fromUtf8("РайонныйКоэффицент"), QString::fromUtf8("СтавкаНДС")});
+        const QVariantMap h = f.calc({{"RaschRK", true}, {"RaschNDS", true}, {"TipStavkiNDS", 2}});
+        EXPECT_FALSE(ReadStavkaNDS(*f.db).ok);
+        EXPECT_DOUBLE_EQ(d(h, "RK"), 0);
+        EXPECT_DOUBLE_EQ(d(h, "NDS"), 0);
+        EXPECT_DOUBLE_EQ(d(h, "Pay"), 100);
+        ASSERT_EQ(f.prompts.asked().size(), 2u);
+        EXPECT_EQ(f.prompts.asked()[0].text, CalcText::regionalCoefficientMissing());
+        EXPECT_EQ(f.prompts.asked()[1].text, CalcText::vatRateMissing());
+    }
+}
+
+// An amount beyond what money holds stops the whole calculation with a message naming where it
+// happened; nothing is written and the estimate's totals stay as they were.
+TEST(CalcSmeta, AnAmountOutOfRangeFailsTheWholeCalculation) {
+    const struct {
+        const char* what;
+        std::function<void(EstimateFixture&, qint64 item)> setUp;
+        QVariantMap settings;
+        const char* messageStart;
+    } cases[] = {
+        {"a price of 1e30",
+         [](EstimateFixture& f, qint64) { f.line(f.item(1e30), 1); },
+         {},
+         "Строка сметы № 2 \"item\": Сумма "},
+        {"a quantity of 1e300",
+         [](EstimateFixture& f, qint64 item) { f.line(item, 1e300); },
+         {},
+         "Строка сметы № 2 \"item\": Сумма "},
+        {"two lines whose sum overflows",
+         [](EstimateFixture& f, qint64 item) {
+             f.line(item, 6e11);
+             f.line(item, 6e11);
+         },
+         {},
+         "Строка сметы № 3 \"item\": Сумма "},
+        {"a lump sum of 1e30",
+         [](EstimateFixture& f, qint64 item) {
+             f.line(item, 0, {{"Pay", 1e30}});
+         },
+         {},
+         "Строка сметы № 2 \"item\": Сумма "},
+        {"a percentage of 1e300",
+         [](EstimateFixture& f, qint64) {
+             f.dopRasch(1, 1e300, {{"NameDR", "наценка"}});
+         },
+         {},
+         "Доп. расчет \"наценка\": Сумма "},
+        {"a follow-up step of 1e300",
+         [](EstimateFixture& f, qint64) {
+             f.dopRasch(1, 10, {{"NameDR", "наценка"}, {"KodOper", 3}, {"KoefOper", 1e300}});
+         },
+         {},
+         "Доп. расчет \"наценка\": Сумма "},
+        {"a VAT rate of 1e20 on top",
+         [](EstimateFixture& f, qint64) {
+             f.db->exec("update \"values\" set VALUE='99999999999999999999' where NAME=?",
+                        {QString::fromUtf8("СтавкаНДС")});
+         },
+         {{"RaschNDS", true}, {"TipStavkiNDS", 2}, {"VklNDS", false}},
+         "Итоги сметы: Сумма "},
+        {"a line VAT rate of 1e30",
+         [](EstimateFixture& f, qint64) { f.line(f.item(100, 0, 1, 0, f.vat(1e30)), 1); },
+         {{"RaschNDS", true}, {"TipStavkiNDS", 1}, {"VklNDS", false}},
+         "Строка сметы № 2 \"item\": Сумма "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        EstimateFixture f;
+        const qint64 item = f.item(1500);
+        const qint64 first = f.line(item, 2, {{"SortNom", 1}});
+        const qint64 dr = f.dopRasch(2, 0, {{"Pay", 7.0}});
+        f.db->exec("update smeta set Itogo=5, Pay=6 where KodSMETA=?", {f.kodSmeta});
+        c.setUp(f, item);
+        f.db->exec("update smetrab set SortNom=KodSR");
+
+        QVariantMap h = f.header();
+        for (auto it = c.settings.begin(); it != c.settings.end(); ++it)
+            h[it.key()] = it.value();
+        const QVariantMap before = h;
+        try {
+            CalcSmeta(*f.db, f.prompts, h);
+            ADD_FAILURE() << "calculated: Itogo=" << d(h, "Itogo");
+        } catch (const MoneyRangeError& e) {
+            EXPECT_TRUE(e.text().startsWith(QString::fromUtf8(c.messageStart))) << e.text().toStdString();
+            EXPECT_TRUE(e.text().endsWith(QString::fromUtf8("Смета не пересчитана.")))
+                << e.text().toStdString();
+        }
+        EXPECT_EQ(h, before);
+        EXPECT_FALSE(f.db->inTransaction());
+        EXPECT_DOUBLE_EQ(f.lineValue(first, "Pay"), 0); // the first line's cost was not written
+        EXPECT_DOUBLE_EQ(f.drPay(dr), 7);
+        EXPECT_DOUBLE_EQ(d(f.header(), "Itogo"), 5);
+    }
 }

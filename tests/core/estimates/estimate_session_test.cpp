@@ -207,8 +207,10 @@ TEST(EstimateSession, ClosingQuestions) {
     f.prompts.answerNext(Answer::Yes);
     EXPECT_EQ(s->closeQuery(true), A::Save);
     EXPECT_EQ(f.prompts.asked().back().text, SessionText::recalculateQuestion());
+    s->save(); // recalculates as asked, in the transaction that stores the totals
     EXPECT_FALSE(s->calculationDataChanged());
     EXPECT_DOUBLE_EQ(s->value("Itogo").toDouble(), 200);
+    EXPECT_DOUBLE_EQ(f.header().value("Itogo").toDouble(), 200);
 
     // A new estimate is never asked about on "Закрыть".
     auto fresh = EstimateSession::open(*f.db, f.prompts, 0, 0);
@@ -216,4 +218,42 @@ TEST(EstimateSession, ClosingQuestions) {
     f.prompts.clear();
     EXPECT_EQ(fresh->closeQuery(false), A::Discard);
     EXPECT_TRUE(f.prompts.asked().empty());
+}
+
+// The recalculation on closing and the tool's recalc store lines, additional calculations and
+// totals in one transaction: when the last write (the estimate row) fails, nothing is changed.
+TEST(EstimateSession, RecalculationAndSaveAreOneTransaction) {
+    for (const bool throughTheClosingQuestion : {true, false}) {
+        SCOPED_TRACE(throughTheClosingQuestion ? "closing question" : "recalculateAndSave");
+        EstimateFixture f;
+        const qint64 line = f.line(f.item(100), 2);
+        const qint64 dr = f.dopRasch(1, 10);
+        f.db->execScript("create trigger refuse before update on smeta begin "
+                         "select raise(abort, 'refused'); end");
+        auto s = EstimateSession::open(*f.db, f.prompts, 1, f.kodSmeta);
+        const QVariantMap shown = s->header();
+        if (throughTheClosingQuestion) {
+            s->setCalculationDataChanged(true);
+            f.prompts.answerNext(Answer::Yes);
+            ASSERT_EQ(s->closeQuery(true), EstimateSession::CloseAction::Save);
+            EXPECT_THROW(s->save(), Error);
+            EXPECT_TRUE(s->calculationDataChanged());
+        } else {
+            EXPECT_THROW(s->recalculateAndSave(), Error);
+        }
+        EXPECT_FALSE(f.db->inTransaction());
+        EXPECT_DOUBLE_EQ(f.lineValue(line, "Pay"), 0);
+        EXPECT_DOUBLE_EQ(f.drPay(dr), 0);
+        EXPECT_EQ(s->header(), shown);
+
+        // Once the row can be written, the same command stores everything.
+        f.db->execScript("drop trigger refuse");
+        if (throughTheClosingQuestion)
+            s->save();
+        else
+            EXPECT_TRUE(s->recalculateAndSave());
+        EXPECT_DOUBLE_EQ(f.lineValue(line, "Pay"), 200);
+        EXPECT_DOUBLE_EQ(f.drPay(dr), 20);
+        EXPECT_DOUBLE_EQ(f.header().value("Itogo").toDouble(), 200);
+    }
 }

@@ -1,0 +1,47 @@
+#pragma once
+
+// The texts the estimates subsystem shows its users, in one place, exactly as they are shown
+// (misspellings included: users know them). Placeholders %1, %2 are filled by the callers.
+
+namespace zarbin::EstimateText {
+
+// The calculation.
+inline constexpr char Locked[] = "Смета заблокирована, перерасчет невозможен!";
+inline constexpr char RegionalCoefficientMissing[] =
+    "Не введен районный коэффицент! Для ввода войдите в меню \"Натройки/Константы\".";
+inline constexpr char VatRateMissing[] = "Не введена или введена неверно ставка НДС!\n"
+                                         "Для ввода ставки перейдите в меню \"Натройки/Константы\".";
+inline constexpr char DivisionByZero[] =
+    "Доп. расчет \"%1\": деление на 0! Значение доп. расчета принято равным 0.";
+inline constexpr char VatIncludedAtMinus100[] =
+    "Ставка НДС -100%, включённая в стоимость, недопустима! %1 принят равным 0.";
+inline constexpr char VatOfEstimate[] = "НДС по смете";
+inline constexpr char VatOfLinesAtMinus100[] = "НДС строк сметы со ставкой -100%";
+inline constexpr char VatOfSurcharges[] = "НДС районного коэффицента и доп. расчетов";
+inline constexpr char OutOfRange[] = "%1: %2 Смета не пересчитана.";
+inline constexpr char LineWhat[] = "Строка сметы № %1 \"%2\"";
+inline constexpr char AdditionalWhat[] = "Доп. расчет \"%1\"";
+inline constexpr char TotalsWhat[] = "Итоги сметы";
+
+// The editor's session.
+inline constexpr char DeleteLineQuestion[] = "Удалить из сметы \"%1\"?";
+inline constexpr char LineHasActs[] =
+    "По строке \"%1\" оформлены акты выполненных работ. Удаление невозможно!";
+inline constexpr char RecalculateQuestion[] =
+    "Расчетные данные были изменены! Пересчитать общую стоимость по смете?";
+inline constexpr char SaveChangesQuestion[] = "Данне были изменены. Сохранить изменения?";
+
+// Additional calculations.
+inline constexpr char EmptyDescription[] = "Не введено описание доп. расчета!";
+inline constexpr char DeleteAdditionalQuestion[] = "Удалить доп. расчет \"%1\"?";
+
+// Commands on the list of estimates.
+inline constexpr char ArchiveEstimateQuestion[] = "Переместить смету № %1 от %2 в архив?";
+inline constexpr char RemoveEstimateQuestion[] =
+    "Удалить архивную смету № %1 от %2 безвозвратно?\n"
+    "Вместе с ней будут удалены её строки, разделы, дополнительные расчеты, "
+    "характеристики договора и график работ";
+inline constexpr char RemoveEstimateActs[] = ", а также акты выполненных работ по ней (%1)";
+inline constexpr char RemoveActQuestion[] = "Удалить акт № %1 от %2?";
+
+} // namespace zarbin::EstimateText
