@@ -2,6 +2,26 @@
 
 namespace zarbin {
 
+namespace {
+
+ScriptedPrompts::UnusedAnswersHandler unusedAnswersHandler = nullptr;
+
+QString answerName(Answer answer) {
+    switch (answer) {
+    case Answer::Ok:
+        return "Ok";
+    case Answer::Yes:
+        return "Yes";
+    case Answer::No:
+        return "No";
+    case Answer::Cancel:
+        return "Cancel";
+    }
+    return "?";
+}
+
+} // namespace
+
 Answer safeAnswer(Buttons buttons) {
     switch (buttons) {
     case Buttons::Ok:
@@ -12,6 +32,29 @@ Answer safeAnswer(Buttons buttons) {
         return Answer::Cancel;
     }
     return Answer::Cancel;
+}
+
+ScriptedPrompts::~ScriptedPrompts() {
+    if (!unusedAnswersHandler) return;
+    const QStringList unused = unusedAnswers();
+    if (!unused.isEmpty()) unusedAnswersHandler(unused);
+}
+
+void ScriptedPrompts::setUnusedAnswersHandler(UnusedAnswersHandler handler) {
+    unusedAnswersHandler = handler;
+}
+
+QStringList ScriptedPrompts::unusedAnswers() const {
+    QStringList unused;
+    for (Answer a : m_answers)
+        unused << "answer " + answerName(a);
+    for (const auto& text : m_inputs)
+        unused << (text ? "input \"" + *text + "\"" : QString("input cancelled"));
+    for (const QString& path : m_files)
+        unused << "file \"" + path + "\"";
+    for (const auto& colour : m_colours)
+        unused << (colour ? "colour " + colour->name() : QString("colour cancelled"));
+    return unused;
 }
 
 Answer ScriptedPrompts::message(MessageKind kind, const QString& text, Buttons buttons) {

@@ -287,7 +287,7 @@ void TfmMain::copyClick() {
     if (key <= 0) return;
     qint64 copy = 0;
     try {
-        copy = CopySmeta(m_db, key, m_values.StartDate, QDate::currentDate());
+        copy = CopySmeta(m_db, key, m_values.StartDate, m_values.today());
     } catch (const Error& e) {
         m_prompts.error(e.text());
     }

@@ -1,4 +1,5 @@
 #include "support/TempDir.h"
+#include "support/UiWait.h"
 #include "ui/common/Icons.h"
 #include "ui/common/ModalWindow.h"
 #include "ui/common/WindowPlacement.h"
@@ -6,7 +7,6 @@
 #include <QApplication>
 #include <QScreen>
 #include <QSettings>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -73,18 +73,17 @@ protected:
 };
 
 TEST(ModalWindow, LauncherReturnsTheKeyOnOkAndZeroOtherwise) {
-    QTimer::singleShot(0, [] {
-        auto* w = static_cast<StubbornWindow*>(QApplication::activeModalWidget());
-        w->accept(); // refused: stays open
-        EXPECT_TRUE(w->isVisible());
-        w->accept();
+    test::whenModalOpens<ModalWindow>([](ModalWindow& window) {
+        auto& w = static_cast<StubbornWindow&>(window);
+        w.accept(); // refused: stays open
+        EXPECT_TRUE(w.isVisible());
+        w.accept();
     });
     EXPECT_EQ(runModal<StubbornWindow>(qint64(42)), 42);
 
-    QTimer::singleShot(0, [] {
-        auto* w = static_cast<StubbornWindow*>(QApplication::activeModalWidget());
-        w->reject();
-        w->close();
+    test::whenModalOpens<ModalWindow>([](ModalWindow& w) {
+        w.reject();
+        w.close();
     });
     EXPECT_EQ(runModal<StubbornWindow>(qint64(42)), 0);
 }
