@@ -28,14 +28,14 @@ PrivateConfigFolders::PrivateConfigFolders() : m_home(QDir::tempPath() + "/zarbi
 
 namespace {
 
-void failOnUnusedAnswers(const QStringList& unused) {
-    ADD_FAILURE() << "scripted but never asked for: " << unused.join(", ").toStdString();
+void failOnScriptFault(const QString& fault) {
+    ADD_FAILURE() << fault.toStdString();
 }
 
 } // namespace
 
 void installTestChecks() {
-    ScriptedPrompts::setUnusedAnswersHandler(&failOnUnusedAnswers);
+    ScriptedPrompts::setScriptFaultHandler(&failOnScriptFault);
 }
 
 } // namespace zarbin::test

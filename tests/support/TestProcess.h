@@ -16,8 +16,8 @@ private:
     QTemporaryDir m_home;
 };
 
-// Checks every test of the process passes through: a scripted answer left unused fails the test
-// that scripted it. Call after InitGoogleTest.
+// Checks every test of the process passes through: a scripted answer left unused, or given to a box
+// that does not offer it, fails the test that scripted it. Call after InitGoogleTest.
 void installTestChecks();
 
 } // namespace zarbin::test

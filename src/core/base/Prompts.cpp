@@ -4,7 +4,11 @@ namespace zarbin {
 
 namespace {
 
-ScriptedPrompts::UnusedAnswersHandler unusedAnswersHandler = nullptr;
+ScriptedPrompts::ScriptFaultHandler scriptFaultHandler = nullptr;
+
+void reportScriptFault(const QString& fault) {
+    if (scriptFaultHandler) scriptFaultHandler(fault);
+}
 
 QString answerName(Answer answer) {
     switch (answer) {
@@ -18,6 +22,18 @@ QString answerName(Answer answer) {
         return "Cancel";
     }
     return "?";
+}
+
+bool offers(Buttons buttons, Answer answer) {
+    switch (buttons) {
+    case Buttons::Ok:
+        return answer == Answer::Ok;
+    case Buttons::YesNo:
+        return answer == Answer::Yes || answer == Answer::No;
+    case Buttons::YesNoCancel:
+        return answer != Answer::Ok;
+    }
+    return false;
 }
 
 } // namespace
@@ -35,13 +51,12 @@ Answer safeAnswer(Buttons buttons) {
 }
 
 ScriptedPrompts::~ScriptedPrompts() {
-    if (!unusedAnswersHandler) return;
     const QStringList unused = unusedAnswers();
-    if (!unused.isEmpty()) unusedAnswersHandler(unused);
+    if (!unused.isEmpty()) reportScriptFault("scripted but never asked for: " + unused.join(", "));
 }
 
-void ScriptedPrompts::setUnusedAnswersHandler(UnusedAnswersHandler handler) {
-    unusedAnswersHandler = handler;
+void ScriptedPrompts::setScriptFaultHandler(ScriptFaultHandler handler) {
+    scriptFaultHandler = handler;
 }
 
 QStringList ScriptedPrompts::unusedAnswers() const {
@@ -62,6 +77,9 @@ Answer ScriptedPrompts::message(MessageKind kind, const QString& text, Buttons b
     if (!m_answers.empty()) {
         const Answer a = m_answers.front();
         m_answers.pop_front();
+        if (!offers(buttons, a))
+            reportScriptFault("answer " + answerName(a) + " scripted for \"" + text +
+                              "\", which does not offer it");
         return a;
     }
     return safeAnswer(buttons);

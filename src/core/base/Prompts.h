@@ -40,9 +40,9 @@ public:
 };
 
 // Answers from a script and remembers what was asked. With nothing scripted, a message box is
-// answered with its safe choice: OK, No, or Cancel. A script answer nobody asked for usually means
-// a question has gone missing, so it is handed to the unused-answers handler when the script ends
-// (tests make it a failure).
+// answered with its safe choice: OK, No, or Cancel. A scripted answer nobody asked for usually means
+// a question has gone missing, and one the box does not offer means the script answered the wrong
+// question: both go to the script-fault handler (tests make them failures).
 class ScriptedPrompts : public Prompts {
 public:
     struct Asked {
@@ -50,7 +50,7 @@ public:
         QString text;
         Buttons buttons;
     };
-    using UnusedAnswersHandler = void (*)(const QStringList& unused);
+    using ScriptFaultHandler = void (*)(const QString& fault);
 
     ScriptedPrompts() = default;
     ScriptedPrompts(const ScriptedPrompts&) = delete;
@@ -58,7 +58,7 @@ public:
     ~ScriptedPrompts() override;
 
     // Process-wide; none by default, so the program and the benchmarks ignore leftovers.
-    static void setUnusedAnswersHandler(UnusedAnswersHandler handler);
+    static void setScriptFaultHandler(ScriptFaultHandler handler);
     // The scripted answers, inputs, files and colours not taken yet, in words.
     QStringList unusedAnswers() const;
 
