@@ -1,5 +1,7 @@
 #include "core/base/Prompts.h"
 
+#include <utility>
+
 namespace zarbin {
 
 namespace {
@@ -55,8 +57,8 @@ ScriptedPrompts::~ScriptedPrompts() {
     if (!unused.isEmpty()) reportScriptFault("scripted but never asked for: " + unused.join(", "));
 }
 
-void ScriptedPrompts::setScriptFaultHandler(ScriptFaultHandler handler) {
-    scriptFaultHandler = handler;
+ScriptedPrompts::ScriptFaultHandler ScriptedPrompts::setScriptFaultHandler(ScriptFaultHandler handler) {
+    return std::exchange(scriptFaultHandler, handler);
 }
 
 QStringList ScriptedPrompts::unusedAnswers() const {

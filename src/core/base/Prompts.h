@@ -57,8 +57,9 @@ public:
     ScriptedPrompts& operator=(const ScriptedPrompts&) = delete;
     ~ScriptedPrompts() override;
 
-    // Process-wide; none by default, so the program and the benchmarks ignore leftovers.
-    static void setScriptFaultHandler(ScriptFaultHandler handler);
+    // Process-wide; none by default, so the program and the benchmarks ignore leftovers. Returns the
+    // handler it replaces.
+    static ScriptFaultHandler setScriptFaultHandler(ScriptFaultHandler handler);
     // The scripted answers, inputs, files and colours not taken yet, in words.
     QStringList unusedAnswers() const;
 
