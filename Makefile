@@ -12,7 +12,7 @@ PACKAGES := g++ cmake ninja-build pkg-config \
             libsqlite3-dev sqlite3 unzip clang-format libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev \
             fonts-liberation2 adwaita-icon-theme
 
-.PHONY: all deps configure build run test test-asan bench demo format format-check clean
+.PHONY: all deps configure build run test test-asan bench demo screenshots format format-check clean
 
 all: build
 
@@ -51,6 +51,11 @@ test-asan: deps
 
 bench: build
 	$(BUILD)/bin/zarbin_bench
+
+# Pictures of the main window and its dialogs over the demo firm, into $(SCREENSHOTS).
+SCREENSHOTS ?= screenshots
+screenshots: build
+	$(BUILD)/bin/zarbin_screenshots $(SCREENSHOTS)
 
 # Every C++ file of the project in the house style (.clang-format).
 FORMAT_FILES = git ls-files -- '*.cpp' '*.h' '*.cc'

@@ -5,6 +5,7 @@ set -u
 tool="$1"
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
+. "$(dirname "$0")/home.inc" "$dir"
 export QT_QPA_PLATFORM=offscreen
 export XDG_RUNTIME_DIR="$dir/runtime"
 mkdir -m 700 "$XDG_RUNTIME_DIR"

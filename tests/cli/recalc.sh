@@ -4,6 +4,7 @@ set -u
 tool="$1"
 work=$(mktemp -d)
 trap 'rm -rf "$work"' EXIT
+. "$(dirname "$0")/home.inc" "$work"
 fail() { echo "FAIL: $*" >&2; exit 1; }
 
 "$tool" init "$work/DATA" --demo 2>/dev/null || fail "init --demo"

@@ -66,7 +66,7 @@ bool versionNeedsUpdate(double version) {
 std::unique_ptr<Database> startUp(const QString& progPath, Prompts& prompts, RunValues& values) {
     values.ProgPath = progPath.endsWith('/') ? progPath : progPath + '/';
     values.DataPath = values.ProgPath + "DATA";
-    values.StartDate = QDate::currentDate();
+    values.StartDate = values.today();
 
     if (!dataFolderReady(values.DataPath)) {
         prompts.warning(missingDataFolderMessage(values.DataPath));

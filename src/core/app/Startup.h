@@ -5,6 +5,9 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
+#include <functional>
 #include <memory>
 
 namespace zarbin {

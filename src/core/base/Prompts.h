@@ -2,6 +2,7 @@
 
 #include <QColor>
 #include <QString>
+#include <QStringList>
 
 #include <deque>
 #include <optional>
@@ -39,7 +40,9 @@ public:
 };
 
 // Answers from a script and remembers what was asked. With nothing scripted, a message box is
-// answered with its safe choice: OK, No, or Cancel.
+// answered with its safe choice: OK, No, or Cancel. A scripted answer nobody asked for usually means
+// a question has gone missing, and one the box does not offer means the script answered the wrong
+// question: both go to the script-fault handler (tests make them failures).
 class ScriptedPrompts : public Prompts {
 public:
     struct Asked {
@@ -47,6 +50,18 @@ public:
         QString text;
         Buttons buttons;
     };
+    using ScriptFaultHandler = void (*)(const QString& fault);
+
+    ScriptedPrompts() = default;
+    ScriptedPrompts(const ScriptedPrompts&) = delete;
+    ScriptedPrompts& operator=(const ScriptedPrompts&) = delete;
+    ~ScriptedPrompts() override;
+
+    // Process-wide; none by default, so the program and the benchmarks ignore leftovers. Returns the
+    // handler it replaces.
+    static ScriptFaultHandler setScriptFaultHandler(ScriptFaultHandler handler);
+    // The scripted answers, inputs, files and colours not taken yet, in words.
+    QStringList unusedAnswers() const;
 
     void answerNext(Answer answer) { m_answers.push_back(answer); }
     void inputNext(std::optional<QString> text) { m_inputs.push_back(std::move(text)); }

@@ -3,6 +3,8 @@
 #include <QDate>
 #include <QString>
 
+#include <functional>
+
 namespace zarbin {
 
 // Values set once at start-up and read all over the program.
@@ -10,6 +12,9 @@ struct RunValues {
     QString ProgPath; // the program's folder, ending with "/"
     QString DataPath; // ProgPath + "DATA"
     QDate StartDate;  // today, taken once before the database is opened
+    // The calendar, for StartDate and for what is dated when it happens (a copied estimate); tests
+    // and the screenshots fix it.
+    std::function<QDate()> today = &QDate::currentDate;
     double ProgVer = 1.8;
     quint16 ProgBuild = 5;
     double VerBD = 0; // the database version read at start-up

@@ -285,7 +285,7 @@ void TfmMain::copyClick() {
     const qint64 key = currentEstimateKey();
     if (key <= 0) return;
     qint64 copy = 0;
-    runCommand(m_prompts, [&] { copy = CopySmeta(m_db, key, m_values.StartDate, QDate::currentDate()); });
+    runCommand(m_prompts, [&] { copy = CopySmeta(m_db, key, m_values.StartDate, m_values.today()); });
     // The tab shown stays. The estimates list is re-read on the copy; the acts list is re-read in
     // place, as the new key names an estimate and not an act (the copy shows under "Сметы").
     reactivate(copy > 0 && currentTab() == EstimatesTab ? copy : 0);

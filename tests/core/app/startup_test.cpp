@@ -156,7 +156,8 @@ TEST(StartUp, ReadsTheOrganisationName) {
     }
     ScriptedPrompts prompts;
     RunValues values;
+    values.today = [] { return QDate(2026, 3, 16); };
     ASSERT_NE(startUp(folder.progPath(), prompts, values), nullptr);
     EXPECT_EQ(values.OrgName, QString::fromUtf8("ООО \"Ромашка\""));
-    EXPECT_EQ(values.StartDate, QDate::currentDate());
+    EXPECT_EQ(values.StartDate, QDate(2026, 3, 16));
 }

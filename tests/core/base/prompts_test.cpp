@@ -52,3 +52,25 @@ TEST(ScriptedPrompts, InputsFilesAndColoursComeFromTheScriptOrAreCancelled) {
     EXPECT_FALSE(p.chooseColour(Qt::black).has_value());
     EXPECT_FALSE(p.chooseColour(Qt::black).has_value());
 }
+
+TEST(ScriptedPrompts, LeftoverAndMisdirectedAnswersAreScriptFaults) {
+    static QStringList faults;
+    faults.clear();
+    const auto previous = ScriptedPrompts::setScriptFaultHandler([](const QString& f) { faults << f; });
+    {
+        ScriptedPrompts p;
+        p.answerNext(Answer::Yes); // taken by a box with OK only
+        p.answerNext(Answer::No);
+        p.inputNext(std::nullopt);
+        p.fileNext("a.fr3");
+        p.colourNext(QColor(Qt::red));
+        p.warning("x");
+        EXPECT_EQ(p.unusedAnswers(),
+                  QStringList({"answer No", "input cancelled", "file \"a.fr3\"", "colour #ff0000"}));
+    }
+    ScriptedPrompts::setScriptFaultHandler(previous);
+    EXPECT_EQ(faults,
+              QStringList({"answer Yes scripted for \"x\", which does not offer it",
+                           "scripted but never asked for: answer No, input cancelled, file \"a.fr3\", "
+                           "colour #ff0000"}));
+}

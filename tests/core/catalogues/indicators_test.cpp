@@ -93,7 +93,6 @@ TEST_F(IndicatorsTest, DeletePokRefusesWhileUsedAndTakesMembershipsAlong) {
     addGroupMember(*db, g, free);
     addGroupMember(*db, g, used);
 
-    prompts.answerNext(Answer::Yes);
     EXPECT_FALSE(DeletePok(*db, prompts, 1, used));
     EXPECT_EQ(
         lastAsked(),

@@ -80,7 +80,6 @@ TEST_F(ItemsTest, DeleteArchivesFirstAndRemovesOnlyWhatNoEstimateUses) {
         EXPECT_TRUE(DeleteRab(*db, prompts, 1, key));
         EXPECT_TRUE(column("rab", key, "Arh").toBool());
     }
-    prompts.answerNext(Answer::Yes);
     EXPECT_FALSE(DeleteRab(*db, prompts, 1, used));
     EXPECT_EQ(lastAsked(),
               u("Работа/материал \"Занятая\" используется в строках смет (2). Удаление невозможно."));

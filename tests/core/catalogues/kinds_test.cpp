@@ -139,7 +139,6 @@ TEST_F(KindsTest, DeleteVRabRefusesWhileAnythingDependsOnTheKind) {
         const qint64 k = kind("K");
         c.make(k);
         prompts.clear();
-        prompts.answerNext(Answer::Yes);
         EXPECT_FALSE(DeleteVRab(*db, prompts, 1, k)) << c.what;
         EXPECT_TRUE(lastAsked().startsWith(u(c.warningStart))) << c.what << ": " << lastAsked().toStdString();
         EXPECT_EQ(count("select count(*) from vrab where KodVR=?", {k}), 1) << c.what;

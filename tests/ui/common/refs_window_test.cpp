@@ -3,6 +3,7 @@
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 #include "support/TempDir.h"
+#include "support/UiWait.h"
 #include "ui/common/DataGrid.h"
 #include "ui/common/RowSetGridBinder.h"
 #include "ui/common/TfmRefs.h"
@@ -26,11 +27,7 @@ namespace {
 
 // Runs `step` on the reference window once it is shown modally.
 void whenShown(std::function<void(TfmRefs&)> step) {
-    QTimer::singleShot(0, [step] {
-        auto* window = qobject_cast<TfmRefs*>(QApplication::activeModalWidget());
-        ASSERT_NE(window, nullptr);
-        step(*window);
-    });
+    test::whenModalOpens<TfmRefs>(std::move(step));
 }
 
 class RefsWindowTest : public ::testing::Test {

@@ -1,4 +1,5 @@
 #include "core/base/Text.h"
+#include "support/UiWait.h"
 #include "ui/common/Translations.h"
 #include "ui/common/WidgetPrompts.h"
 
@@ -11,7 +12,6 @@
 #include <QLineEdit>
 #include <QMessageBox>
 #include <QPushButton>
-#include <QTimer>
 
 #include <functional>
 
@@ -21,13 +21,7 @@ using namespace zarbin;
 
 namespace {
 
-template <class Dialog> void whenShown(std::function<void(Dialog&)> step) {
-    QTimer::singleShot(0, [step] {
-        auto* dialog = qobject_cast<Dialog*>(QApplication::activeModalWidget());
-        ASSERT_NE(dialog, nullptr);
-        step(*dialog);
-    });
-}
+using test::whenModalOpens;
 
 QStringList buttonTexts(QMessageBox& box) {
     QStringList texts;
@@ -85,7 +79,7 @@ TEST(WidgetPrompts, MessageBoxesHaveTheirKindsCaptionAndRussianButtons) {
         QStringList texts;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
         QString text;
-        whenShown<QMessageBox>([&](QMessageBox& box) {
+        whenModalOpens<QMessageBox>([&](QMessageBox& box) {
             caption = box.windowTitle();
             texts = buttonTexts(box);
             icon = box.icon();
@@ -106,9 +100,9 @@ TEST(WidgetPrompts, MessageBoxesHaveTheirKindsCaptionAndRussianButtons) {
 
 TEST(WidgetPrompts, ClosingAQuestionByEscapeGivesTheSafeAnswer) {
     WidgetPrompts prompts;
-    whenShown<QMessageBox>([](QMessageBox& box) { box.reject(); });
+    whenModalOpens<QMessageBox>([](QMessageBox& box) { box.reject(); });
     EXPECT_EQ(prompts.message(MessageKind::Confirmation, "?", Buttons::YesNo), Answer::No);
-    whenShown<QMessageBox>([](QMessageBox& box) { box.reject(); });
+    whenModalOpens<QMessageBox>([](QMessageBox& box) { box.reject(); });
     EXPECT_EQ(prompts.message(MessageKind::Confirmation, "?", Buttons::YesNoCancel), Answer::Cancel);
 }
 
@@ -121,7 +115,7 @@ TEST(WidgetPrompts, BoxesOpenOverTheModalWindowNotBehindIt) {
     modal.setModal(true);
     modal.show();
     QWidget* parentOfBox = nullptr;
-    whenShown<QMessageBox>([&](QMessageBox& box) {
+    whenModalOpens<QMessageBox>([&](QMessageBox& box) {
         parentOfBox = box.parentWidget();
         box.accept();
     });
@@ -129,7 +123,7 @@ TEST(WidgetPrompts, BoxesOpenOverTheModalWindowNotBehindIt) {
     EXPECT_EQ(parentOfBox, &modal);
 
     QWidget* parentOfInput = nullptr;
-    whenShown<QInputDialog>([&](QInputDialog& dialog) {
+    whenModalOpens<QInputDialog>([&](QInputDialog& dialog) {
         parentOfInput = dialog.parentWidget();
         dialog.reject();
     });
@@ -141,7 +135,7 @@ TEST(WidgetPrompts, BoxesOpenOverTheModalWindowNotBehindIt) {
 TEST(WidgetPrompts, InputDialogShowsCaptionPromptAndInitialText) {
     WidgetPrompts prompts;
     QString title, label, initial;
-    whenShown<QInputDialog>([&](QInputDialog& d) {
+    whenModalOpens<QInputDialog>([&](QInputDialog& d) {
         title = d.windowTitle();
         label = d.labelText();
         initial = d.textValue();
@@ -154,7 +148,7 @@ TEST(WidgetPrompts, InputDialogShowsCaptionPromptAndInitialText) {
     EXPECT_EQ(initial, u("12"));
 
     QStringList buttons;
-    whenShown<QInputDialog>([&](QInputDialog& d) {
+    whenModalOpens<QInputDialog>([&](QInputDialog& d) {
         for (QPushButton* b : d.findChildren<QPushButton*>())
             buttons << b->text();
         d.reject();
@@ -166,9 +160,9 @@ TEST(WidgetPrompts, InputDialogShowsCaptionPromptAndInitialText) {
 
 TEST(WidgetPrompts, ColourDialogCancelledGivesNothing) {
     WidgetPrompts prompts;
-    whenShown<QColorDialog>([](QColorDialog& d) { d.reject(); });
+    whenModalOpens<QColorDialog>([](QColorDialog& d) { d.reject(); });
     EXPECT_FALSE(prompts.chooseColour(Qt::red).has_value());
-    whenShown<QColorDialog>([](QColorDialog& d) {
+    whenModalOpens<QColorDialog>([](QColorDialog& d) {
         d.setCurrentColor(Qt::blue);
         d.accept();
     });

@@ -2,6 +2,7 @@
 #include "core/base/Prompts.h"
 #include "core/base/Settings.h"
 #include "support/TempDir.h"
+#include "support/UiWait.h"
 #include "ui/common/ActionRegistry.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/Icons.h"
@@ -13,7 +14,6 @@
 #include <QMenu>
 #include <QScreen>
 #include <QSettings>
-#include <QTimer>
 
 #include <gtest/gtest.h>
 
@@ -82,18 +82,17 @@ protected:
 };
 
 TEST(ModalWindow, LauncherReturnsTheKeyOnOkAndZeroOtherwise) {
-    QTimer::singleShot(0, [] {
-        auto* w = static_cast<StubbornWindow*>(QApplication::activeModalWidget());
-        w->accept(); // refused: stays open
-        EXPECT_TRUE(w->isVisible());
-        w->accept();
+    test::whenModalOpens<ModalWindow>([](ModalWindow& window) {
+        auto& w = static_cast<StubbornWindow&>(window);
+        w.accept(); // refused: stays open
+        EXPECT_TRUE(w.isVisible());
+        w.accept();
     });
     EXPECT_EQ(runModal<StubbornWindow>(qint64(42)), 42);
 
-    QTimer::singleShot(0, [] {
-        auto* w = static_cast<StubbornWindow*>(QApplication::activeModalWidget());
-        w->reject();
-        w->close();
+    test::whenModalOpens<ModalWindow>([](ModalWindow& w) {
+        w.reject();
+        w.close();
     });
     EXPECT_EQ(runModal<StubbornWindow>(qint64(42)), 0);
 }

@@ -9,6 +9,7 @@
 #include "core/db/Rows.h"
 #include "core/lists/GridColumns.h"
 #include "support/TempDir.h"
+#include "support/UiWait.h"
 #include "ui/common/DataGrid.h"
 #include "ui/common/TfmRefs.h"
 #include "ui/mainwin/About.h"
@@ -26,8 +27,8 @@
 #include <QSettings>
 #include <QStandardPaths>
 #include <QTest>
-#include <QTimer>
 #include <QTreeView>
+#include <QWindow>
 
 #include <gtest/gtest.h>
 
@@ -39,19 +40,7 @@ using namespace zarbin;
 
 namespace {
 
-// Runs `answer` on the modal dialog of type D as soon as it is open.
-template <typename D> void whenModalOpens(std::function<void(D*)> answer) {
-    auto* timer = new QTimer;
-    timer->setInterval(10);
-    QObject::connect(timer, &QTimer::timeout, [timer, answer] {
-        if (auto* dialog = qobject_cast<D*>(QApplication::activeModalWidget())) {
-            timer->stop();
-            timer->deleteLater();
-            answer(dialog);
-        }
-    });
-    timer->start();
-}
+using test::whenModalOpens;
 
 // Ticks or unticks the chooser's row with this title as a click on its box does: the row becomes
 // current, then its box changes.
@@ -81,6 +70,7 @@ struct MainWindowFixture : ::testing::Test {
 
     void SetUp() override {
         values.StartDate = QDate(2026, 3, 16);
+        values.today = [] { return QDate(2026, 3, 16); };
         values.ProgPath = db.dir.path() + "/";
         for (const char* t : {"smeta", "akt", "aktrab", "smetrab", "kontr", "shcolumn"})
             SQLDelete(*db, t, Condition(""));
@@ -553,7 +543,7 @@ TEST_F(MainWindowFixture, InsAndDelInTheGridsRunTheirCommands) {
     QApplication::setActiveWindow(window.get());
     QTreeView* view = estimates().view();
     view->setFocus();
-    ASSERT_TRUE(QTest::qWaitForWindowActive(window.get()));
+    ASSERT_TRUE(test::waitUntil([&] { return window->isActiveWindow(); }, "the main window to be active"));
 
     QTest::keyClick(view, Qt::Key_Insert);
     EXPECT_EQ(added, EditMode::New);
@@ -590,7 +580,8 @@ TEST(ColumnChooser, ClicksTickTheBoxesAndLeavingARowPostsIt) {
         posted.push_back({row.key, row.visible});
     });
     chooser.show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(&chooser));
+    ASSERT_TRUE(test::waitUntil([&] { return chooser.windowHandle() && chooser.windowHandle()->isExposed(); },
+                                "the chooser to be shown"));
     QTreeView* view = chooser.grid()->view();
     auto clickBox = [&](int row) {
         const QModelIndex box = view->model()->index(row, chooser.grid()->columnIndex("Visible"));
