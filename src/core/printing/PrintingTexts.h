@@ -114,6 +114,5 @@ inline constexpr char NoEstimates[] = "Нет ни одной сметы для 
 inline constexpr char EstimateNotFound[] = "Смета с кодом %1 не найдена.";
 inline constexpr char TemplateFault[] = "Ошибка в шаблоне \"%1\", объект \"%2\": %3";
 inline constexpr char NothingToPrint[] = "Отчет \"%1\" пуст: шаблон не вывел ни одного объекта.";
-inline constexpr char WrittenWithFaults[] = "Документ записан, но в шаблоне есть ошибки: %1.";
 
 } // namespace zarbin::printing::texts

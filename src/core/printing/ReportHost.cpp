@@ -17,6 +17,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <algorithm>
+
 namespace zarbin::printing {
 
 namespace {
@@ -434,6 +436,25 @@ std::optional<PrintJob> ItemClick(Database& db, Prompts& prompts, qint64 key, co
     job.host->setVariables(job.tipRep, context);
     job.action = choosePrintAction(entry.value("Test"), entry.value("PrintNow"));
     return job;
+}
+
+} // namespace zarbin::printing
+
+namespace zarbin::printing {
+
+std::optional<PreparedPrint> preparePrint(Database& db, Prompts& prompts, qint64 key,
+                                          const PrintContext& context) {
+    Transaction snapshot(db);
+    std::optional<PrintJob> job = ItemClick(db, prompts, key, context);
+    if (!job) return std::nullopt;
+    PreparedReport report = job->host->prepare();
+    snapshot.commit();
+    return PreparedPrint{std::move(*job), std::move(report)};
+}
+
+bool yieldsNothing(const PreparedReport& report) {
+    return std::all_of(report.pages.begin(), report.pages.end(),
+                       [](const Page& p) { return p.items.empty(); });
 }
 
 } // namespace zarbin::printing
