@@ -51,7 +51,11 @@ public:
     }
     QColor color(const char* name, const QColor& fallback) const {
         if (!m_attrs.hasAttribute(QLatin1String(name))) return fallback;
-        const QColor c = QColor::fromString(m_attrs.value(QLatin1String(name)).toString());
+        const QString text = m_attrs.value(QLatin1String(name)).toString().trimmed();
+        // "#rgb", "#rrggbb", "#aarrggbb" or a colour name: 8 bits a channel, as the writer writes them.
+        // Longer hex forms carry 12 or 16 bits a channel, which would not come back as they were read.
+        if (text.startsWith('#') && text.size() != 4 && text.size() != 7 && text.size() != 9) fail(name);
+        const QColor c = QColor::fromString(text);
         if (!c.isValid()) fail(name);
         return c;
     }
