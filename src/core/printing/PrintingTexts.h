@@ -7,7 +7,6 @@ namespace zarbin::printing::texts {
 
 // ---- the report menu and its click ----
 inline constexpr char NoReports[] = "Нет отчётов!";
-inline constexpr char NoPrintForms[] = "Не внесены печатные формы!";
 inline constexpr char ContractItem[] = "Договор";
 inline constexpr char NoContractTemplate[] = "Для данной сметы не указан шаблон договора!";
 inline constexpr char ReportWithKey[] = "Отчет с кодом ";

@@ -95,9 +95,11 @@ TEST(TemplateXml, RejectsBrokenAndNewerTemplatesWithAClearMessage) {
         {"<zarbin-report version=\"1\"><page width=\"100\" left=\"60\" right=\"60\"/></zarbin-report>",
          "поля"},
         // 12- and 16-bit channels cannot be written back as they were read.
-        {"<zarbin-report version=\"1\"><band type=\"title\"><rect fill=\"#ffeee1eee\"/></band></zarbin-report>",
+        {"<zarbin-report version=\"1\"><band type=\"title\"><rect "
+         "fill=\"#ffeee1eee\"/></band></zarbin-report>",
          "fill"},
-        {"<zarbin-report version=\"1\"><band type=\"title\"><text color=\"#ffffeeeee111\"/></band></zarbin-report>",
+        {"<zarbin-report version=\"1\"><band type=\"title\"><text "
+         "color=\"#ffffeeeee111\"/></band></zarbin-report>",
          "color"},
     };
     for (const Case& c : cases) {
