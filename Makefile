@@ -64,7 +64,7 @@ FUZZ_SOURCES  := tests/core/printing/fuzz/report_fuzz.cc $(wildcard src/core/bas
                  $(filter-out %/ReportHost.cpp %/DefaultReports.cpp %/Exporters.cpp %/PageRenderer.cpp %/OutputFile.cpp, \
                    $(wildcard src/core/printing/*.cpp))
 FUZZ_OBJECTS  := $(patsubst %,$(FUZZ_BUILD)/%.o,$(FUZZ_SOURCES))
-FUZZ_CXXFLAGS := -std=c++20 -O1 -g -fPIC -Isrc -fsanitize=fuzzer-no-link,address,undefined \
+FUZZ_CXXFLAGS := -std=c++20 -O1 -g -fPIC -MMD -MP -Isrc -fsanitize=fuzzer-no-link,address,undefined \
                  -fno-sanitize-recover=undefined $(shell pkg-config --cflags Qt6Gui sqlite3 2>/dev/null)
 
 fuzz-deps:
@@ -73,6 +73,8 @@ fuzz-deps:
 $(FUZZ_BUILD)/%.o: %
 	@mkdir -p $(dir $@)
 	clang++ $(FUZZ_CXXFLAGS) -c $< -o $@
+
+-include $(FUZZ_OBJECTS:.o=.d)
 
 $(FUZZ_BUILD)/report_fuzz: $(FUZZ_OBJECTS)
 	clang++ -fsanitize=fuzzer,address,undefined $^ $(shell pkg-config --libs Qt6Gui sqlite3 2>/dev/null) -o $@
