@@ -380,7 +380,12 @@ bool ReportHost::userFunction(const QString& upperName, const std::vector<Value>
         bool ok = false;
         const long double amount = args[0].toNumber(&ok);
         if (!ok) throw EvalError{u(texts::NotAnAmount).arg(args[0].toText())};
-        *out = Value::text(MoneyToStr(Money::fromReal(amount), true, false));
+        try {
+            *out = Value::text(MoneyToStr(Money::fromReal(amount), true, false));
+        } catch (const Error& e) {
+            // An amount beyond the money range is a fault of this placeholder, not of the print.
+            throw EvalError{e.text()};
+        }
         return true;
     }
     const QDate date = args[0].toDateTime().date();
