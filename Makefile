@@ -12,7 +12,7 @@ PACKAGES := g++ cmake ninja-build pkg-config \
             libsqlite3-dev sqlite3 unzip clang-format libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev \
             fonts-liberation2 adwaita-icon-theme
 
-.PHONY: all deps configure build run test test-asan bench demo screenshots format format-check clean
+.PHONY: all deps configure build run test test-asan bench demo screenshots format format-check clean fuzz fuzz-deps
 
 all: build
 
@@ -57,6 +57,39 @@ SCREENSHOTS ?= screenshots
 screenshots: build
 	$(BUILD)/bin/zarbin_screenshots $(SCREENSHOTS)
 
+# The report fuzzer (libFuzzer, clang): the template reader, the expression language and the layout,
+# with AddressSanitizer and UndefinedBehaviorSanitizer. Not part of `make test` or CI. Runs for
+# FUZZ_TIME seconds on one job from the corpus kept in the repository; new inputs go to
+# $(FUZZ_BUILD)/corpus, findings to $(FUZZ_BUILD)/crash-*.
+FUZZ_BUILD    ?= build-fuzz
+FUZZ_TIME     ?= 120
+FUZZ_CORPUS   := tests/core/printing/fuzz/corpus
+FUZZ_PACKAGES := clang libclang-rt-dev
+FUZZ_SOURCES  := tests/core/printing/fuzz/report_fuzz.cc $(wildcard src/core/base/*.cpp src/core/db/*.cpp) \
+                 $(filter-out %/ReportHost.cpp %/DefaultReports.cpp %/Exporters.cpp %/PageRenderer.cpp %/OutputFile.cpp, \
+                   $(wildcard src/core/printing/*.cpp))
+FUZZ_OBJECTS  := $(patsubst %,$(FUZZ_BUILD)/%.o,$(FUZZ_SOURCES))
+FUZZ_CXXFLAGS := -std=c++20 -O1 -g -fPIC -MMD -MP -Isrc -fsanitize=fuzzer-no-link,address,undefined \
+                 -fno-sanitize-recover=undefined $(shell pkg-config --cflags Qt6Gui sqlite3 2>/dev/null)
+
+fuzz-deps:
+	@$(MAKE) --no-print-directory deps PACKAGES="$(FUZZ_PACKAGES) qt6-base-dev libsqlite3-dev pkg-config"
+
+$(FUZZ_BUILD)/%.o: %
+	@mkdir -p $(dir $@)
+	clang++ $(FUZZ_CXXFLAGS) -c $< -o $@
+
+-include $(FUZZ_OBJECTS:.o=.d)
+
+$(FUZZ_BUILD)/report_fuzz: $(FUZZ_OBJECTS)
+	clang++ -fsanitize=fuzzer,address,undefined $^ $(shell pkg-config --libs Qt6Gui sqlite3 2>/dev/null) -o $@
+
+fuzz: fuzz-deps
+	@$(MAKE) --no-print-directory $(FUZZ_BUILD)/report_fuzz
+	@mkdir -p $(FUZZ_BUILD)/corpus
+	cd $(FUZZ_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ./report_fuzz -max_total_time=$(FUZZ_TIME) -max_len=20000 corpus $(CURDIR)/$(FUZZ_CORPUS)
+
 # Every C++ file of the project in the house style (.clang-format).
 FORMAT_FILES = git ls-files -- '*.cpp' '*.h' '*.cc'
 
@@ -67,4 +100,4 @@ format-check: deps
 	$(FORMAT_FILES) | xargs clang-format --dry-run --Werror
 
 clean:
-	rm -rf $(BUILD) $(ASAN_BUILD)
+	rm -rf $(BUILD) $(ASAN_BUILD) $(FUZZ_BUILD)

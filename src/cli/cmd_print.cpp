@@ -4,9 +4,13 @@
 #include "core/app/Startup.h"
 #include "core/base/Error.h"
 #include "core/base/Prompts.h"
+#include "core/base/Text.h"
 #include "core/db/Database.h"
 #include "core/printing/Exporters.h"
+#include "core/printing/PrintingTexts.h"
 #include "core/printing/ReportHost.h"
+
+#include <optional>
 
 namespace zarbin::cli {
 
@@ -14,44 +18,56 @@ namespace {
 
 using namespace zarbin::printing;
 
-const char* const printUsage =
-    "Использование: zarbin-tool print КАТАЛОГ --list\n"
-    "               zarbin-tool print КАТАЛОГ --report КОД [--estimate КОД] [--act КОД] --out ФАЙЛ\n"
-    "Формат определяется расширением файла: .pdf, .png, .html, .csv, .txt, .xlsx.";
+// Exit codes of `print`.
+enum PrintExit {
+    Done = 0,
+    Failed = 1,     // the report, the object or anything to print is missing, or the file is not written
+    WrongUsage = 2, // the command line or the data folder is wrong
+    WithFaults = 4, // the document is written, but its template has faults (listed on standard error)
+};
 
 int usageError(const QString& text) {
     printError(text);
-    printError(QString::fromUtf8(printUsage));
-    return 2;
+    printError(u(texts::PrintUsage));
+    return WrongUsage;
 }
 
-PrintContext contextFor(Database& db, int tipRep, qint64 kodSmeta, qint64 kodAkt, QString* missing) {
+// The estimate (or act) to print: the one given, which must exist, or the first there is.
+qint64 chosenKey(Database& db, const char* table, const char* key, std::optional<qint64> given,
+                 const QString& extraCondition, const QVariantList& params, const char* noneText,
+                 const char* notFoundText, QString* missing) {
+    if (given) {
+        if (db.scalar(QString("select count(*) from %1 where %2=?").arg(table, key), {*given}).toLongLong() ==
+            0)
+            *missing = u(notFoundText).arg(*given);
+        return *given;
+    }
+    const qint64 first =
+        db.scalar(QString("select min(%1) from %2 where 1=1%3").arg(key, table, extraCondition), params)
+            .toLongLong();
+    if (first <= 0) *missing = u(noneText);
+    return first;
+}
+
+PrintContext contextFor(Database& db, int tipRep, std::optional<qint64> kodSmeta,
+                        std::optional<qint64> kodAkt, QString* missing) {
     PrintContext context;
     switch (tipRep) {
     case KindAkt:
         context.place = PrintContext::Place::Acts;
         // Without an act: the first act of the given estimate, or the first act of all.
-        if (kodAkt <= 0)
-            kodAkt = (kodSmeta > 0 ? db.scalar("select min(KodAKT) from akt where KodSMETA=?", {kodSmeta})
-                                   : db.scalar("select min(KodAKT) from akt"))
-                         .toLongLong();
-        if (kodAkt <= 0)
-            *missing = QString::fromUtf8("Нет ни одного акта для печати.");
-        else if (db.scalar("select count(*) from akt where KodAKT=?", {kodAkt}).toLongLong() == 0)
-            *missing = QString::fromUtf8("Акт с кодом %1 не найден.").arg(kodAkt);
-        context.kodAkt = kodAkt;
-        context.kodSmeta = db.scalar("select KodSMETA from akt where KodAKT=?", {kodAkt}).toLongLong();
+        context.kodAkt = chosenKey(db, "akt", "KodAKT", kodAkt, kodSmeta ? " and KodSMETA=?" : "",
+                                   kodSmeta ? QVariantList{*kodSmeta} : QVariantList{}, texts::NoActs,
+                                   texts::ActNotFound, missing);
+        context.kodSmeta =
+            db.scalar("select KodSMETA from akt where KodAKT=?", {context.kodAkt}).toLongLong();
         return context;
     case KindSmeta:
     case KindDogovor:
     case KindGrafik:
         context.place = tipRep == KindGrafik ? PrintContext::Place::Schedule : PrintContext::Place::Estimates;
-        if (kodSmeta <= 0) kodSmeta = db.scalar("select min(KodSMETA) from smeta").toLongLong();
-        if (kodSmeta <= 0)
-            *missing = QString::fromUtf8("Нет ни одной сметы для печати.");
-        else if (db.scalar("select count(*) from smeta where KodSMETA=?", {kodSmeta}).toLongLong() == 0)
-            *missing = QString::fromUtf8("Смета с кодом %1 не найдена.").arg(kodSmeta);
-        context.kodSmeta = kodSmeta;
+        context.kodSmeta = chosenKey(db, "smeta", "KodSMETA", kodSmeta, {}, {}, texts::NoEstimates,
+                                     texts::EstimateNotFound, missing);
         return context;
     case KindPrice:
         context.place = PrintContext::Place::Catalogue;
@@ -65,20 +81,27 @@ PrintContext contextFor(Database& db, int tipRep, qint64 kodSmeta, qint64 kodAkt
     }
 }
 
+int listReports(const QString& dataPath) {
+    // Listing only reads: the database is opened read-only and nothing in it changes.
+    auto db = openDataFolder(dataPath, /*readOnly=*/true);
+    Statement st =
+        db->prepare("select KodREP, TipREP, NameREP from reports order by TipREP, SortREP, KodREP");
+    while (st.next())
+        printLine(QString("%1\t%2\t%3").arg(st.integer(0)).arg(st.integer(1)).arg(st.text(2)));
+    return Done;
+}
+
 } // namespace
 
-// Exit codes: 0 done, 1 the report or the object does not exist or the file cannot be written,
-// 2 the command line or the data folder is wrong.
 int runPrint(const QStringList& args) {
-    if (args.isEmpty() || args.first().startsWith("--"))
-        return usageError(QString::fromUtf8("Не указан каталог базы данных."));
+    if (args.isEmpty() || args.first().startsWith("--")) return usageError(u(texts::NoDataFolderGiven));
     const QString dataPath = args.first();
     bool list = false;
-    qint64 kodRep = 0, kodSmeta = 0, kodAkt = 0;
+    std::optional<qint64> kodRep, kodSmeta, kodAkt;
     QString out;
     for (int i = 1; i < args.size(); ++i) {
         const QString& a = args[i];
-        auto number = [&](qint64* target) {
+        auto number = [&](std::optional<qint64>* target) {
             bool ok = false;
             if (i + 1 < args.size()) *target = args[++i].toLongLong(&ok);
             return ok;
@@ -86,57 +109,52 @@ int runPrint(const QStringList& args) {
         if (a == "--list") {
             list = true;
         } else if (a == "--report") {
-            if (!number(&kodRep)) return usageError(QString::fromUtf8("После --report нужен код отчета."));
+            if (!number(&kodRep)) return usageError(u(texts::ReportKeyExpected));
         } else if (a == "--estimate") {
-            if (!number(&kodSmeta)) return usageError(QString::fromUtf8("После --estimate нужен код сметы."));
+            if (!number(&kodSmeta)) return usageError(u(texts::EstimateKeyExpected));
         } else if (a == "--act") {
-            if (!number(&kodAkt)) return usageError(QString::fromUtf8("После --act нужен код акта."));
+            if (!number(&kodAkt)) return usageError(u(texts::ActKeyExpected));
         } else if (a == "--out" && i + 1 < args.size()) {
             out = args[++i];
         } else {
-            return usageError(QString::fromUtf8("Неизвестный параметр \"%1\".").arg(a));
+            return usageError(u(texts::UnknownParameter).arg(a));
         }
     }
-    if (!list && (kodRep == 0 || out.isEmpty()))
-        return usageError(QString::fromUtf8("Укажите --list или --report КОД и --out ФАЙЛ."));
+    if (!list && (!kodRep || out.isEmpty())) return usageError(u(texts::ListOrReport));
     if (!dataFolderReady(dataPath)) {
         printError(missingDataFolderMessage(dataPath));
-        return 2;
+        return WrongUsage;
     }
     try {
+        if (list) return listReports(dataPath);
         auto db = openDataFolder(dataPath);
-        if (list) {
-            Statement st =
-                db->prepare("select KodREP, TipREP, NameREP from reports order by TipREP, SortREP, KodREP");
-            while (st.next())
-                printLine(QString("%1\t%2\t%3").arg(st.integer(0)).arg(st.integer(1)).arg(st.text(2)));
-            return 0;
-        }
-        const QVariant tip = db->scalar("select TipREP from reports where KodREP=?", {kodRep});
+        const QVariant tip = db->scalar("select TipREP from reports where KodREP=?", {*kodRep});
         if (!tip.isValid()) {
-            printError(QString::fromUtf8("Отчет с кодом %1 не найден!").arg(kodRep));
-            return 1;
+            printError(u(texts::ReportWithKey) + QString::number(*kodRep) + u(texts::NotFoundTail));
+            return Failed;
         }
         QString missing;
         const PrintContext context = contextFor(*db, tip.toInt(), kodSmeta, kodAkt, &missing);
         if (!missing.isEmpty()) {
             printError(missing);
-            return 1;
+            return Failed;
         }
         ConsolePrompts prompts;
-        std::optional<PrintJob> job = ItemClick(*db, prompts, kodRep, context);
-        if (!job) return 1;
-        const PreparedReport report = job->host->prepare();
-        for (const Fault& f : report.faults)
-            printError(QString::fromUtf8("Ошибка в шаблоне \"%1\", объект \"%2\": %3")
-                           .arg(job->name, f.object, f.message));
-        for (const QString& file : exportByExtension(report, out, job->name))
+        std::optional<PreparedPrint> print = preparePrint(*db, prompts, *kodRep, context);
+        if (!print) return Failed;
+        for (const Fault& f : print->report.faults)
+            printError(u(texts::TemplateFault).arg(print->job.name, f.object, f.message));
+        if (yieldsNothing(print->report)) {
+            printError(u(texts::NothingToPrint).arg(print->job.name));
+            return Failed;
+        }
+        for (const QString& file : exportByExtension(print->report, out, print->job.name))
             printLine(file);
+        return print->report.faults.empty() ? Done : WithFaults;
     } catch (const Error& e) {
         printError(e.text());
-        return 1;
+        return Failed;
     }
-    return 0;
 }
 
 } // namespace zarbin::cli

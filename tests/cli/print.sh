@@ -48,11 +48,51 @@ out=$("$tool" print "$dir/DATA" --report 1 --out "$dir/pages.png") || fail "png"
 "$tool" print "$dir/DATA" --report 1 --out "$dir/x.doc" 2>/dev/null; [ $? -eq 1 ] || fail "an unknown format must exit 1"
 "$tool" print "$dir/DATA" --report 1 2>/dev/null; [ $? -eq 2 ] || fail "a missing --out is a usage error"
 
-# A template with a fault still prints; the fault goes to standard error.
-sqlite3 "$dir/DATA/smeta.db" \
-    "update reports set Rep=cast(replace(cast(Rep as text), '[НомерСметы]', '[НомерСметыНет]') as blob) where KodREP=1" \
-    || fail "could not break the template"
-"$tool" print "$dir/DATA" --report 1 --out "$dir/faulty.pdf" >/dev/null 2>"$dir/err" || fail "a faulty template must still print"
-grep -q 'НомерСметыНет' "$dir/err" || fail "the fault is not reported: $(cat "$dir/err")"
+# Keys that do not exist, negative ones included, print nothing.
+for key in "--estimate -3" "--estimate 0" "--act -1"; do
+    rep=1; [ "${key#--act}" != "$key" ] && rep=2
+    rm -f "$dir/neg.csv"
+    "$tool" print "$dir/DATA" --report $rep $key --out "$dir/neg.csv" 2>"$dir/err"; [ $? -eq 1 ] || fail "$key must exit 1"
+    grep -q 'не найден' "$dir/err" || fail "$key: no message: $(cat "$dir/err")"
+    [ -e "$dir/neg.csv" ] && fail "$key wrote a document"
+done
+
+# A full disk is a failure, in Russian, for every text format.
+if [ -e /dev/full ]; then
+    for ext in csv txt html; do
+        ln -s /dev/full "$dir/full.$ext"
+        "$tool" print "$dir/DATA" --report 1 --out "$dir/full.$ext" >/dev/null 2>"$dir/err"; [ $? -eq 1 ] || fail "a full disk must exit 1 ($ext)"
+        grep -q 'на диске нет места' "$dir/err" || fail "full disk ($ext): $(cat "$dir/err")"
+    done
+fi
+
+# Broken templates: each change to the estimate's template gives exit 4 with its faults listed,
+# and the document is still written.
+cp "$dir/DATA/smeta.db" "$dir/good.db"
+for broken in "[НомерСметы]|[НомерСметыНет]" "dsSmetRab|dsНетТакого" "[НомерСметы]|[НомерСметы + ]"; do
+    cp "$dir/good.db" "$dir/DATA/smeta.db"; rm -f "$dir/DATA/smeta.db-wal" "$dir/DATA/smeta.db-shm"
+    sqlite3 "$dir/DATA/smeta.db" \
+        "update reports set Rep=cast(replace(cast(Rep as text), '${broken%%|*}', '${broken#*|}') as blob) where KodREP=1" \
+        || fail "could not break the template"
+    rm -f "$dir/faulty.pdf"
+    "$tool" print "$dir/DATA" --report 1 --out "$dir/faulty.pdf" >/dev/null 2>"$dir/err"; code=$?
+    [ $code -eq 4 ] || fail "a faulty template ($broken) must exit 4, got $code"
+    grep -q 'Ошибка в шаблоне' "$dir/err" || fail "the fault is not reported ($broken): $(cat "$dir/err")"
+    [ -s "$dir/faulty.pdf" ] || fail "a faulty template still prints ($broken)"
+done
+grep -q 'НомерСметы' "$dir/err" || fail "the syntax error is not named: $(cat "$dir/err")"
+cp "$dir/good.db" "$dir/DATA/smeta.db"; rm -f "$dir/DATA/smeta.db-wal" "$dir/DATA/smeta.db-shm"
+
+# A template that yields nothing writes nothing and exits 1.
+sqlite3 "$dir/DATA/smeta.db" "update reports set Rep=cast('<zarbin-report version=\"1\"/>' as blob) where KodREP=3" \
+    || fail "could not empty the template"
+"$tool" print "$dir/DATA" --report 3 --out "$dir/empty.csv" >/dev/null 2>"$dir/err"; [ $? -eq 1 ] || fail "an empty template must exit 1"
+[ -e "$dir/empty.csv" ] && fail "an empty template wrote a document"
+
+# Listing only reads: a 0-byte database stays 0 bytes.
+mkdir "$dir/EMPTY" && : >"$dir/EMPTY/smeta.db"
+"$tool" print "$dir/EMPTY" --list >/dev/null 2>&1
+[ -s "$dir/EMPTY/smeta.db" ] && fail "--list wrote into the database"
+[ -e "$dir/EMPTY/smeta.db-wal" ] && fail "--list made a journal"
 
 echo "print: ok"

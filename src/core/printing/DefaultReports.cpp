@@ -1,5 +1,8 @@
 #include "core/printing/DefaultReports.h"
 
+#include "core/base/Text.h"
+#include "core/printing/PrintingTexts.h"
+
 #include "core/base/Error.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
@@ -29,8 +32,7 @@ const DefaultReport* defaultReports(int* count) {
 
 QByteArray defaultTemplate(const QString& fileName) {
     QFile file(":/templates/" + fileName);
-    if (!file.open(QIODevice::ReadOnly))
-        throw Error(QString::fromUtf8("Не найден встроенный шаблон отчета \"%1\".").arg(fileName));
+    if (!file.open(QIODevice::ReadOnly)) throw Error(u(texts::NoBuiltInTemplate).arg(fileName));
     return file.readAll();
 }
 

@@ -1,7 +1,10 @@
 #include "core/printing/Exporters.h"
 
 #include "core/base/Error.h"
+#include "core/base/Text.h"
+#include "core/printing/OutputFile.h"
 #include "core/printing/PageRenderer.h"
+#include "core/printing/PrintingTexts.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -71,12 +74,6 @@ QString xlsxNumberFormat(const QString& format) {
     const QString whole = intPart.contains(',') ? "#,##0" : "0";
     if (!fracPart.contains('0')) return fracPart.isEmpty() ? whole : QString();
     return whole + '.' + QString(fracPart.count('0'), '0') + QString(fracPart.count('#'), '#');
-}
-
-void writeFile(const QString& path, const QByteArray& bytes) {
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate) || f.write(bytes) != bytes.size())
-        throw Error(QString::fromUtf8("Не удалось записать файл \"%1\".").arg(path));
 }
 
 } // namespace
@@ -201,7 +198,10 @@ QByteArray exportText(const PreparedReport& report) {
     return out.toUtf8();
 }
 
-void exportXlsx(const PreparedReport& report, const QString& path, const QString& sheetName) {
+namespace {
+
+void writeXlsx(const PreparedReport& report, const QString& tempPath, const QString& path,
+               const QString& sheetName) {
     const std::vector<Row> rows = rowsOf(report);
     // Columns: every distinct left edge, to the half millimetre.
     std::vector<long> edges;
@@ -213,14 +213,13 @@ void exportXlsx(const PreparedReport& report, const QString& path, const QString
     auto columnOf = [&](double x) {
         return int(std::lower_bound(edges.begin(), edges.end(), std::lround(x * 2)) - edges.begin());
     };
-
-    const QByteArray file = path.toUtf8();
+    const QByteArray file = QFile::encodeName(tempPath);
     lxw_workbook* book = workbook_new(file.constData());
-    if (!book) throw Error(QString::fromUtf8("Не удалось записать файл \"%1\".").arg(path));
+    if (!book) throw Error(u(texts::CannotWrite).arg(path));
     QString name = sheetName.left(31);
     for (const char* bad : {"[", "]", ":", "*", "?", "/", "\\"})
         name.remove(QLatin1String(bad));
-    const QByteArray sheetUtf8 = (name.trimmed().isEmpty() ? QString::fromUtf8("Отчёт") : name).toUtf8();
+    const QByteArray sheetUtf8 = (name.trimmed().isEmpty() ? u(texts::SheetName) : name).toUtf8();
     lxw_worksheet* sheet = workbook_add_worksheet(book, sheetUtf8.constData());
 
     // One format per combination a cell needs: bold, alignment, number format (none for text), framed.
@@ -285,8 +284,14 @@ void exportXlsx(const PreparedReport& report, const QString& path, const QString
         }
         ++r;
     }
-    if (workbook_close(book) != LXW_NO_ERROR)
-        throw Error(QString::fromUtf8("Не удалось записать файл \"%1\".").arg(path));
+    if (workbook_close(book) != LXW_NO_ERROR) throw Error(u(texts::CannotWrite).arg(path));
+}
+
+} // namespace
+
+void exportXlsx(const PreparedReport& report, const QString& path, const QString& sheetName) {
+    writeOutputFileByName(path,
+                          [&](const QString& tempPath) { writeXlsx(report, tempPath, path, sheetName); });
 }
 
 QStringList exportByExtension(const PreparedReport& report, const QString& path, const QString& title) {
@@ -297,17 +302,15 @@ QStringList exportByExtension(const PreparedReport& report, const QString& path,
     }
     if (ext == "png") return writePngs(report, path);
     if (ext == "html" || ext == "htm")
-        writeFile(path, exportHtml(report, title));
+        writeOutputFile(path, exportHtml(report, title));
     else if (ext == "csv")
-        writeFile(path, exportCsv(report));
+        writeOutputFile(path, exportCsv(report));
     else if (ext == "txt")
-        writeFile(path, exportText(report));
+        writeOutputFile(path, exportText(report));
     else if (ext == "xlsx")
         exportXlsx(report, path, title);
     else
-        throw Error(QString::fromUtf8(
-                        "Неизвестный формат файла \"%1\": укажите .pdf, .png, .html, .csv, .txt или .xlsx.")
-                        .arg(path));
+        throw Error(u(texts::UnknownFormat).arg(path));
     return {path};
 }
 

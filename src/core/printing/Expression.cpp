@@ -1,6 +1,8 @@
 #include "core/printing/Expression.h"
 
-#include "core/base/Money.h"
+#include "core/base/Text.h"
+#include "core/printing/ExpressionFunctions.h"
+#include "core/printing/PrintingTexts.h"
 
 #include <cmath>
 
@@ -74,9 +76,7 @@ public:
             QString value;
             int j = m_i + 1;
             for (;;) {
-                if (j >= m_s.size())
-                    throw SyntaxError{
-                        QString::fromUtf8("не закрыта кавычка, начатая в позиции %1").arg(m_i + 1)};
+                if (j >= m_s.size()) throw SyntaxError{u(texts::UnclosedQuote).arg(m_i + 1)};
                 if (m_s[j] == c) {
                     if (j + 1 < m_s.size() && m_s[j + 1] == c) {
                         value += c;
@@ -139,7 +139,7 @@ public:
             if (m_i < m_s.size() && (m_s[m_i] == '=' || (c == '<' && m_s[m_i] == '>'))) t.text += m_s[m_i++];
             return t;
         default:
-            throw SyntaxError{QString::fromUtf8("недопустимый символ \"%1\" в позиции %2").arg(c).arg(m_i)};
+            throw SyntaxError{u(texts::BadCharacter).arg(c).arg(m_i)};
         }
     }
 
@@ -159,7 +159,7 @@ constexpr int MaxNodes = 5000;
 thread_local int t_nodes = 0;
 
 NodePtr newNode() {
-    if (++t_nodes > MaxNodes) throw SyntaxError{QString::fromUtf8("выражение слишком длинное")};
+    if (++t_nodes > MaxNodes) throw SyntaxError{u(texts::TooLong)};
     return std::make_unique<Node>();
 }
 
@@ -185,8 +185,7 @@ public:
 
     NodePtr parseAll() {
         NodePtr n = parseOr();
-        if (m_tok.type != Token::Type::End)
-            throw SyntaxError{QString::fromUtf8("лишний текст в позиции %1").arg(m_tok.pos + 1)};
+        if (m_tok.type != Token::Type::End) throw SyntaxError{u(texts::ExtraText).arg(m_tok.pos + 1)};
         return n;
     }
 
@@ -198,7 +197,7 @@ private:
                m_tok.text.compare(QLatin1String(word), Qt::CaseInsensitive) == 0;
     }
 
-    static NodePtr binary(const QString& op, NodePtr a, NodePtr b) {
+    static NodePtr binary(ExprOp op, NodePtr a, NodePtr b) {
         auto n = newNode();
         n->kind = Node::Kind::Binary;
         n->op = op;
@@ -208,11 +207,11 @@ private:
     }
 
     NodePtr parseOr() {
-        if (++m_depth > MaxNesting) throw SyntaxError{QString::fromUtf8("выражение слишком глубоко вложено")};
+        if (++m_depth > MaxNesting) throw SyntaxError{u(texts::TooDeep)};
         NodePtr n = parseAnd();
         while (isKeyword("or")) {
             advance();
-            n = binary("or", std::move(n), parseAnd());
+            n = binary(ExprOp::Or, std::move(n), parseAnd());
         }
         --m_depth;
         return n;
@@ -222,19 +221,18 @@ private:
         NodePtr n = parseNot();
         while (isKeyword("and")) {
             advance();
-            n = binary("and", std::move(n), parseNot());
+            n = binary(ExprOp::And, std::move(n), parseNot());
         }
         return n;
     }
 
     NodePtr parseNot() {
         if (isKeyword("not")) {
-            if (++m_depth > MaxNesting)
-                throw SyntaxError{QString::fromUtf8("выражение слишком глубоко вложено")};
+            if (++m_depth > MaxNesting) throw SyntaxError{u(texts::TooDeep)};
             advance();
             auto n = newNode();
             n->kind = Node::Kind::Unary;
-            n->op = "not";
+            n->op = ExprOp::Not;
             n->args.push_back(parseNot());
             --m_depth;
             return n;
@@ -242,50 +240,59 @@ private:
         return parseComparison();
     }
 
+    // The operator the current token stands for among `ops`; None when it is not one of them.
+    ExprOp operatorOf(std::initializer_list<std::pair<const char*, ExprOp>> ops) const {
+        if (m_tok.type != Token::Type::Op && m_tok.type != Token::Type::Ident) return ExprOp::None;
+        for (const auto& [text, op] : ops) {
+            const bool word = QChar(text[0]).isLetter();
+            if (word ? isKeyword(text) : (m_tok.type == Token::Type::Op && m_tok.text == QLatin1String(text)))
+                return op;
+        }
+        return ExprOp::None;
+    }
+
     NodePtr parseComparison() {
         NodePtr n = parseAdditive();
-        while (m_tok.type == Token::Type::Op &&
-               (m_tok.text == "=" || m_tok.text == "<>" || m_tok.text == "<" || m_tok.text == ">" ||
-                m_tok.text == "<=" || m_tok.text == ">=")) {
-            const QString op = m_tok.text;
+        for (;;) {
+            const ExprOp op = operatorOf({{"=", ExprOp::Equal},
+                                          {"<>", ExprOp::NotEqual},
+                                          {"<", ExprOp::Less},
+                                          {">", ExprOp::Greater},
+                                          {"<=", ExprOp::LessEqual},
+                                          {">=", ExprOp::GreaterEqual}});
+            if (op == ExprOp::None) return n;
             advance();
             n = binary(op, std::move(n), parseAdditive());
         }
-        return n;
     }
 
     NodePtr parseAdditive() {
         NodePtr n = parseMultiplicative();
-        while (m_tok.type == Token::Type::Op && (m_tok.text == "+" || m_tok.text == "-")) {
-            const QString op = m_tok.text;
+        for (;;) {
+            const ExprOp op = operatorOf({{"+", ExprOp::Add}, {"-", ExprOp::Subtract}});
+            if (op == ExprOp::None) return n;
             advance();
             n = binary(op, std::move(n), parseMultiplicative());
         }
-        return n;
     }
 
     NodePtr parseMultiplicative() {
         NodePtr n = parseUnary();
         for (;;) {
-            QString op;
-            if (m_tok.type == Token::Type::Op && (m_tok.text == "*" || m_tok.text == "/"))
-                op = m_tok.text;
-            else if (isKeyword("div"))
-                op = "div";
-            else if (isKeyword("mod"))
-                op = "mod";
-            else
-                return n;
+            const ExprOp op = operatorOf({{"*", ExprOp::Multiply},
+                                          {"/", ExprOp::Divide},
+                                          {"div", ExprOp::IntDiv},
+                                          {"mod", ExprOp::Mod}});
+            if (op == ExprOp::None) return n;
             advance();
             n = binary(op, std::move(n), parseUnary());
         }
     }
 
     NodePtr parseUnary() {
-        if (m_tok.type == Token::Type::Op && (m_tok.text == "-" || m_tok.text == "+")) {
-            if (++m_depth > MaxNesting)
-                throw SyntaxError{QString::fromUtf8("выражение слишком глубоко вложено")};
-            const QString op = m_tok.text;
+        const ExprOp op = operatorOf({{"-", ExprOp::Negate}, {"+", ExprOp::Plus}});
+        if (op != ExprOp::None) {
+            if (++m_depth > MaxNesting) throw SyntaxError{u(texts::TooDeep)};
             advance();
             auto n = newNode();
             n->kind = Node::Kind::Unary;
@@ -320,9 +327,9 @@ private:
         case Token::Type::Ident:
             return parseNamePath();
         case Token::Type::End:
-            throw SyntaxError{QString::fromUtf8("выражение оборвано")};
+            throw SyntaxError{u(texts::Truncated)};
         default:
-            throw SyntaxError{QString::fromUtf8("неожиданный символ в позиции %1").arg(m_tok.pos + 1)};
+            throw SyntaxError{u(texts::UnexpectedCharacter).arg(m_tok.pos + 1)};
         }
     }
 
@@ -331,7 +338,7 @@ private:
     NodePtr parseBracket() {
         const int start = m_lex.position();
         const int end = matchingBracket(m_lex.source(), start - 1);
-        if (end < 0) throw SyntaxError{QString::fromUtf8("не закрыта скобка \"[\" в позиции %1").arg(start)};
+        if (end < 0) throw SyntaxError{u(texts::UnclosedBracket).arg(start)};
         const QString inner = m_lex.source().mid(start, end - start);
         NodePtr n = wholeName(inner, m_known);
         if (!n) {
@@ -382,8 +389,7 @@ private:
                 advance();
                 break;
             } else {
-                throw SyntaxError{
-                    QString::fromUtf8("после точки ожидается имя поля (позиция %1)").arg(m_tok.pos + 1)};
+                throw SyntaxError{u(texts::FieldExpected).arg(m_tok.pos + 1)};
             }
         }
         auto n = newNode();
@@ -401,9 +407,7 @@ private:
 
     void expect(Token::Type type, const char* what) {
         if (m_tok.type != type)
-            throw SyntaxError{QString::fromUtf8("ожидается \"%1\" в позиции %2")
-                                  .arg(QLatin1String(what))
-                                  .arg(m_tok.pos + 1)};
+            throw SyntaxError{u(texts::Expected).arg(QLatin1String(what)).arg(m_tok.pos + 1)};
         advance();
     }
 
@@ -447,11 +451,6 @@ private:
     throw EvalError{message};
 }
 
-void needArgs(const Node& call, size_t min, size_t max) {
-    if (call.args.size() < min || call.args.size() > max)
-        fail(QString::fromUtf8("неверное число аргументов функции %1").arg(call.name));
-}
-
 int compareValues(const Value& a, const Value& b) {
     if (a.isDate() || b.isDate()) {
         const QDateTime x = a.toDateTime(), y = b.toDateTime();
@@ -465,80 +464,44 @@ int compareValues(const Value& a, const Value& b) {
     return QString::compare(a.toText(), b.toText(), Qt::CaseSensitive);
 }
 
-long double number(const Value& v, const QString& context) {
-    bool ok = false;
-    const long double n = v.toNumber(&ok);
-    if (!ok) fail(QString::fromUtf8("\"%1\" не является числом (%2)").arg(v.toText(), context));
-    return n;
-}
-
-Value builtin(const Node& call, ExprEnvironment& env, bool* known) {
-    *known = true;
-    const QString& f = call.name;
-    auto arg = [&](size_t i) { return evaluateNode(*call.args[i], env); };
-    if (f == "IIF") {
-        needArgs(call, 3, 3);
-        return arg(0).toBool() ? arg(1) : arg(2);
+Value arithmetic(ExprOp op, const Value& a, const Value& b) {
+    switch (op) {
+    case ExprOp::Add:
+        if (a.isText() || b.isText() || a.isDate() || b.isDate()) return Value::text(a.toText() + b.toText());
+        return Value::number(a.toNumber() + b.toNumber());
+    case ExprOp::Equal:
+        return Value::boolean(compareValues(a, b) == 0);
+    case ExprOp::NotEqual:
+        return Value::boolean(compareValues(a, b) != 0);
+    case ExprOp::Less:
+        return Value::boolean(compareValues(a, b) < 0);
+    case ExprOp::Greater:
+        return Value::boolean(compareValues(a, b) > 0);
+    case ExprOp::LessEqual:
+        return Value::boolean(compareValues(a, b) <= 0);
+    case ExprOp::GreaterEqual:
+        return Value::boolean(compareValues(a, b) >= 0);
+    default:
+        break;
     }
-    if (f == "FORMATFLOAT") {
-        needArgs(call, 2, 2);
-        const QString format = arg(0).toText();
-        return Value::text(formatNumber(format, number(arg(1), f)));
+    const QString name = operatorName(op);
+    const long double x = numberArgument(a, name), y = numberArgument(b, name);
+    switch (op) {
+    case ExprOp::Subtract:
+        return Value::number(x - y);
+    case ExprOp::Multiply:
+        return Value::number(x * y);
+    case ExprOp::Divide:
+        if (y == 0) fail(u(texts::DivisionByZero));
+        return Value::number(x / y);
+    default: {
+        // div and mod work on whole numbers; a number beyond them is refused rather than cut.
+        const qint64 xi = wholeArgument(x, name), yi = wholeArgument(y, name);
+        if (yi == 0) fail(u(texts::DivisionByZero));
+        // The one quotient beyond the range, -2^63 div -1, cannot arise: operands stay within ±(2^63-1).
+        return Value::number(op == ExprOp::IntDiv ? xi / yi : xi % yi);
     }
-    if (f == "FORMATDATETIME") {
-        needArgs(call, 2, 2);
-        const QString format = arg(0).toText();
-        const Value v = arg(1);
-        return Value::text(formatDateTime(format, v.toDateTime()));
     }
-    if (f == "DATETOSTR") {
-        needArgs(call, 1, 1);
-        return Value::text(formatDateTime("dd.mm.yyyy", arg(0).toDateTime()));
-    }
-    if (f == "STR") {
-        needArgs(call, 1, 1);
-        return Value::text(arg(0).toText());
-    }
-    if (f == "UPPERCASE") {
-        needArgs(call, 1, 1);
-        return Value::text(arg(0).toText().toUpper());
-    }
-    if (f == "LOWERCASE") {
-        needArgs(call, 1, 1);
-        return Value::text(arg(0).toText().toLower());
-    }
-    if (f == "TRIM") {
-        needArgs(call, 1, 1);
-        return Value::text(arg(0).toText().trimmed());
-    }
-    if (f == "COPY") {
-        needArgs(call, 3, 3);
-        const QString s = arg(0).toText();
-        const qint64 from = qint64(number(arg(1), f));
-        const qint64 count = qint64(number(arg(2), f));
-        if (from < 1 || count <= 0 || from > s.size()) return Value::text(QString());
-        return Value::text(s.mid(from - 1, count));
-    }
-    if (f == "LENGTH") {
-        needArgs(call, 1, 1);
-        return Value::number(arg(0).toText().size());
-    }
-    if (f == "ROUND") {
-        needArgs(call, 1, 2);
-        const int decimals = call.args.size() == 2 ? int(number(arg(1), f)) : 0;
-        return Value::number(roundHalfEven(number(arg(0), f), qBound(0, decimals, 10)));
-    }
-    if (f == "INT") {
-        needArgs(call, 1, 1);
-        return Value::number(std::trunc(number(arg(0), f)));
-    }
-    if (f == "FRAC") {
-        needArgs(call, 1, 1);
-        const long double n = number(arg(0), f);
-        return Value::number(n - std::trunc(n));
-    }
-    *known = false;
-    return {};
 }
 
 } // namespace
@@ -554,70 +517,48 @@ Value evaluateNode(const ExprNode& node, ExprEnvironment& env) {
         return node.literal;
     case Node::Kind::Name: {
         Value v;
-        if (!env.name(node.name, &v)) fail(QString::fromUtf8("неизвестное имя \"%1\"").arg(node.name));
+        if (!env.name(node.name, &v)) fail(u(texts::UnknownName).arg(node.name));
         return v;
     }
     case Node::Kind::Field: {
         Value v;
-        if (!env.field(node.name, node.field, &v))
-            fail(QString::fromUtf8("нет поля \"%1\" в наборе данных \"%2\"").arg(node.field, node.name));
+        if (!env.field(node.name, node.field, &v)) fail(u(texts::NoField).arg(node.field, node.name));
         return v;
     }
     case Node::Kind::Unary: {
         const Value a = evaluateNode(*node.args[0], env);
-        if (node.op == "not") return Value::boolean(!a.toBool());
-        const long double n = number(a, node.op);
-        return Value::number(node.op == "-" ? -n : n);
+        if (node.op == ExprOp::Not) return Value::boolean(!a.toBool());
+        const long double n = numberArgument(a, operatorName(node.op));
+        return Value::number(node.op == ExprOp::Negate ? -n : n);
     }
     case Node::Kind::Binary: {
-        const QString& op = node.op;
-        if (op == "and") {
+        if (node.op == ExprOp::And) {
             if (!evaluateNode(*node.args[0], env).toBool()) return Value::boolean(false);
             return Value::boolean(evaluateNode(*node.args[1], env).toBool());
         }
-        if (op == "or") {
+        if (node.op == ExprOp::Or) {
             if (evaluateNode(*node.args[0], env).toBool()) return Value::boolean(true);
             return Value::boolean(evaluateNode(*node.args[1], env).toBool());
         }
-        const Value a = evaluateNode(*node.args[0], env);
-        const Value b = evaluateNode(*node.args[1], env);
-        if (op == "+") {
-            if (a.isText() || b.isText() || a.isDate() || b.isDate())
-                return Value::text(a.toText() + b.toText());
-            return Value::number(a.toNumber() + b.toNumber());
-        }
-        if (op == "=") return Value::boolean(compareValues(a, b) == 0);
-        if (op == "<>") return Value::boolean(compareValues(a, b) != 0);
-        if (op == "<") return Value::boolean(compareValues(a, b) < 0);
-        if (op == ">") return Value::boolean(compareValues(a, b) > 0);
-        if (op == "<=") return Value::boolean(compareValues(a, b) <= 0);
-        if (op == ">=") return Value::boolean(compareValues(a, b) >= 0);
-        const long double x = number(a, op), y = number(b, op);
-        if (op == "-") return Value::number(x - y);
-        if (op == "*") return Value::number(x * y);
-        if (y == 0) fail(QString::fromUtf8("деление на ноль"));
-        if (op == "/") return Value::number(x / y);
-        const qint64 xi = qint64(std::trunc(x)), yi = qint64(std::trunc(y));
-        if (yi == 0) fail(QString::fromUtf8("деление на ноль"));
-        if (op == "div") return Value::number(xi / yi);
-        return Value::number(xi % yi);
+        return arithmetic(node.op, evaluateNode(*node.args[0], env), evaluateNode(*node.args[1], env));
     }
     case Node::Kind::Call: {
         if (isAggregateName(node.name)) {
             Value v;
-            if (!env.aggregate(node, &v))
-                fail(QString::fromUtf8("функция %1 вне бэнда данных").arg(node.name));
+            if (!env.aggregate(node, &v)) fail(u(texts::AggregateOutsideData).arg(node.name));
             return v;
         }
-        bool known = false;
-        Value v = builtin(node, env, &known);
-        if (known) return v;
+        if (const BuiltinFunction* f = findBuiltin(node.name)) {
+            if (node.args.size() < f->minArgs || node.args.size() > f->maxArgs)
+                fail(u(texts::WrongArgumentCount).arg(node.name));
+            return f->run(BuiltinArgs(node, env));
+        }
+        Value v;
         std::vector<Value> args;
         args.reserve(node.args.size());
         for (const auto& a : node.args)
             args.push_back(evaluateNode(*a, env));
-        if (!env.userFunction(node.name, args, &v))
-            fail(QString::fromUtf8("неизвестная функция \"%1\"").arg(node.name));
+        if (!env.userFunction(node.name, args, &v)) fail(u(texts::UnknownFunction).arg(node.name));
         return v;
     }
     }
@@ -648,8 +589,7 @@ Expression Expression::parseBracketed(const QString& text, const KnownName& know
 }
 
 Value Expression::evaluate(ExprEnvironment& env) const {
-    if (!m_root)
-        throw EvalError{QString::fromUtf8("синтаксическая ошибка в \"%1\": %2").arg(m_text, m_error)};
+    if (!m_root) throw EvalError{u(texts::SyntaxError).arg(m_text, m_error)};
     return evaluateNode(*m_root, env);
 }
 

@@ -11,6 +11,28 @@
 
 namespace zarbin::printing {
 
+// The operators of report expressions.
+enum class ExprOp {
+    None,
+    Add,
+    Subtract,
+    Multiply,
+    Divide,
+    IntDiv, // div
+    Mod,
+    Equal,
+    NotEqual,
+    Less,
+    Greater,
+    LessEqual,
+    GreaterEqual,
+    And,
+    Or,
+    Not,
+    Negate, // unary minus
+    Plus,   // unary plus
+};
+
 // The parsed form of a report expression.
 struct ExprNode {
     enum class Kind { Literal, Name, Field, Unary, Binary, Call };
@@ -18,8 +40,7 @@ struct ExprNode {
     Value literal;
     QString name;  // Name: the name; Field: the dataset ("DM.qrSmetaTabl", "dsSmetRab"); Call: upper-cased
     QString field; // Field: the field name
-    QString op;    // Unary/Binary: "+", "-", "*", "/", "div", "mod", "=", "<>", "<", ">", "<=", ">=", "and",
-                   // "or", "not"
+    ExprOp op = ExprOp::None; // Unary/Binary
     std::vector<std::unique_ptr<ExprNode>> args;
 };
 

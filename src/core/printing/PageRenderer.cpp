@@ -1,6 +1,9 @@
 #include "core/printing/PageRenderer.h"
 
 #include "core/base/Error.h"
+#include "core/base/Text.h"
+#include "core/printing/OutputFile.h"
+#include "core/printing/PrintingTexts.h"
 #include "core/printing/TextMeasure.h"
 
 #include <QFileInfo>
@@ -150,28 +153,28 @@ QPageLayout pageLayoutOf(const Page& page) {
 }
 
 QString printInterruptedMessage() {
-    return QString::fromUtf8("Печать прервана: принтер не принял страницу.");
+    return u(texts::PrintInterrupted);
 }
 
 void writePdf(const PreparedReport& report, const QString& path, const QString& title) {
     ensureReportFonts();
-    QPdfWriter writer(path);
-    writer.setResolution(int(TextMeasure::Dpi));
-    writer.setTitle(title);
-    writer.setCreator(QStringLiteral("Зарбин"));
-    if (!report.pages.empty()) writer.setPageLayout(pageLayoutOf(report.pages.front()));
-    QPainter painter;
-    if (!painter.begin(&writer)) throw Error(QString::fromUtf8("Не удалось записать файл \"%1\".").arg(path));
-    for (int i = 0; i < int(report.pages.size()); ++i) {
-        if (i > 0) {
-            writer.setPageLayout(pageLayoutOf(report.pages[i]));
-            writer.newPage();
+    writeOutputFile(path, [&](QIODevice& device) {
+        QPdfWriter writer(&device);
+        writer.setResolution(int(TextMeasure::Dpi));
+        writer.setTitle(title);
+        writer.setCreator(u(texts::ProgramName));
+        if (!report.pages.empty()) writer.setPageLayout(pageLayoutOf(report.pages.front()));
+        QPainter painter;
+        if (!painter.begin(&writer)) throw Error(u(texts::CannotWrite).arg(path));
+        for (int i = 0; i < int(report.pages.size()); ++i) {
+            if (i > 0) {
+                writer.setPageLayout(pageLayoutOf(report.pages[i]));
+                writer.newPage();
+            }
+            paintPage(painter, report, i, TextMeasure::Dpi);
         }
-        paintPage(painter, report, i, TextMeasure::Dpi);
-    }
-    painter.end();
-    if (!QFileInfo(path).isFile() || QFileInfo(path).size() == 0)
-        throw Error(QString::fromUtf8("Не удалось записать файл \"%1\".").arg(path));
+        if (!painter.end()) throw Error(u(texts::CannotWrite).arg(path));
+    });
 }
 
 QStringList writePngs(const PreparedReport& report, const QString& path, double dpi) {
@@ -180,8 +183,10 @@ QStringList writePngs(const PreparedReport& report, const QString& path, double 
     QStringList files;
     for (int i = 0; i < int(report.pages.size()); ++i) {
         const QString file = QString("%1-%2.png").arg(base).arg(i + 1);
-        if (!renderPageImage(report, i, dpi).save(file, "PNG"))
-            throw Error(QString::fromUtf8("Не удалось записать файл \"%1\".").arg(file));
+        const QImage page = renderPageImage(report, i, dpi);
+        writeOutputFile(file, [&](QIODevice& device) {
+            if (!page.save(&device, "PNG")) throw Error(u(texts::CannotWrite).arg(file));
+        });
         files << file;
     }
     return files;

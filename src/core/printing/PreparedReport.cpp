@@ -1,5 +1,8 @@
 #include "core/printing/PreparedReport.h"
 
+#include "core/base/Text.h"
+#include "core/printing/PrintingTexts.h"
+
 namespace zarbin::printing {
 
 QString PreparedReport::totalPagesMarker() {
@@ -14,7 +17,7 @@ QString PreparedReport::resolve(const QString& text) const {
 }
 
 QString faultMarker() {
-    return QString::fromUtf8("#ОШИБКА");
+    return u(texts::FaultMarker);
 }
 
 } // namespace zarbin::printing

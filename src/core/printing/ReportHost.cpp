@@ -1,5 +1,6 @@
 #include "core/printing/ReportHost.h"
 #include "core/base/Text.h"
+#include "core/printing/PrintingTexts.h"
 
 #include "core/base/Error.h"
 #include "core/base/Money.h"
@@ -16,6 +17,8 @@
 
 #include <QFile>
 #include <QFileInfo>
+
+#include <algorithm>
 
 namespace zarbin::printing {
 
@@ -133,7 +136,7 @@ std::vector<ReportMenuItem> BuildReportMenu(Database& db, int kind, qint64 chose
         items.push_back({st.integer(0), st.text(1), int(st.integer(2))});
     if (kind == KindSmeta && chosenKodSmeta > 0 &&
         db.scalar("select DogovorKodREP from smeta where KodSMETA=?", {chosenKodSmeta}).toLongLong() > 0)
-        items.push_back({-1, u("Договор"), KindDogovor});
+        items.push_back({-1, u(texts::ContractItem), KindDogovor});
     return items;
 }
 
@@ -172,12 +175,11 @@ void ReportHost::openData(const PrintContext& context) {
     const QString period = periodCondition(m_db, &periodParams);
     addSet(m_data, m_db, "qrSmetaTabl",
            "select S.*, K.NameKONTR, K.FullNameKONTR, "
-           "case when trim(coalesce(K.NameKONTR,''))='' then '<КОНТРАГЕНТ НЕ УКАЗАН>' else K.NameKONTR end "
-           "as NameKontrTabl "
+           "case when trim(coalesce(K.NameKONTR,''))='' then ? else K.NameKONTR end as NameKontrTabl "
            "from smeta S left join kontr K on K.KodKONTR=S.KodKONTR "
            "where (S.Arh=0 or S.Arh is null)" +
                period + " or S.KodSMETA=? order by S.Data, S.Nomer",
-           periodParams << kodSmeta);
+           QVariantList{u(texts::NoContractor)} << periodParams << kodSmeta);
     addSet(m_data, m_db, "qrSmetRab",
            "select D.NomerRAZD, D.NameRAZD, W.NameRAB, W.Nomer as NomerRAB, E.NameEI, R.*, T.NameTR, "
            "T.SortNom as SortNomTR, T.Color, W.TipRAB, V.NameVR "
@@ -255,7 +257,7 @@ void ReportHost::loadTemplate(const QByteArray& rep) {
 
 void ReportHost::setVariables(int tipRep, const PrintContext& context) {
     Template& t = m_template;
-    t.setVariable(u(" Константы"), {}, true);
+    t.setVariable(u(texts::CategoryConstants), {}, true);
     Statement st =
         m_db.prepare("select NAME, VALUE from \"values\" where HIDE is null or HIDE=0 order by KOD");
     while (st.next())
@@ -268,7 +270,7 @@ void ReportHost::setVariables(int tipRep, const PrintContext& context) {
     if (tipRep == KindSmeta || tipRep == KindAkt || tipRep == KindDogovor) {
         setEstimateVariables(context);
         if (m_db.scalar("select count(*) from smeta where KodSMETA=?", {kodSmeta}).toLongLong() > 0) {
-            t.setVariable(u(" ДопРасчеты"), {}, true);
+            t.setVariable(u(texts::CategoryAdditional), {}, true);
             Statement dr =
                 m_db.prepare("select NameInREP, Pay from doprash where KodSMETA=? order by SortNom, NameDR");
             dr.bind(1, kodSmeta);
@@ -285,21 +287,25 @@ void ReportHost::setVariables(int tipRep, const PrintContext& context) {
 void ReportHost::setEstimateVariables(const PrintContext&) {
     Template& t = m_template;
     DataSet* smeta = m_data.find("qrSmetaTabl");
-    t.setVariable(u(" Смета"), {}, true);
+    t.setVariable(u(texts::CategoryEstimate), {}, true);
     for (const auto& v : estimateVariables) {
         const QString name = u(v[0]);
         if (v[1]) {
             t.setVariable(name, fieldExpression(v[1]), false);
-        } else if (name == u("Контрагент")) {
+        } else if (name == u(texts::Contractor)) {
             Value full;
             smeta->value("FullNameKONTR", &full);
             t.setVariable(name,
                           fieldExpression(full.toText().trimmed().isEmpty() ? "NameKontr" : "FullNameKontr"),
                           false);
-        } else if (name == u("ТипПересчета")) {
+        } else if (name == u(texts::RecalcKind)) {
             // Stored as the word itself: it prints as a word instead of being read as a name.
             const int tip = smeta->raw(smeta->current(), "TipPerescheta").toInt();
-            t.setVariable(name, tip == 1 ? u("увеличить") : tip == 2 ? u("уменьшить") : QString(), true);
+            t.setVariable(name,
+                          tip == 1   ? u(texts::Increase)
+                          : tip == 2 ? u(texts::Decrease)
+                                     : QString(),
+                          true);
         } else {
             // The kind of the current line's catalogue item; nothing (not a lone apostrophe) when unknown.
             QString kind;
@@ -320,7 +326,7 @@ void ReportHost::setEstimateVariables(const PrintContext&) {
 
 void ReportHost::setActVariables() {
     Template& t = m_template;
-    t.setVariable(u(" Акт"), {}, true);
+    t.setVariable(u(texts::CategoryAct), {}, true);
     for (const auto& v : actVariables) {
         if (v[1])
             t.setVariable(u(v[0]), fieldExpression(v[1]), false);
@@ -331,7 +337,7 @@ void ReportHost::setActVariables() {
 
 void ReportHost::setContractVariables(qint64 kodSmeta) {
     Template& t = m_template;
-    t.setVariable(u(" Договор"), {}, true);
+    t.setVariable(u(texts::CategoryContract), {}, true);
     Statement st =
         m_db.prepare("select P.NamePOK, SP.ValuePOK from smetpok SP left join pokaz P on P.KodPOK=SP.KodPOK "
                      "where SP.KodSMETA=? order by SP.SortNom");
@@ -369,22 +375,26 @@ bool ReportHost::getValue(const QString& rawName, Value* out) {
 bool ReportHost::userFunction(const QString& upperName, const std::vector<Value>& args, Value* out) {
     const bool known = upperName == "MONEYTOSTR" || upperName == "DAYOFWEEK" || upperName == "DAYOFWEEKSTR";
     if (!known) return false;
-    if (args.empty()) throw EvalError{u("функции %1 не передан аргумент").arg(upperName)};
+    if (args.empty()) throw EvalError{u(texts::NoArgument).arg(upperName)};
     if (upperName == "MONEYTOSTR") {
         bool ok = false;
         const long double amount = args[0].toNumber(&ok);
-        if (!ok) throw EvalError{u("MONEYTOSTR: \"%1\" не является суммой").arg(args[0].toText())};
-        *out = Value::text(MoneyToStr(Money::fromReal(amount), true, false));
+        if (!ok) throw EvalError{u(texts::NotAnAmount).arg(args[0].toText())};
+        try {
+            *out = Value::text(MoneyToStr(Money::fromReal(amount), true, false));
+        } catch (const Error& e) {
+            // An amount beyond the money range is a fault of this placeholder, not of the print.
+            throw EvalError{e.text()};
+        }
         return true;
     }
     const QDate date = args[0].toDateTime().date();
-    if (!date.isValid()) throw EvalError{u("%1: \"%2\" не является датой").arg(upperName, args[0].toText())};
+    if (!date.isValid()) throw EvalError{u(texts::NotADate).arg(upperName, args[0].toText())};
     if (upperName == "DAYOFWEEK") {
         *out = Value::number(date.dayOfWeek());
         return true;
     }
-    static const char* const names[] = {"Пн", "Вт", "Ср", "Чт", "Пт", "Сб", "Вс"};
-    *out = Value::text(u(names[date.dayOfWeek() - 1]));
+    *out = Value::text(u(texts::WeekDays[date.dayOfWeek() - 1]));
     return true;
 }
 
@@ -408,14 +418,14 @@ std::optional<PrintJob> ItemClick(Database& db, Prompts& prompts, qint64 key, co
     if (key == -1) {
         key = db.scalar("select DogovorKodREP from smeta where KodSMETA=?", {context.kodSmeta}).toLongLong();
         if (key <= 0) {
-            prompts.warning(u("Для данной сметы не указан шаблон договора!"));
+            prompts.warning(u(texts::NoContractTemplate));
             return std::nullopt;
         }
     }
     const QVariantMap entry = readRow(db, "reports", key);
     if (entry.isEmpty()) {
         prompts.message(MessageKind::Information,
-                        u("Отчет с кодом ") + QString::number(key) + u(" не найден!"), Buttons::Ok);
+                        u(texts::ReportWithKey) + QString::number(key) + u(texts::NotFoundTail), Buttons::Ok);
         return std::nullopt;
     }
     PrintJob job;
@@ -434,6 +444,25 @@ std::optional<PrintJob> ItemClick(Database& db, Prompts& prompts, qint64 key, co
     job.host->setVariables(job.tipRep, context);
     job.action = choosePrintAction(entry.value("Test"), entry.value("PrintNow"));
     return job;
+}
+
+} // namespace zarbin::printing
+
+namespace zarbin::printing {
+
+std::optional<PreparedPrint> preparePrint(Database& db, Prompts& prompts, qint64 key,
+                                          const PrintContext& context) {
+    Transaction snapshot(db);
+    std::optional<PrintJob> job = ItemClick(db, prompts, key, context);
+    if (!job) return std::nullopt;
+    PreparedReport report = job->host->prepare();
+    snapshot.commit();
+    return PreparedPrint{std::move(*job), std::move(report)};
+}
+
+bool yieldsNothing(const PreparedReport& report) {
+    return std::all_of(report.pages.begin(), report.pages.end(),
+                       [](const Page& p) { return p.items.empty(); });
 }
 
 } // namespace zarbin::printing

@@ -105,4 +105,18 @@ QByteArray templateOf(const QVariantMap& entry);
 // template and sets the variables. Shows the failure through the prompts and returns nothing.
 std::optional<PrintJob> ItemClick(Database& db, Prompts& prompts, qint64 key, const PrintContext& context);
 
+struct PreparedPrint {
+    PrintJob job;
+    PreparedReport report;
+};
+
+// The menu item's click and the preparation of its report in one transaction: the document shows
+// one state of the data even while another program writes, and the "!"-constants the template
+// names are added together with it (or not at all when preparing fails). Throws Error.
+std::optional<PreparedPrint> preparePrint(Database& db, Prompts& prompts, qint64 key,
+                                          const PrintContext& context);
+
+// Whether a prepared report has anything on its pages.
+bool yieldsNothing(const PreparedReport& report);
+
 } // namespace zarbin::printing

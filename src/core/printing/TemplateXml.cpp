@@ -1,5 +1,8 @@
 #include "core/printing/TemplateXml.h"
 
+#include "core/base/Text.h"
+#include "core/printing/PrintingTexts.h"
+
 #include "core/base/Error.h"
 
 #include <QXmlStreamReader>
@@ -51,16 +54,17 @@ public:
     }
     QColor color(const char* name, const QColor& fallback) const {
         if (!m_attrs.hasAttribute(QLatin1String(name))) return fallback;
-        const QColor c = QColor::fromString(m_attrs.value(QLatin1String(name)).toString());
+        const QString text = m_attrs.value(QLatin1String(name)).toString().trimmed();
+        // "#rgb", "#rrggbb", "#aarrggbb" or a colour name: 8 bits a channel, as the writer writes them.
+        // Longer hex forms carry 12 or 16 bits a channel, which would not come back as they were read.
+        if (text.startsWith('#') && text.size() != 4 && text.size() != 7 && text.size() != 9) fail(name);
+        const QColor c = QColor::fromString(text);
         if (!c.isValid()) fail(name);
         return c;
     }
 
     [[noreturn]] void fail(const char* name) const {
-        throw Error(
-            QString::fromUtf8("Шаблон отчета повреждён: неверное значение атрибута \"%1\" (строка %2).")
-                .arg(QLatin1String(name))
-                .arg(m_line));
+        throw Error(u(texts::BadAttribute).arg(QLatin1String(name)).arg(m_line));
     }
 
 private:
@@ -155,17 +159,12 @@ public:
 
     Template read() {
         Template t;
-        if (!nextElement() || m_xml.name() != rootName)
-            failStructure(QString::fromUtf8("это не шаблон отчета программы"));
+        if (!nextElement() || m_xml.name() != rootName) failStructure(u(texts::NotATemplate));
         const Attributes root(m_xml);
         const int version = root.integer("version", 0);
         if (version < 1) root.fail("version");
         if (version > Template::CurrentVersion)
-            throw Error(
-                QString::fromUtf8("Шаблон отчета создан более новой версией программы (версия формата %1, "
-                                  "поддерживается %2). Обновите программу.")
-                    .arg(version)
-                    .arg(Template::CurrentVersion));
+            throw Error(u(texts::NewerTemplate).arg(version).arg(Template::CurrentVersion));
         while (nextChild()) {
             const auto name = m_xml.name();
             if (name == QLatin1String("page"))
@@ -199,15 +198,14 @@ private:
 
     void checkError() {
         if (m_xml.hasError())
-            throw Error(QString::fromUtf8("Шаблон отчета повреждён: %1 (строка %2, столбец %3).")
+            throw Error(u(texts::DamagedAt)
                             .arg(m_xml.errorString())
                             .arg(m_xml.lineNumber())
                             .arg(m_xml.columnNumber()));
     }
 
     [[noreturn]] void failStructure(const QString& what) {
-        throw Error(
-            QString::fromUtf8("Шаблон отчета повреждён: %1 (строка %2).").arg(what).arg(m_xml.lineNumber()));
+        throw Error(u(texts::Damaged).arg(what).arg(m_xml.lineNumber()));
     }
 
     QString elementText() {
@@ -229,7 +227,7 @@ private:
         p.marginBottom = a.real("bottom", p.marginBottom);
         if (p.width <= 0 || p.height <= 0 || p.width > MaxSize || p.height > MaxSize ||
             p.contentWidth() <= 0 || p.contentHeight() <= 0)
-            failStructure(QString::fromUtf8("поля страницы больше её размера"));
+            failStructure(u(texts::MarginsTooWide));
         m_xml.skipCurrentElement();
     }
 
@@ -244,7 +242,7 @@ private:
             v.name = a.text("name");
             v.literal = a.flag("literal", false);
             v.value = elementText();
-            if (v.name.trimmed().isEmpty()) failStructure(QString::fromUtf8("переменная без имени"));
+            if (v.name.trimmed().isEmpty()) failStructure(u(texts::UnnamedVariable));
             variables.push_back(v);
         }
     }
@@ -284,7 +282,7 @@ private:
         else if (name == QLatin1String("image"))
             o.kind = ObjectKind::Image;
         else
-            failStructure(QString::fromUtf8("неизвестный объект \"%1\"").arg(name.toString()));
+            failStructure(u(texts::UnknownObject).arg(name.toString()));
         o.name = a.text("name");
         o.x = a.real("x", 0);
         o.y = a.real("y", 0);
@@ -356,8 +354,7 @@ void writeObject(QXmlStreamWriter& w, const ReportObject& o) {
 } // namespace
 
 Template readTemplate(const QByteArray& xml) {
-    if (xml.trimmed().isEmpty())
-        throw Error(QString::fromUtf8("Шаблон отчета пуст: в печатную форму не загружен шаблон."));
+    if (xml.trimmed().isEmpty()) throw Error(u(texts::EmptyTemplate));
     return Reader(xml).read();
 }
 
@@ -420,7 +417,7 @@ QByteArray writeTemplate(const Template& t) {
 }
 
 QStringList contractCharacteristicNames(const QByteArray& xml) {
-    return readTemplate(xml).variablesOfCategory(QString::fromUtf8("Договор"));
+    return readTemplate(xml).variablesOfCategory(u(texts::ContractCategoryName));
 }
 
 } // namespace zarbin::printing

@@ -168,6 +168,30 @@ TEST(Expression, EvaluatesTheLanguage) {
     }
 }
 
+// Whole-number operations on numbers no 64-bit integer holds are refused, not cut (once a crash).
+TEST(Expression, WholeNumberOperationsRefuseNumbersBeyondTheirRange) {
+    struct Case {
+        const char* expression;
+        const char* result;
+    } cases[] = {
+        {"-100000000000000000000 div -1",
+         "ERROR: число -100000000000000000000 вне допустимого диапазона (div)"},
+        {"100000000000000000000 mod 7", "ERROR: число 100000000000000000000 вне допустимого диапазона (mod)"},
+        {"7 div 100000000000000000000", "ERROR: число 100000000000000000000 вне допустимого диапазона (div)"},
+        {"-9007199254740992 div -1", "9007199254740992"},
+        {"-9007199254740993 mod 10", "-2"},
+        {"7 mod 0.5", "ERROR: деление на ноль"},
+        {"COPY('абв', -100000000000000000000, 100000000000000000000)", ""},
+        {"COPY('абв', 2, 100000000000000000000)", "бв"},
+        {"ROUND(1.25, 100000000000000000000)", "1,25"},
+        {"ROUND(1.25, -100000000000000000000)", "1"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expression);
+        EXPECT_EQ(eval(c.expression), QString::fromUtf8(c.result));
+    }
+}
+
 TEST(Expression, APlaceholderHoldingAKnownNameOrAConstantIsThatName) {
     FakeEnvironment env;
     struct Case {

@@ -4,6 +4,7 @@
 #include "core/db/Database.h"
 #include "core/printing/DefaultReports.h"
 #include "core/printing/Exporters.h"
+#include "core/printing/OutputFile.h"
 #include "core/printing/PageRenderer.h"
 #include "core/printing/ReportHost.h"
 #include "support/TempDir.h"
@@ -11,6 +12,7 @@
 #include <gtest/gtest.h>
 
 #include <QBuffer>
+#include <QDir>
 #include <QFile>
 #include <QImage>
 #include <QPainter>
@@ -134,6 +136,67 @@ TEST_F(DemoReports, ExportsReadBack) {
     EXPECT_TRUE(xml.contains(u("Демонтаж штукатурки стен")));
     EXPECT_TRUE(xml.contains("<v>15570</v>"));
     EXPECT_TRUE(xml.contains(u("ЛОКАЛЬНАЯ СМЕТА № 1")));
+}
+
+// Every format replaces its file whole: an earlier file stays as it was until the new one is
+// complete, and nothing is left beside it.
+TEST_F(DemoReports, ExportsReplaceTheirFileOnlyWhenItIsComplete) {
+    const PreparedReport r = prepare(1, {PrintContext::Place::Estimates, 1, 0});
+    for (const char* name : {"a.pdf", "a.html", "a.csv", "a.txt", "a.xlsx"}) {
+        SCOPED_TRACE(name);
+        const QString path = out.file(name);
+        writeOutputFile(path, QByteArray("earlier"));
+        EXPECT_EQ(exportByExtension(r, path, "x"), QStringList{path});
+        EXPECT_NE(read(path), QByteArray("earlier"));
+        EXPECT_EQ(QFileInfo(path).permissions() & QFileDevice::ReadOther, QFileDevice::ReadOther);
+    }
+    exportByExtension(r, out.file("p.png"), "x");
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 5 + r.pages.size());
+
+    // A writer that fails half-way leaves the earlier file and no temporary one.
+    const QString good = out.file("a.csv");
+    const QByteArray before = read(good);
+    EXPECT_THROW(writeOutputFile(good,
+                                 [](QIODevice& d) {
+                                     d.write("half a document");
+                                     throw Error("interrupted");
+                                 }),
+                 Error);
+    EXPECT_THROW(writeOutputFileByName(good,
+                                       [](const QString& temp) {
+                                           QFile f(temp);
+                                           f.open(QIODevice::WriteOnly);
+                                           f.write("half");
+                                           throw Error("interrupted");
+                                       }),
+                 Error);
+    EXPECT_EQ(read(good), before);
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 5 + r.pages.size());
+}
+
+// A full disk is a failure, for every format, and says so.
+TEST_F(DemoReports, AFullDiskIsReportedAsAFailure) {
+    if (!QFileInfo::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
+    const PreparedReport r = prepare(1, {PrintContext::Place::Estimates, 1, 0});
+    for (const char* format : {"csv", "txt", "html", "pdf", "xlsx"}) {
+        SCOPED_TRACE(format);
+        const QString path = out.file(QString("full.") + format);
+        ASSERT_TRUE(QFile::link("/dev/full", path));
+        try {
+            exportByExtension(r, path, "x");
+            ADD_FAILURE() << "written to a full disk";
+        } catch (const Error& e) {
+            EXPECT_TRUE(e.text().startsWith(u("Не удалось записать файл \"") + path))
+                << e.text().toStdString();
+        }
+    }
+    try {
+        writeOutputFile(out.file("full.csv"), exportCsv(r));
+        ADD_FAILURE() << "written to a full disk";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.text(),
+                  u("Не удалось записать файл \"%1\": на диске нет места.").arg(out.file("full.csv")));
+    }
 }
 
 namespace {

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <sqlite3.h>
+
 using namespace zarbin;
 using namespace zarbin::printing;
 
@@ -235,4 +237,30 @@ TEST_F(HostFixture, ActLinesCarryTheirNumberInTheEstimate) {
     ASSERT_EQ(lines->rowCount(), 1);
     EXPECT_EQ(lines->raw(0, "NomerPoSmete").toInt(), 14)
         << "4 demolition lines and 9 of the walls come before";
+}
+
+// A print reads its data and adds the constants its template names in one transaction, so that a
+// document never mixes two states of the data.
+TEST_F(HostFixture, APrintIsPreparedInOneTransaction) {
+    // The database tells whenever a constant row is added whether a transaction was open.
+    static int insideTransaction = -1;
+    sqlite3_create_function(
+        db->handle(), "probe", 0, SQLITE_UTF8, nullptr,
+        [](sqlite3_context* c, int, sqlite3_value**) {
+            insideTransaction = sqlite3_get_autocommit(sqlite3_context_db_handle(c)) ? 0 : 1;
+            sqlite3_result_null(c);
+        },
+        nullptr, nullptr);
+    db->exec("create temp trigger probe_values after insert on \"values\" begin select probe(); end");
+    db->exec("update reports set Rep=cast(replace(cast(Rep as text), ?, ?) as blob) where KodREP=1",
+             {u("[НомерСметы]"), u("[!Новая константа]")});
+
+    ScriptedPrompts prompts;
+    const auto print = preparePrint(*db, prompts, 1, estimate(1));
+    ASSERT_TRUE(print);
+    EXPECT_TRUE(print->report.faults.empty());
+    EXPECT_EQ(insideTransaction, 1);
+    EXPECT_FALSE(db->inTransaction());
+    EXPECT_EQ(db->scalar("select count(*) from \"values\" where NAME=?", {u("Новая константа")}).toInt(), 1);
+    EXPECT_FALSE(yieldsNothing(print->report));
 }

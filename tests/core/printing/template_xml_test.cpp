@@ -94,6 +94,13 @@ TEST(TemplateXml, RejectsBrokenAndNewerTemplatesWithAClearMessage) {
         {"<zarbin-report version=\"1\"><band type=\"title\"><circle/></band></zarbin-report>", "circle"},
         {"<zarbin-report version=\"1\"><page width=\"100\" left=\"60\" right=\"60\"/></zarbin-report>",
          "поля"},
+        // 12- and 16-bit channels cannot be written back as they were read.
+        {"<zarbin-report version=\"1\"><band type=\"title\"><rect "
+         "fill=\"#ffeee1eee\"/></band></zarbin-report>",
+         "fill"},
+        {"<zarbin-report version=\"1\"><band type=\"title\"><text "
+         "color=\"#ffffeeeee111\"/></band></zarbin-report>",
+         "color"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.xml);
@@ -130,4 +137,15 @@ TEST(TemplateXml, SettingAVariableReplacesItInPlace) {
     EXPECT_TRUE(t.variables[1].literal);
     EXPECT_EQ(t.variablesOfCategory("A"), QStringList{"x"});
     EXPECT_EQ(t.variablesOfCategory(" B"), QStringList{"y"});
+}
+
+// What the reader takes, the writer writes back the same: colours in every form the reader accepts.
+TEST(TemplateXml, ColoursSurviveARoundTrip) {
+    for (const char* colour : {"#abc", "#a0b1c2", "#80a0b1c2", "red", "transparent"}) {
+        SCOPED_TRACE(colour);
+        const QByteArray xml = QByteArray("<zarbin-report version=\"1\"><band type=\"title\"><rect fill=\"") +
+                               colour + "\"/></band></zarbin-report>";
+        const Template t = readTemplate(xml);
+        EXPECT_TRUE(readTemplate(writeTemplate(t)).bands == t.bands);
+    }
 }

@@ -1,17 +1,11 @@
 // libFuzzer harness for the template reader, the expression parser and the layout of whatever
 // the reader accepts. Not part of the CI build (the file is .cc, outside the test globs).
 //
-// Build with clang from the sources it exercises (instrumented, so the fuzzer sees their branches):
-//   clang++ -std=c++20 -O1 -g -fsanitize=fuzzer,address -fPIC -Isrc/core \
-//       tests/core/printing/fuzz/report_fuzz.cc \
-//       src/core/printing/{Template,TemplateXml,Expression,Value,ReportEngine,BandLayout,TextMeasure,PreparedReport,DataSets}.cpp
-//       \
-//       src/core/common/Money.cpp src/core/data/Database.cpp \
-//       $(pkg-config --cflags --libs Qt6Gui sqlite3) -o build/report_fuzz
-// Run for a bounded time, seeded with the default templates (each prefixed with a 0 byte):
-//   mkdir -p corpus && for f in templates/*.frf; do (printf '\x00'; cat $f) > corpus/$(basename $f); done
-//   QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 build/report_fuzz -max_total_time=300
-//   -max_len=20000 corpus/
+// `make fuzz` builds it with clang from the sources it exercises (instrumented, with AddressSanitizer
+// and UndefinedBehaviorSanitizer, so the fuzzer sees their branches and any fault stops it) and runs it
+// for FUZZ_TIME seconds from the corpus beside this file: the default templates (each prefixed with
+// a 0 byte) and what earlier runs found. Findings land in build-fuzz/crash-*; replay one with
+// `build-fuzz/report_fuzz build-fuzz/crash-…`.
 // The first input byte chooses the target: even bytes fuzz the template (read, write back, lay out),
 // odd ones an expression.
 
