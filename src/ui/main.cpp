@@ -58,10 +58,20 @@ int main(int argc, char* argv[]) {
         zarbin::startUp(QApplication::applicationDirPath(), prompts, values);
     if (!db) return 1;
 
-    zarbin::MainWindowLaunchers launchers;
-    zarbin::TfmMain window(*db, prompts, values, std::move(launchers));
-    prompts.setParent(&window);
-    window.show();
-    window.activate();
-    return app.exec();
+    // A window that cannot be built over this database (a table it reads is gone) is a start-up
+    // failure like the others: its text in a warning, and the program ends.
+    try {
+        zarbin::MainWindowLaunchers launchers;
+        zarbin::TfmMain window(*db, prompts, values, std::move(launchers));
+        prompts.setParent(&window);
+        window.show();
+        window.activate();
+        const int code = app.exec();
+        prompts.setParent(nullptr);
+        return code;
+    } catch (const zarbin::Error& e) {
+        prompts.setParent(nullptr);
+        prompts.warning(e.text());
+        return 1;
+    }
 }
