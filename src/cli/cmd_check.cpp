@@ -18,28 +18,21 @@ int runCheck(const QStringList& args) {
         return 2;
     }
     const QString dataPath = args.first();
-    if (!dataFolderReady(dataPath)) {
-        printError(missingDataFolderMessage(dataPath));
+    if (const QString problem = dataFolderProblem(dataPath); !problem.isEmpty()) {
+        printError(problem);
         return 2;
     }
     try {
         ensureDataFolderFree(dataPath);
-        // The program opens the database for writing; a file it may not write stops it.
+        // The program opens the database for writing; a file or folder it may not write stops it.
         const QString file = databaseFile(dataPath);
-        if (!QFileInfo(file).isWritable() || !QFileInfo(dataPath).isWritable()) {
-            printError(brokenDatabaseMessage());
-            printError(readOnlyDatabaseMessage(file));
-            return 2;
-        }
+        if (!QFileInfo(file).isWritable()) throw Error(readOnlyDatabaseMessage(file));
+        if (!QFileInfo(dataPath).isWritable()) throw Error(readOnlyDataFolderMessage(dataPath));
+        // Tables, columns and the version, as the program checks them before it writes anything.
         auto db = openDataFolder(dataPath, /*readOnly=*/true);
         const QString integrity = db->scalar("PRAGMA integrity_check").toString();
-        if (integrity != "ok") {
-            printError(brokenDatabaseMessage());
-            printError(integrity);
-            return 2;
-        }
-        const double version = readDatabaseVersion(*db);
-        if (versionNeedsUpdate(version)) {
+        if (integrity != "ok") throw Error(brokenDatabaseMessage());
+        if (versionNeedsUpdate(readDatabaseVersion(*db))) {
             printError(versionQuestion());
             return 3;
         }

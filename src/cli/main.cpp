@@ -46,15 +46,11 @@ const char* const usage =
 int main(int argc, char* argv[]) {
     // Printing lays out text with fonts, which needs the GUI application, run without a screen.
     const bool printing = argc > 1 && qstrcmp(argv[1], "print") == 0;
-    // Without a desktop session Qt complains about XDG_RUNTIME_DIR on every run; that is not the user's
-    // concern.
-    static QtMessageHandler defaultHandler =
-        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext& context, const QString& message) {
-            if (message.startsWith(QLatin1String("QStandardPaths:"))) return;
-            if (defaultHandler)
-                defaultHandler(type, context, message);
-            else
-                std::fprintf(stderr, "%s\n", qPrintable(message));
+    // Qt's own diagnostics are English and meant for developers (no desktop session, fonts, plugins);
+    // the user of the tool reads only its Russian messages. ZARBIN_QT_MESSAGES=1 lets them through.
+    if (qEnvironmentVariableIsEmpty("ZARBIN_QT_MESSAGES"))
+        qInstallMessageHandler([](QtMsgType type, const QMessageLogContext&, const QString& message) {
+            if (type == QtFatalMsg) std::fprintf(stderr, "%s\n", qPrintable(message));
         });
     if (printing && qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     std::unique_ptr<QCoreApplication> application = printing ? std::make_unique<QGuiApplication>(argc, argv)

@@ -62,10 +62,20 @@ int main(int argc, char* argv[]) {
 
     zarbin::Settings settings; // the user's own
     const zarbin::AppContext context{*db, prompts, values, settings};
-    zarbin::MainWindowLaunchers launchers;
-    zarbin::TfmMain window(context, std::move(launchers));
-    prompts.setParent(&window);
-    window.show();
-    window.activate();
-    return app.exec();
+    // A window that cannot be built over this database (a table it reads is gone) is a start-up
+    // failure like the others: its text in a warning, and the program ends.
+    try {
+        zarbin::MainWindowLaunchers launchers;
+        zarbin::TfmMain window(context, std::move(launchers));
+        prompts.setParent(&window);
+        window.show();
+        window.activate();
+        const int code = app.exec();
+        prompts.setParent(nullptr);
+        return code;
+    } catch (const zarbin::Error& e) {
+        prompts.setParent(nullptr);
+        prompts.warning(e.text());
+        return 1;
+    }
 }

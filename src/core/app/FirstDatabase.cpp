@@ -8,6 +8,7 @@
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 #include "core/db/Schema.h"
+#include "core/db/SchemaCheck.h"
 #include "core/lists/OrderedList.h"
 #include "core/printing/DefaultReports.h"
 
@@ -91,6 +92,7 @@ void insertConst(Database& db, const QString& name, const QString& value, const 
 void createAllTables(Database& db) {
     for (const TableDef& table : schemaTables())
         db.execScript(table.createSql());
+    createMissingIndexes(db);
 }
 
 void fillStarterRows(Database& db) {

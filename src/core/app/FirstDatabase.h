@@ -12,7 +12,7 @@ class Database;
 // in. Refuses (throws Error) when smeta.db is already there, and leaves nothing behind on failure.
 void createFirstDatabase(const QString& dir, bool demo, const QDate& today = QDate::currentDate());
 
-// Parts of the above, for tests and the update.
+// Parts of the above, for tests and the update. Tables come with their indexes.
 void createAllTables(Database& db);
 void fillStarterRows(Database& db);
 void fillDemoFirm(Database& db, const QDate& today);

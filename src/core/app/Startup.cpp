@@ -8,47 +8,95 @@
 #include "core/db/Constants.h"
 #include "core/db/DataFolderLock.h"
 #include "core/db/Database.h"
+#include "core/db/DatabaseTexts.h"
 #include "core/db/ProvisionalRows.h"
+#include "core/db/SchemaCheck.h"
 
 #include <QDir>
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 namespace zarbin {
+
+namespace {
+
+long double roundedVersion(double version) {
+    return roundHalfEven(static_cast<long double>(version), 2);
+}
+
+// Opening failures that mean "this is not a sound database" keep the start-up text; any other
+// cause (read-only, no access, disk full, busy) is named as it is.
+Error openingError(const Error& e) {
+    const int primary = e.code() & 0xff;
+    if (e.code() == 0 || primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
+        return Error(brokenDatabaseMessage(), e.code(), e.details().isEmpty() ? e.text() : e.details());
+    return e;
+}
+
+std::unique_ptr<Database> openFile(const QString& file, Database::Mode mode) {
+    try {
+        return std::make_unique<Database>(file, mode);
+    } catch (const Error& e) {
+        throw openingError(e);
+    }
+}
+
+} // namespace
 
 RunValues& runValues() {
     static RunValues values;
     return values;
 }
 
-QString missingDataFolderMessage(const QString& dataPath) {
-    return QString::fromUtf8("Каталог базы данных \"%1\" не найден!").arg(dataPath);
-}
-
-QString brokenDatabaseMessage() {
-    return QString::fromUtf8("Не возможно выполнить переиндексацию! Возможно база данных повреждена.");
-}
-
-QString versionQuestion() {
-    return QString::fromUtf8(
-        "Версия базы данных ниже версии программы! Необходимо обновить базу данных.\r\r\n"
-        "Выполнить обновление?");
-}
-
 QString databaseFile(const QString& dataPath) {
     return dataPath.endsWith('/') ? dataPath + "smeta.db" : dataPath + "/smeta.db";
 }
 
+QString dataFolderProblem(const QString& dataPath) {
+    const QFileInfo folder(dataPath);
+    if (!folder.isDir()) return missingDataFolderMessage(dataPath);
+    if (!folder.isReadable() || !folder.isExecutable()) return unreadableDataFolderMessage(dataPath);
+    const QFileInfo file(databaseFile(dataPath));
+    if (!file.isFile()) return missingDataFolderMessage(dataPath);
+    if (!file.isReadable()) return DatabaseTexts::noAccess(file.filePath());
+    return {};
+}
+
 bool dataFolderReady(const QString& dataPath) {
-    return QFileInfo(dataPath).isDir() && QFileInfo(databaseFile(dataPath)).isFile();
+    return dataFolderProblem(dataPath).isEmpty();
 }
 
 std::unique_ptr<Database> openDataFolder(const QString& dataPath, bool readOnly) {
-    try {
-        return std::make_unique<Database>(databaseFile(dataPath),
-                                          readOnly ? Database::Mode::ReadOnly : Database::Mode::ReadWrite);
-    } catch (const Error&) {
-        throw Error(brokenDatabaseMessage());
+    const QString file = databaseFile(dataPath);
+    // Everything that can be checked without writing is checked first, on a read-only
+    // connection: a database that fails here is never written to, not even its journal mode.
+    std::unique_ptr<Database> db = openFile(file, Database::Mode::ReadOnly);
+    if (db->scalar("select count(*) from sqlite_master").toLongLong() == 0)
+        throw Error(brokenDatabaseMessage(), SQLITE_NOTADB, "no tables");
+    const double version = readDatabaseVersion(*db);
+    if (versionIsNewer(version))
+        throw Error(newerDatabaseMessage(GetConst(*db, ConstName::VersionBD).trimmed(),
+                                         numberToLocaleText(RequiredDatabaseVersion)));
+    const bool current = !versionNeedsUpdate(version);
+    if (current) {
+        // An older database gets its missing tables and columns from the update.
+        const QStringList missing = missingSchemaParts(*db);
+        if (!missing.isEmpty()) throw Error(damagedStructureMessage(missing));
     }
+    if (readOnly) return db;
+
+    db.reset();
+    // The write-ahead log lives beside the file: a folder that cannot be written stops the
+    // program as a read-only file does.
+    if (!QFileInfo(dataPath).isWritable()) throw Error(readOnlyDataFolderMessage(dataPath), SQLITE_READONLY);
+    db = openFile(file, Database::Mode::ReadWrite);
+    if (current) {
+        Transaction tx(*db);
+        createMissingIndexes(*db);
+        tx.commit();
+    }
+    return db;
 }
 
 double readDatabaseVersion(Database& db) {
@@ -59,8 +107,11 @@ double readDatabaseVersion(Database& db) {
 }
 
 bool versionNeedsUpdate(double version) {
-    return roundHalfEven(static_cast<long double>(version), 2) <
-           static_cast<long double>(RequiredDatabaseVersion);
+    return roundedVersion(version) < static_cast<long double>(RequiredDatabaseVersion);
+}
+
+bool versionIsNewer(double version) {
+    return roundedVersion(version) > roundHalfEven(static_cast<long double>(RequiredDatabaseVersion), 2);
 }
 
 std::unique_ptr<Database> startUp(const QString& progPath, Prompts& prompts, RunValues& values) {
@@ -68,25 +119,14 @@ std::unique_ptr<Database> startUp(const QString& progPath, Prompts& prompts, Run
     values.DataPath = values.ProgPath + "DATA";
     values.StartDate = values.today();
 
-    if (!dataFolderReady(values.DataPath)) {
-        prompts.warning(missingDataFolderMessage(values.DataPath));
+    if (const QString problem = dataFolderProblem(values.DataPath); !problem.isEmpty()) {
+        prompts.warning(problem);
         return nullptr;
     }
-    // One program at a time on the folder, from here until the process ends.
     try {
+        // One program at a time on the folder, from here until the process ends.
         holdDataFolderForRun(values.DataPath);
-    } catch (const Error& e) {
-        prompts.warning(e.text());
-        return nullptr;
-    }
-    std::unique_ptr<Database> db;
-    try {
-        db = openDataFolder(values.DataPath);
-    } catch (const Error& e) {
-        prompts.warning(e.text());
-        return nullptr;
-    }
-    try {
+        std::unique_ptr<Database> db = openDataFolder(values.DataPath);
         values.VerBD = readDatabaseVersion(*db);
         if (versionNeedsUpdate(values.VerBD)) {
             if (prompts.message(MessageKind::Confirmation, versionQuestion(), Buttons::YesNo) != Answer::Yes)
@@ -96,11 +136,11 @@ std::unique_ptr<Database> startUp(const QString& progPath, Prompts& prompts, Run
         values.OrgName = GetConst(*db, ConstName::OrgName);
         // Rows an editor left behind when the program was killed would join the next parent saved.
         removeLeftoverProvisionalRows(*db);
+        return db;
     } catch (const Error& e) {
         prompts.warning(e.text());
         return nullptr;
     }
-    return db;
 }
 
 } // namespace zarbin

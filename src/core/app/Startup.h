@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/StartupTexts.h"
 #include "core/base/RunValues.h"
 
 #include <QDate>
@@ -20,24 +21,28 @@ RunValues& runValues();
 
 inline constexpr double RequiredDatabaseVersion = 2.3;
 
-// Texts of start-up, as the user sees them.
-QString missingDataFolderMessage(const QString& dataPath);
-QString brokenDatabaseMessage();
-QString versionQuestion();
-
 // DataPath + "/smeta.db", without a doubled separator.
 QString databaseFile(const QString& dataPath);
+// Why the folder cannot be used, as the user is told: missing folder or file (one message for
+// both), a folder that cannot be read, a file without access. Empty when smeta.db is there.
+QString dataFolderProblem(const QString& dataPath);
 bool dataFolderReady(const QString& dataPath);
 
-// Opens the database of a data folder; throws Error with the broken-database text on failure.
-// Read-only opening changes nothing in the file (no journal mode is set).
+// Opens the database of a data folder after the checks that need no writing: a database with
+// tables, a version that is a number and not newer than the program's, and, for a database of the
+// current version, every table and column. Only then, for writing, it opens the file again,
+// read-write, and creates the indexes it lacks. Read-only opening changes nothing in the file.
+// Throws Error naming the cause: the broken-database text for a file that is not a sound
+// database, else read-only, no access, a newer version, what is missing.
 std::unique_ptr<Database> openDataFolder(const QString& dataPath, bool readOnly = false);
 
-// The version constant as a number; throws Error with the conversion error when it is missing
-// or not a number in the locale's format.
+// The version constant as a number, with either decimal separator; throws Error with the
+// conversion error when it is missing or not a number.
 double readDatabaseVersion(Database& db);
 // Rounded to two decimals (ties to even), is the version below what this program needs?
 bool versionNeedsUpdate(double version);
+// ... or above it: a database of a newer program, which this one must not touch.
+bool versionIsNewer(double version);
 
 // The start-up sequence up to the main window: folder check, connection, version check with its
 // question and the update. Returns the open database, or nothing when the program must end (the

@@ -7,6 +7,7 @@
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 #include "core/db/Schema.h"
+#include "core/db/SchemaCheck.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -44,6 +45,7 @@ QString UpdateDatabase(Database& db, const QString& dataPath) {
 
     Transaction tx(db);
     addMissingTablesAndColumns(db);
+    createMissingIndexes(db);
     const QString version = numberToLocaleText(RequiredDatabaseVersion);
     const qint64 key = db.scalar("select KOD from \"values\" where lower(NAME)=lower(?) order by KOD limit 1",
                                  {ConstName::VersionBD})

@@ -7,7 +7,7 @@ namespace zarbin {
 class Database;
 
 // Brings an older database up to this program's structure: a copy of smeta.db is put aside first,
-// then every missing table and column is added in one transaction, and the version constant is
+// then every missing table, column and index is added in one transaction, and the version constant is
 // set so that the question does not come back. Returns the path of the copy. Throws Error.
 QString UpdateDatabase(Database& db, const QString& dataPath);
 

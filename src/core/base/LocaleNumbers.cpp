@@ -2,6 +2,8 @@
 
 #include <QLocale>
 
+#include <cmath>
+
 namespace zarbin {
 
 QString numberToLocaleText(double value) {
@@ -11,11 +13,16 @@ QString numberToLocaleText(double value) {
 }
 
 std::optional<double> localeTextToNumber(const QString& text) {
-    QLocale locale;
-    locale.setNumberOptions(QLocale::RejectGroupSeparator);
+    // A database made under one locale and opened under another, or a number typed with the
+    // other separator, reads the same: "." and "," both mark the decimals.
+    QString plain = text.trimmed();
+    if (plain.count(u'.') + plain.count(u',') > 1) return std::nullopt;
+    plain.replace(u',', u'.');
+    QLocale c = QLocale::c();
+    c.setNumberOptions(QLocale::RejectGroupSeparator);
     bool ok = false;
-    const double value = locale.toDouble(text.trimmed(), &ok);
-    if (!ok) return std::nullopt;
+    const double value = c.toDouble(plain, &ok);
+    if (!ok || !std::isfinite(value)) return std::nullopt;
     return value;
 }
 

@@ -1,14 +1,16 @@
 #include "core/db/DataFolderLock.h"
 
 #include "core/base/Error.h"
-#include <QFile>
+#include "core/db/DatabaseTexts.h"
 
+#include <QFile>
 #include <QFileInfo>
 
 #include <cerrno>
 #include <cstring>
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 namespace zarbin {
@@ -31,8 +33,24 @@ qint64 holderOf(int fd) {
     return n > 0 ? QByteArray(buffer, int(n)).trimmed().toLongLong() : 0;
 }
 
-QString systemReason() {
-    return QString::fromLocal8Bit(std::strerror(errno));
+// Why the lock file could not be made or taken, in the user's words; the system's text stays in
+// the details.
+Error lockError(const QString& dataPath, int reason) {
+    const QString file = lockFile(dataPath);
+    const QString details = QString("%1: %2").arg(file, QString::fromLocal8Bit(std::strerror(reason)));
+    switch (reason) {
+    case EISDIR:
+        return Error(DatabaseTexts::lockIsNotAFile(file), 0, details);
+    case EACCES:
+    case EPERM:
+    case EROFS:
+        return Error(DatabaseTexts::readOnly(dataPath), 0, details);
+    case ENOSPC:
+    case EDQUOT:
+        return Error(DatabaseTexts::diskFull(dataPath), 0, details);
+    default:
+        return Error(DatabaseTexts::lockFailed(file), 0, details);
+    }
 }
 
 } // namespace
@@ -51,17 +69,13 @@ QString dataFolderInUseMessage(const QString& dataPath, qint64 pid) {
 std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const QString& dataPath) {
     const QByteArray file = QFile::encodeName(lockFile(dataPath));
     const int fd = ::open(file.constData(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
-    if (fd < 0)
-        throw Error(QString::fromUtf8("Не удалось создать файл блокировки \"%1\": %2")
-                        .arg(lockFile(dataPath), systemReason()));
+    if (fd < 0) throw lockError(dataPath, errno);
     if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
         const int reason = errno;
         const qint64 pid = holderOf(fd);
         ::close(fd);
         if (reason == EWOULDBLOCK) throw Error(dataFolderInUseMessage(dataPath, pid));
-        errno = reason;
-        throw Error(QString::fromUtf8("Не удалось заблокировать файл \"%1\": %2")
-                        .arg(lockFile(dataPath), systemReason()));
+        throw lockError(dataPath, reason);
     }
     const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
     if (::ftruncate(fd, 0) != 0 || ::pwrite(fd, pid.constData(), size_t(pid.size()), 0) != pid.size()) {
@@ -73,7 +87,15 @@ std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const QString& dataPath)
 void ensureDataFolderFree(const QString& dataPath) {
     const QByteArray file = QFile::encodeName(lockFile(dataPath));
     const int fd = ::open(file.constData(), O_RDONLY | O_CLOEXEC);
-    if (fd < 0) return; // no lock file: nobody has held the folder yet
+    if (fd < 0) {
+        if (errno == ENOENT) return; // no lock file: nobody has held the folder yet
+        throw lockError(dataPath, errno);
+    }
+    struct stat info {};
+    if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+        ::close(fd);
+        throw lockError(dataPath, EISDIR);
+    }
     // A shared lock cannot be had while the holder keeps its exclusive one.
     const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     const qint64 pid = held ? holderOf(fd) : 0;

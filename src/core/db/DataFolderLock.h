@@ -32,7 +32,8 @@ private:
 
 QString lockFile(const QString& dataPath);
 // Without taking the folder: throws Error with `dataFolderInUseMessage` when another process holds
-// it. Writes nothing, not even the lock file.
+// it, and names the cause when the lock file cannot be used (a folder in its place, no access).
+// Writes nothing, not even the lock file.
 void ensureDataFolderFree(const QString& dataPath);
 // `pid` 0 when the holder is not known.
 QString dataFolderInUseMessage(const QString& dataPath, qint64 pid);

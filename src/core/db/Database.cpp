@@ -1,10 +1,12 @@
 #include "core/db/Database.h"
 
 #include "core/base/Error.h"
+#include "core/db/DatabaseTexts.h"
 
 #include <QDate>
 #include <QDateTime>
 #include <QFileInfo>
+#include <QRegularExpression>
 
 #include <sqlite3.h>
 
@@ -202,6 +204,14 @@ int Statement::columnIndex(const QString& name) const {
     return -1;
 }
 
+int Statement::column(const QString& name) const {
+    const int index = columnIndex(name);
+    if (index < 0)
+        throw Error(DatabaseTexts::noResultColumn(name), SQLITE_ERROR,
+                    QString("no result column %1\n%2").arg(name, m_sql));
+    return index;
+}
+
 bool Statement::isNull(int column) const {
     return sqlite3_column_type(m_stmt, column) == SQLITE_NULL;
 }
@@ -236,9 +246,68 @@ QString Statement::text(int column) const {
     return data ? fromSqliteText(data, sqlite3_column_bytes(m_stmt, column)) : QString();
 }
 
+bool Statement::boolean(int column) const {
+    return sqlite3_column_int64(m_stmt, column) != 0;
+}
+
+Money Statement::money(int column) const {
+    return isNull(column) ? Money() : Money::fromReal(sqlite3_column_double(m_stmt, column));
+}
+
+QDate Statement::date(int column) const {
+    if (isNull(column)) return {};
+    const QString stored = text(column).trimmed();
+    const QDate iso = QDate::fromString(stored, Qt::ISODate);
+    return iso.isValid() ? iso : QDate::fromString(stored, "dd.MM.yyyy");
+}
+
 // ---------------------------------------------------------------------------------------------
 QString readOnlyDatabaseMessage(const QString& path) {
-    return QString::fromUtf8("База данных \"%1\" доступна только для чтения.").arg(path);
+    return DatabaseTexts::readOnly(path);
+}
+
+Error databaseError(int extendedCode, const QString& sqliteText, const QString& path, const QString& sql) {
+    const QString details = sql.isEmpty() ? sqliteText : sqliteText + "\n" + sql;
+    static const QRegularExpression noTable("^no such table: (?:\\w+\\.)?(\\S+)");
+    static const QRegularExpression noColumn("(?:^no such column: (\\S+)|has no column named (\\S+))");
+    QString text;
+    switch (extendedCode & 0xff) {
+    case SQLITE_READONLY:
+        text = DatabaseTexts::readOnly(path);
+        break;
+    case SQLITE_FULL:
+        text = DatabaseTexts::diskFull(path);
+        break;
+    case SQLITE_CORRUPT:
+    case SQLITE_NOTADB:
+        text = DatabaseTexts::damaged(path);
+        break;
+    case SQLITE_CANTOPEN:
+        text = DatabaseTexts::cannotOpen(path);
+        break;
+    case SQLITE_IOERR:
+        text = DatabaseTexts::inputOutput(path);
+        break;
+    case SQLITE_BUSY:
+    case SQLITE_LOCKED:
+        text = DatabaseTexts::busy(path);
+        break;
+    case SQLITE_PERM:
+    case SQLITE_AUTH:
+        text = DatabaseTexts::noAccess(path);
+        break;
+    case SQLITE_CONSTRAINT:
+        text = DatabaseTexts::constraint();
+        break;
+    default:
+        if (const auto m = noTable.match(sqliteText); m.hasMatch())
+            text = DatabaseTexts::missingTable(m.captured(1));
+        else if (const auto c = noColumn.match(sqliteText); c.hasMatch())
+            text = DatabaseTexts::missingColumn(c.captured(1).isEmpty() ? c.captured(2) : c.captured(1));
+        else
+            text = DatabaseTexts::failed(path);
+    }
+    return Error(text, extendedCode, details);
 }
 
 // Database
@@ -257,19 +326,24 @@ Database::Database(const QString& path, Mode mode) : m_path(path) {
         break;
     }
     const QByteArray file = QFileInfo(path).absoluteFilePath().toUtf8();
-    if (sqlite3_open_v2(file.constData(), &m_db, flags, nullptr) != SQLITE_OK) {
+    if (const int rc = sqlite3_open_v2(file.constData(), &m_db, flags, nullptr); rc != SQLITE_OK) {
+        const int code = m_db ? sqlite3_extended_errcode(m_db) : rc;
         const QString reason = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
         sqlite3_close_v2(m_db);
         m_db = nullptr;
-        throw Error(QString::fromUtf8("Не удалось открыть базу данных \"%1\": %2").arg(path, reason));
+        throw databaseError(code, reason, path);
     }
     try {
         sqlite3_extended_result_codes(m_db, 1);
         sqlite3_busy_timeout(m_db, 2000);
-        // Reading the schema tells a database from any other file before anything is written.
-        scalar("select count(*) from sqlite_master");
+        // Reading the schema tells a database from any other file before anything is written. An
+        // empty file reads as a database without tables: never ours to write into, unless creating.
+        const qint64 tables = scalar("select count(*) from sqlite_master").toLongLong();
+        if (tables == 0 && mode == Mode::ReadWrite)
+            throw Error(DatabaseTexts::damaged(path), SQLITE_NOTADB, "no tables");
         if (mode != Mode::ReadOnly) {
-            if (sqlite3_db_readonly(m_db, "main") == 1) throw Error(readOnlyDatabaseMessage(path));
+            if (sqlite3_db_readonly(m_db, "main") == 1)
+                throw Error(readOnlyDatabaseMessage(path), SQLITE_READONLY);
             execScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
         }
         registerFunctions();
@@ -300,10 +374,8 @@ void Database::registerFunctions() {
     sqlite3_create_collation_v2(m_db, "NOCASE", SQLITE_UTF8, nullptr, unicodeNoCase, nullptr);
 }
 
-void Database::throwError(const QString& context) const {
-    QString text = QString::fromUtf8(sqlite3_errmsg(m_db));
-    if (!context.isEmpty()) text += QString::fromUtf8("\n%1").arg(context);
-    throw Error(text);
+void Database::throwError(const QString& sql) const {
+    throw databaseError(sqlite3_extended_errcode(m_db), QString::fromUtf8(sqlite3_errmsg(m_db)), m_path, sql);
 }
 
 Statement Database::prepare(const QString& sql) {
@@ -344,7 +416,7 @@ void Database::execScript(const QString& sql) {
     if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
         const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(m_db));
         sqlite3_free(message);
-        throw Error(text);
+        throw databaseError(sqlite3_extended_errcode(m_db), text, m_path, sql);
     }
 }
 

@@ -1,11 +1,15 @@
 #pragma once
 
+#include "core/base/Money.h"
+
+#include <QDate>
 #include <QHash>
 #include <QString>
 #include <QVariant>
 #include <QVariantList>
 
 #include <memory>
+#include <optional>
 #include <vector>
 
 struct sqlite3;
@@ -14,6 +18,7 @@ struct sqlite3_stmt;
 namespace zarbin {
 
 class Database;
+class Error;
 
 // One prepared statement. Statements come from the connection's cache and go back to it when this
 // object dies, so the same SQL text is prepared once per run however often it runs.
@@ -36,11 +41,25 @@ public:
     int columnCount() const;
     QString columnName(int column) const;
     int columnIndex(const QString& name) const; // -1 when absent; case-insensitive
+    // The position of a result column by its name (case-insensitive; the first of equal names).
+    // Look columns up once, before the rows, and read every row by position. Throws Error when the
+    // statement has no such column.
+    int column(const QString& name) const;
+
+    // Typed readers. NULL reads as 0, false, an empty text or an invalid date; `optional` tells
+    // NULL apart.
     bool isNull(int column) const;
     QVariant value(int column) const;
     qint64 integer(int column) const;
     double real(int column) const;
     QString text(int column) const;
+    bool boolean(int column) const;
+    Money money(int column) const; // four decimals, half to even
+    QDate date(int column) const;  // from the stored ISO form ("dd.mm.yyyy" is read too)
+    template <typename T> T read(int column) const;
+    template <typename T> std::optional<T> optional(int column) const {
+        return isNull(column) ? std::nullopt : std::optional<T>(read<T>(column));
+    }
 
 private:
     friend class Database;
@@ -51,8 +70,35 @@ private:
     QString m_sql;
 };
 
+template <> inline qint64 Statement::read<qint64>(int c) const {
+    return integer(c);
+}
+template <> inline int Statement::read<int>(int c) const {
+    return int(integer(c));
+}
+template <> inline double Statement::read<double>(int c) const {
+    return real(c);
+}
+template <> inline QString Statement::read<QString>(int c) const {
+    return text(c);
+}
+template <> inline bool Statement::read<bool>(int c) const {
+    return boolean(c);
+}
+template <> inline Money Statement::read<Money>(int c) const {
+    return money(c);
+}
+template <> inline QDate Statement::read<QDate>(int c) const {
+    return date(c);
+}
+
 // What the user is told about a database file that cannot be written.
 QString readOnlyDatabaseMessage(const QString& path);
+
+// The error for an SQLite failure: a Russian text naming the cause (read-only, disk full, damaged
+// file, missing table, …), the extended result code, and SQLite's text with `sql` as details.
+Error databaseError(int extendedCode, const QString& sqliteText, const QString& path,
+                    const QString& sql = {});
 
 // The one connection to the estimate database. Owns the SQLite handle, the statement cache and
 // transactions; registers Unicode-aware lower(), upper(), LIKE and NOCASE so that every lookup
@@ -85,7 +131,7 @@ public:
     bool tableExists(const QString& table);
     QStringList columnNames(const QString& table);
 
-    [[noreturn]] void throwError(const QString& context = {}) const;
+    [[noreturn]] void throwError(const QString& sql = {}) const;
 
 private:
     friend class Statement;

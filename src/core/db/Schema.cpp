@@ -188,7 +188,52 @@ std::vector<TableDef> buildSchema() {
     };
 }
 
+// The reference columns the lists and the calculation look rows up by.
+std::vector<IndexDef> buildIndexes() {
+    return {
+        {"vrab", {"ParentKodVR"}},
+        {"rab", {"KodVR"}},
+        {"rab", {"TipRAB"}},
+        {"rabdopei", {"KodRAB"}},
+        {"pokingr", {"KodGRPOK"}},
+        {"rabpok", {"KodRAB"}},
+        {"smeta", {"Data", "Nomer"}},
+        {"smeta", {"KodKONTR"}},
+        {"smetrab", {"KodSMETA"}},
+        {"smetrab", {"KodRAB"}},
+        {"razd", {"KodSMETA"}},
+        {"doprash", {"KodSMETA"}},
+        {"srindr", {"KodDR"}},
+        {"srindr", {"KodSMETA"}},
+        {"srindr", {"KodRef"}},
+        {"smetpok", {"KodSMETA"}},
+        {"grafrab", {"KodSMETA"}},
+        {"akt", {"KodSMETA"}},
+        {"akt", {"Data"}},
+        {"aktrab", {"KodAKT"}},
+        {"aktrab", {"KodSR"}},
+        {"reports", {"TipREP"}},
+    };
+}
+
 } // namespace
+
+QString IndexDef::name() const {
+    return QString("ix_%1_%2").arg(table, columns.front());
+}
+
+QString IndexDef::createSql() const {
+    QStringList quoted;
+    for (const QString& c : columns)
+        quoted << QString("\"%1\"").arg(c);
+    return QString("CREATE INDEX IF NOT EXISTS %1 ON %2 (%3)")
+        .arg(name(), sqlTableName(table), quoted.join(", "));
+}
+
+const std::vector<IndexDef>& schemaIndexes() {
+    static const std::vector<IndexDef> indexes = buildIndexes();
+    return indexes;
+}
 
 QString ColumnDef::sqlType() const {
     switch (type) {

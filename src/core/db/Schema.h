@@ -42,8 +42,21 @@ struct TableDef {
     QString sqlName() const;
 };
 
+// A secondary index over the columns lists and calculations filter or join on.
+struct IndexDef {
+    QString table;
+    QStringList columns;
+
+    QString name() const; // "ix_<table>_<first column>"
+    // CREATE INDEX IF NOT EXISTS: creating the indexes again is harmless.
+    QString createSql() const;
+};
+
 // Every table of the database, in a fixed order.
 const std::vector<TableDef>& schemaTables();
+// Every secondary index, so that no list or calculation reads a whole table of estimates, lines,
+// acts or catalogue items.
+const std::vector<IndexDef>& schemaIndexes();
 // nullptr when the program has no such table (case-insensitive).
 const TableDef* schemaTable(const QString& name);
 

@@ -1,34 +1,34 @@
 #include "core/estimates/EstimateList.h"
 
+#include "core/db/Columns.h"
 #include "core/db/Database.h"
 
 namespace zarbin {
 
 namespace {
 
-QDate isoDate(Statement& st, int column) {
-    return st.isNull(column) ? QDate() : QDate::fromString(st.text(column), Qt::ISODate);
-}
+namespace S = col::smeta;
+namespace A = col::akt;
+namespace K = col::kontr;
 
-Money money(Statement& st, int column) {
-    return st.isNull(column) ? Money() : Money::fromReal(st.real(column));
-}
+// Computed columns, named in the SQL and read by the same names.
+const char* const ActsDone = "ActsDone";
+const char* const SmetaNomer = "SmetaNomer";
+const char* const SmetaData = "SmetaData";
 
-// The columns of an estimate row, in the order EstimateRow is filled from them.
+// The acts' sums come with each estimate from the acts' index, never from a pass over every act.
 const char* const estimateSelect =
     "select S.KodSMETA, S.Nomer, S.Data, S.NachVipRabot, S.OkonchVipRabot, S.KodKONTR, S.NameStroyki,"
     " S.AdresStroyki, S.NameRabot, S.Osnovanie, S.VklNDS, S.Itogo, S.RK, S.ProchRash, S.Skidka, S.NDS, S.Pay,"
-    " S.BPay, S.OtvetctvenPoDogFIO, S.SmetuSostavilFIO, S.DogPodrNomer, S.DogPodrData, S.DogovorKodREP, "
-    "S.Arh,"
-    " K.NameKONTR, K.FullNameKONTR, A.Done"
+    " S.BPay, S.OtvetctvenPoDogFIO, S.SmetuSostavilFIO, S.DogPodrNomer, S.DogPodrData, S.DogovorKodREP,"
+    " S.Arh, K.NameKONTR, K.FullNameKONTR,"
+    " (select sum(A.Pay) from akt A where A.KodSMETA=S.KodSMETA) as ActsDone"
     " from smeta S"
     " left join kontr K on K.KodKONTR=S.KodKONTR"
-    " left join (select KodSMETA, sum(Pay) as Done from akt group by KodSMETA) A on A.KodSMETA=S.KodSMETA"
     " where S.Data>=? and S.Data<=?";
 
-const char* const actSelect =
-    "select A.KodAKT, A.KodSMETA, A.Nomer, A.Data, A.Pay, A.NDS, S.Nomer as SmetaNomer, S.Data as SmetaData,"
-    " K.NameKONTR";
+const char* const actSelect = "select A.KodAKT, A.KodSMETA, A.Nomer, A.Data, A.Pay, A.NDS,"
+                              " S.Nomer as SmetaNomer, S.Data as SmetaData, K.NameKONTR";
 const char* const actSource = "from akt A"
                               " inner join smeta S on S.KodSMETA=A.KodSMETA"
                               " left join kontr K on K.KodKONTR=S.KodKONTR";
@@ -38,17 +38,21 @@ std::vector<ActRow> readActs(Database& db, const QString& from, const QVariantLi
     std::vector<ActRow> rows;
     Statement st = db.prepare(QString::fromUtf8(actSelect) + " " + from + " order by A.Data, A.Nomer");
     st.bindAll(params);
+    const int kodAkt = st.column(A::KodAKT), kodSmeta = st.column(A::KodSMETA), nomer = st.column(A::Nomer),
+              data = st.column(A::Data), pay = st.column(A::Pay), nds = st.column(A::NDS),
+              smetaNomer = st.column(SmetaNomer), smetaData = st.column(SmetaData),
+              nameKontr = st.column(K::NameKONTR);
     while (st.next()) {
         ActRow r;
-        r.KodAKT = st.integer(0);
-        r.KodSMETA = st.integer(1);
-        r.Nomer = int(st.integer(2));
-        r.Data = isoDate(st, 3);
-        r.Pay = money(st, 4);
-        r.NDS = money(st, 5);
-        r.SmetaNomer = int(st.integer(6));
-        r.SmetaData = isoDate(st, 7);
-        r.NameKONTR = st.text(8);
+        r.KodAKT = st.integer(kodAkt);
+        r.KodSMETA = st.integer(kodSmeta);
+        r.Nomer = st.read<int>(nomer);
+        r.Data = st.date(data);
+        r.Pay = st.money(pay);
+        r.NDS = st.money(nds);
+        r.SmetaNomer = st.read<int>(smetaNomer);
+        r.SmetaData = st.date(smetaData);
+        r.NameKONTR = st.text(nameKontr);
         r.Smeta = QString::number(r.SmetaNomer) + QString::fromUtf8(" от ") + shortDate(r.SmetaData);
         rows.push_back(std::move(r));
     }
@@ -85,35 +89,66 @@ std::vector<EstimateRow> readEstimates(Database& db, const Period& period, bool 
                             .toLongLong()));
     Statement st = db.prepare(sql);
     st.bindAll(params);
+    struct {
+        int kodSmeta, nomer, data, nachVip, okonchVip, kodKontr, nameStroyki, adresStroyki, nameRabot,
+            osnovanie, vklNds, itogo, rk, prochRash, skidka, nds, pay, bpay, otvetctvenFio, sostavilFio,
+            dogNomer, dogData, dogovorRep, arh, nameKontr, fullNameKontr, actsDone;
+    } const c{st.column(S::KodSMETA),
+              st.column(S::Nomer),
+              st.column(S::Data),
+              st.column(S::NachVipRabot),
+              st.column(S::OkonchVipRabot),
+              st.column(S::KodKONTR),
+              st.column(S::NameStroyki),
+              st.column(S::AdresStroyki),
+              st.column(S::NameRabot),
+              st.column(S::Osnovanie),
+              st.column(S::VklNDS),
+              st.column(S::Itogo),
+              st.column(S::RK),
+              st.column(S::ProchRash),
+              st.column(S::Skidka),
+              st.column(S::NDS),
+              st.column(S::Pay),
+              st.column(S::BPay),
+              st.column(S::OtvetctvenPoDogFIO),
+              st.column(S::SmetuSostavilFIO),
+              st.column(S::DogPodrNomer),
+              st.column(S::DogPodrData),
+              st.column(S::DogovorKodREP),
+              st.column(S::Arh),
+              st.column(K::NameKONTR),
+              st.column(K::FullNameKONTR),
+              st.column(ActsDone)};
     while (st.next()) {
         EstimateRow r;
-        r.KodSMETA = st.integer(0);
-        r.Nomer = int(st.integer(1));
-        r.Data = isoDate(st, 2);
-        r.NachVipRabot = isoDate(st, 3);
-        r.OkonchVipRabot = isoDate(st, 4);
-        r.KodKONTR = st.integer(5);
-        r.NameStroyki = st.text(6);
-        r.AdresStroyki = st.text(7);
-        r.NameRabot = st.text(8);
-        r.Osnovanie = st.text(9);
-        r.VklNDS = st.integer(10) != 0;
-        r.Itogo = money(st, 11);
-        r.RK = money(st, 12);
-        r.ProchRash = money(st, 13);
-        r.Skidka = money(st, 14);
-        r.NDS = money(st, 15);
-        r.Pay = money(st, 16);
-        r.BPay = money(st, 17);
-        r.OtvetctvenPoDogFIO = st.text(18);
-        r.SmetuSostavilFIO = st.text(19);
-        r.DogPodrNomer = st.text(20);
-        r.DogPodrData = isoDate(st, 21);
-        r.DogovorKodREP = st.integer(22);
-        r.Arh = st.integer(23) != 0;
-        r.NameKONTR = st.text(24);
-        r.FullNameKONTR = st.text(25);
-        r.actsPay = money(st, 26);
+        r.KodSMETA = st.integer(c.kodSmeta);
+        r.Nomer = st.read<int>(c.nomer);
+        r.Data = st.date(c.data);
+        r.NachVipRabot = st.date(c.nachVip);
+        r.OkonchVipRabot = st.date(c.okonchVip);
+        r.KodKONTR = st.integer(c.kodKontr);
+        r.NameStroyki = st.text(c.nameStroyki);
+        r.AdresStroyki = st.text(c.adresStroyki);
+        r.NameRabot = st.text(c.nameRabot);
+        r.Osnovanie = st.text(c.osnovanie);
+        r.VklNDS = st.boolean(c.vklNds);
+        r.Itogo = st.money(c.itogo);
+        r.RK = st.money(c.rk);
+        r.ProchRash = st.money(c.prochRash);
+        r.Skidka = st.money(c.skidka);
+        r.NDS = st.money(c.nds);
+        r.Pay = st.money(c.pay);
+        r.BPay = st.money(c.bpay);
+        r.OtvetctvenPoDogFIO = st.text(c.otvetctvenFio);
+        r.SmetuSostavilFIO = st.text(c.sostavilFio);
+        r.DogPodrNomer = st.text(c.dogNomer);
+        r.DogPodrData = st.date(c.dogData);
+        r.DogovorKodREP = st.integer(c.dogovorRep);
+        r.Arh = st.boolean(c.arh);
+        r.NameKONTR = st.text(c.nameKontr);
+        r.FullNameKONTR = st.text(c.fullNameKontr);
+        r.actsPay = st.money(c.actsDone);
         r.NameKontrTabl = contractorCaption(r.NameKONTR);
         r.VsegoVipPoSmete = doneShareText(r.Pay, r.actsPay);
         rows.push_back(std::move(r));

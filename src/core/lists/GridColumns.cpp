@@ -1,5 +1,6 @@
 #include "core/lists/GridColumns.h"
 
+#include "core/db/Columns.h"
 #include "core/db/Database.h"
 #include "core/db/LibSQL.h"
 #include "core/db/Rows.h"
@@ -8,8 +9,18 @@ namespace zarbin {
 
 namespace {
 
+namespace C = col::shcolumn;
+
 bool isArchiveColumn(const QString& fieldName) {
-    return fieldName.compare("Arh", Qt::CaseInsensitive) == 0;
+    return fieldName.compare(col::smeta::Arh, Qt::CaseInsensitive) == 0;
+}
+
+// A grid column as its shcolumn row stores it; `DefaultVal` copies `Visible` when the row is written.
+QVariantMap storedValues(const GridColumnState& col, int gridKind, int user) {
+    const int visible = col.visible ? 1 : 0;
+    return {{C::TipSHCOL, gridKind},        {C::KodPOLZ, user},    {C::FieldName, col.fieldName},
+            {C::FieldTitleName, col.title}, {C::Visible, visible}, {C::DefaultVal, visible},
+            {C::SortNom, col.index},        {C::Width, col.width}, {C::VariantName, QString("")}};
 }
 
 } // namespace
@@ -20,14 +31,17 @@ std::vector<StoredColumn> readStoredColumns(Database& db, int gridKind, int user
         db.prepare("select KodSHCOL, FieldName, FieldTitleName, Visible, Width, SortNom from shcolumn"
                    " where TipSHCOL=? and KodPOLZ=? order by KodSHCOL");
     st.bindAll({gridKind, user});
+    const int key = st.column(C::KodSHCOL), fieldName = st.column(C::FieldName),
+              title = st.column(C::FieldTitleName), visible = st.column(C::Visible),
+              width = st.column(C::Width), sortNom = st.column(C::SortNom);
     while (st.next()) {
         StoredColumn c;
-        c.key = st.integer(0);
-        c.fieldName = st.text(1);
-        c.title = st.text(2);
-        c.visible = int(st.integer(3));
-        c.width = int(st.integer(4));
-        c.sortNom = int(st.integer(5));
+        c.key = st.integer(key);
+        c.fieldName = st.text(fieldName);
+        c.title = st.text(title);
+        c.visible = st.read<int>(visible);
+        c.width = st.read<int>(width);
+        c.sortNom = st.read<int>(sortNom);
         rows.push_back(std::move(c));
     }
     return rows;
@@ -48,7 +62,7 @@ bool IsColumnVisible(Database& db, const QString& fieldName, int gridKind, int u
 
 bool storedVisibleSum(Database& db, const QString& fieldName, int gridKind, int user) {
     const QVariant sum = SQLSum(
-        db, "Visible", "shcolumn",
+        db, C::Visible, C::table,
         Condition("TipSHCOL=? and KodPOLZ=? and lower(FieldName)=lower(?)", {gridKind, user, fieldName}));
     return sum.toLongLong() > 0;
 }
@@ -60,20 +74,11 @@ std::vector<StoredColumn> prepareColumnChoice(Database& db, const std::vector<Gr
     for (const GridColumnState& col : columns) {
         if (isArchiveColumn(col.fieldName)) continue;
         if (const StoredColumn* row = findStoredColumn(stored, col.fieldName)) {
-            updateRow(db, "shcolumn", row->key, {{"FieldTitleName", col.title}});
+            updateRow(db, C::table, row->key, {{C::FieldTitleName, col.title}});
             continue;
         }
         const int visible = col.visible ? 1 : 0;
-        const qint64 key = insertRow(db, "shcolumn",
-                                     {{"TipSHCOL", gridKind},
-                                      {"KodPOLZ", user},
-                                      {"FieldName", col.fieldName},
-                                      {"FieldTitleName", col.title},
-                                      {"Visible", visible},
-                                      {"DefaultVal", visible},
-                                      {"SortNom", col.index},
-                                      {"Width", col.width},
-                                      {"VariantName", QString("")}});
+        const qint64 key = insertRow(db, C::table, storedValues(col, gridKind, user));
         stored.push_back({key, col.fieldName, col.title, visible, col.width, col.index});
     }
     transaction.commit();
@@ -88,7 +93,7 @@ std::vector<StoredColumn> prepareColumnChoice(Database& db, const std::vector<Gr
 }
 
 void storeColumnVisible(Database& db, qint64 key, int visible) {
-    updateRow(db, "shcolumn", key, {{"Visible", visible > 0 ? 1 : 0}});
+    updateRow(db, C::table, key, {{C::Visible, visible > 0 ? 1 : 0}});
 }
 
 void storeColumns(Database& db, const std::vector<GridColumnState>& columns, int gridKind, int user) {
@@ -96,15 +101,11 @@ void storeColumns(Database& db, const std::vector<GridColumnState>& columns, int
     const auto stored = readStoredColumns(db, gridKind, user);
     for (const GridColumnState& col : columns) {
         if (isArchiveColumn(col.fieldName)) continue;
-        const int visible = col.visible ? 1 : 0;
-        const QVariantMap values{
-            {"TipSHCOL", gridKind},        {"KodPOLZ", user},    {"FieldName", col.fieldName},
-            {"FieldTitleName", col.title}, {"Visible", visible}, {"DefaultVal", visible},
-            {"SortNom", col.index},        {"Width", col.width}, {"VariantName", QString("")}};
+        const QVariantMap values = storedValues(col, gridKind, user);
         if (const StoredColumn* row = findStoredColumn(stored, col.fieldName))
-            updateRow(db, "shcolumn", row->key, values);
+            updateRow(db, C::table, row->key, values);
         else
-            insertRow(db, "shcolumn", values);
+            insertRow(db, C::table, values);
     }
     transaction.commit();
 }

@@ -1,13 +1,16 @@
 #include "core/app/FirstDatabase.h"
 #include "core/app/Startup.h"
+#include "core/base/Error.h"
 #include "core/base/LocaleNumbers.h"
 #include "core/base/Prompts.h"
 #include "core/db/Constants.h"
 #include "core/db/Database.h"
+#include "core/db/Schema.h"
 #include "support/TempDir.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 #include <gtest/gtest.h>
 
@@ -31,14 +34,15 @@ struct ProgramFolder {
 } // namespace
 
 TEST(StartUp, VersionIsRoundedToTwoDecimalsBeforeItIsCompared) {
+    // Either decimal separator reads, whatever the locale: a database moved between machines opens.
     const struct {
         const char* locale;
         const char* stored;
         bool asks;
     } cases[] = {
-        {"C", "2.3", false},   {"C", "2.29", true},     {"C", "2.299", false},
-        {"C", "2.295", false}, {"C", "2.2949", true},   {"C", "3", false},
-        {"C", " 2.3 ", false}, {"ru_RU", "2,3", false}, {"ru_RU", "2,29", true},
+        {"C", "2.3", false},     {"C", "2.29", true},     {"C", "2.299", false},   {"C", "2.295", false},
+        {"C", "2.2949", true},   {"C", " 2.3 ", false},   {"C", "2,3", false},     {"C", "2,29", true},
+        {"ru_RU", "2,3", false}, {"ru_RU", "2,29", true}, {"ru_RU", "2.3", false}, {"ru_RU", "2.304", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.stored);
@@ -58,16 +62,94 @@ TEST(StartUp, VersionIsRoundedToTwoDecimalsBeforeItIsCompared) {
 }
 
 TEST(StartUp, VersionThatIsNotANumberShowsTheConversionErrorAndEnds) {
-    for (const char* stored : {"2,3", "", "два"}) {
+    for (const char* stored : {"", "два", "2,3,1", "1 000", "nan", "NaN", "inf", "-inf", "1e999"}) {
         SCOPED_TRACE(stored);
-        ProgramFolder folder(QString::fromUtf8(stored)); // the C locale reads a point only
+        ProgramFolder folder(QString::fromUtf8(stored));
         ScriptedPrompts prompts;
         RunValues values;
         EXPECT_EQ(startUp(folder.progPath(), prompts, values), nullptr);
         ASSERT_EQ(prompts.asked().size(), 1u);
         EXPECT_EQ(prompts.asked()[0].kind, MessageKind::Warning);
-        EXPECT_EQ(prompts.asked()[0].text, notANumberMessage(QString::fromUtf8(stored)));
+        EXPECT_EQ(prompts.asked()[0].text, notANumberMessage(QString::fromUtf8(stored).trimmed()));
     }
+}
+
+// The file's bytes, with nothing left in a write-ahead log beside it.
+static QByteArray fileBytes(const QString& path) {
+    EXPECT_FALSE(QFile::exists(path + "-wal"));
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+TEST(StartUp, NewerDatabaseIsRefusedAndLeftAsItWas) {
+    for (const char* stored : {"9.9", "2,31", "3"}) {
+        SCOPED_TRACE(stored);
+        ProgramFolder folder(QString::fromUtf8(stored));
+        {
+            Database db(folder.dataPath() + "/smeta.db");
+            db.execScript("DROP INDEX ix_smetrab_KodSMETA; PRAGMA journal_mode=DELETE;");
+        }
+        const QString file = folder.dataPath() + "/smeta.db";
+        const QByteArray before = fileBytes(file);
+        ScriptedPrompts prompts;
+        RunValues values;
+        EXPECT_EQ(startUp(folder.progPath(), prompts, values), nullptr);
+        ASSERT_EQ(prompts.asked().size(), 1u);
+        EXPECT_EQ(prompts.asked()[0].kind, MessageKind::Warning);
+        EXPECT_EQ(prompts.asked()[0].text, newerDatabaseMessage(QString::fromUtf8(stored),
+                                                                numberToLocaleText(RequiredDatabaseVersion)));
+        EXPECT_EQ(fileBytes(file), before);
+    }
+}
+
+TEST(StartUp, EmptyDatabaseFileIsReportedAndNeverWritten) {
+    test::TempDir dir;
+    QDir(dir.path()).mkdir("DATA");
+    QFile file(dir.path() + "/DATA/smeta.db");
+    ASSERT_TRUE(file.open(QIODevice::WriteOnly));
+    file.close();
+
+    ScriptedPrompts prompts;
+    RunValues values;
+    EXPECT_EQ(startUp(dir.path(), prompts, values), nullptr);
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].text, brokenDatabaseMessage());
+    EXPECT_EQ(QFileInfo(file).size(), 0);
+    EXPECT_FALSE(QFile::exists(dir.path() + "/DATA/smeta.db-wal"));
+    EXPECT_THROW(Database(file.fileName()), Error); // no opening for writing either
+    EXPECT_EQ(QFileInfo(file).size(), 0);
+}
+
+TEST(StartUp, MissingTableOrColumnIsNamedInAWarning) {
+    ProgramFolder folder("2.3");
+    {
+        Database db(folder.dataPath() + "/smeta.db");
+        db.execScript("DROP TABLE shcolumn; ALTER TABLE akt DROP COLUMN NDS;");
+    }
+    ScriptedPrompts prompts;
+    RunValues values;
+    EXPECT_EQ(startUp(folder.progPath(), prompts, values), nullptr);
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].kind, MessageKind::Warning);
+    EXPECT_EQ(prompts.asked()[0].text,
+              damagedStructureMessage({QString::fromUtf8("В таблице \"akt\" нет поля \"NDS\"."),
+                                       QString::fromUtf8("В базе данных нет таблицы \"shcolumn\".")}));
+}
+
+TEST(StartUp, OpeningForWritingAddsMissingIndexesReadOnlyOpeningDoesNot) {
+    ProgramFolder folder("2.3");
+    const QString indexCount = "select count(*) from sqlite_master where type='index' and name like 'ix_%'";
+    {
+        Database db(folder.dataPath() + "/smeta.db");
+        db.execScript("DROP INDEX ix_smetrab_KodSMETA; DROP INDEX ix_aktrab_KodAKT;");
+    }
+    const qint64 all = qint64(schemaIndexes().size());
+    EXPECT_EQ(openDataFolder(folder.dataPath(), /*readOnly=*/true)->scalar(indexCount).toLongLong(), all - 2);
+    ScriptedPrompts prompts;
+    RunValues values;
+    auto db = startUp(folder.progPath(), prompts, values);
+    ASSERT_NE(db, nullptr);
+    EXPECT_EQ(db->scalar(indexCount).toLongLong(), all);
 }
 
 TEST(StartUp, MissingFolderAndMissingFileGiveTheSameWarning) {

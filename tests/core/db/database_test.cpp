@@ -7,7 +7,10 @@
 
 #include <QFile>
 
+#include <functional>
+
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 using namespace zarbin;
 
@@ -163,4 +166,79 @@ TEST(DatabaseOpen, RefusesFilesThatAreNotDatabases) {
     junk.close();
     EXPECT_THROW(Database(dir.file("junk.db")), Error);
     EXPECT_EQ(QFile(dir.file("junk.db")).size(), 4096); // nothing written
+}
+
+TEST_F(DatabaseTest, ColumnsAreFoundByNameAndReadByType) {
+    Statement st =
+        db->prepare("select 12.34565 as Pay, '2026-03-16' as Data, '16.03.2026' as Old, null as Empty,"
+                    " 1 as Arh, 7 as KodSMETA, 'Смета' as NameDR, 2.5 as Cnt");
+    const int pay = st.column("pay"), data = st.column("Data"), old = st.column("Old"),
+              empty = st.column("Empty"), arh = st.column("Arh"), key = st.column("KodSMETA"),
+              name = st.column("NameDR"), cnt = st.column("Cnt");
+    ASSERT_TRUE(st.next());
+    EXPECT_EQ(st.money(pay), Money::fromUnits(123456)); // four decimals, half to even
+    EXPECT_EQ(st.date(data), QDate(2026, 3, 16));
+    EXPECT_EQ(st.date(old), QDate(2026, 3, 16));
+    EXPECT_FALSE(st.date(empty).isValid());
+    EXPECT_EQ(st.money(empty), Money());
+    EXPECT_TRUE(st.boolean(arh));
+    EXPECT_FALSE(st.boolean(empty));
+    EXPECT_EQ(st.read<qint64>(key), 7);
+    EXPECT_EQ(st.read<QString>(name), QString::fromUtf8("Смета"));
+    EXPECT_DOUBLE_EQ(st.read<double>(cnt), 2.5);
+    EXPECT_EQ(st.optional<int>(empty), std::nullopt);
+    EXPECT_EQ(st.optional<int>(key), 7);
+    EXPECT_EQ(st.optional<QDate>(data), QDate(2026, 3, 16));
+    EXPECT_EQ(st.optional<Money>(empty), std::nullopt);
+
+    try {
+        st.column("Nomer");
+        FAIL() << "a column the statement does not have";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.text(), QString::fromUtf8("В результате запроса нет поля \"Nomer\"."));
+    }
+}
+
+// The user reads the cause in Russian; SQLite's text and the statement stay in the details.
+TEST_F(DatabaseTest, ErrorsNameTheCauseAndKeepSqliteCodeAndStatement) {
+    const auto failure = [](const std::function<void()>& run) -> Error {
+        try {
+            run();
+        } catch (const Error& e) {
+            return e;
+        }
+        ADD_FAILURE() << "no error";
+        return Error({});
+    };
+    const QString file = db->path();
+
+    Error e = failure([&] { db->exec("select KodAKT from nosuch where KodAKT=?", {1}); });
+    EXPECT_EQ(e.text(), QString::fromUtf8("В базе данных нет таблицы \"nosuch\"."));
+    EXPECT_EQ(e.code(), SQLITE_ERROR);
+    EXPECT_TRUE(e.details().contains("no such table: nosuch"));
+    EXPECT_TRUE(e.details().contains("select KodAKT from nosuch"));
+
+    e = failure([&] { db->exec("update smeta set Nomerr=1"); });
+    EXPECT_EQ(e.text(), QString::fromUtf8("В базе данных нет поля \"Nomerr\"."));
+
+    Database reader(file, Database::Mode::ReadOnly);
+    e = failure([&] { reader.exec("insert into grpok (NameGRPOK) values ('x')"); });
+    EXPECT_EQ(e.text(), readOnlyDatabaseMessage(file));
+    EXPECT_EQ(e.code() & 0xff, SQLITE_READONLY);
+
+    // A disk that fills up: the file may not grow beyond its present pages.
+    const qint64 pages = db->scalar("PRAGMA page_count").toLongLong();
+    db->scalar(QString("PRAGMA max_page_count=%1").arg(pages));
+    e = failure([&] {
+        Transaction tx(*db);
+        for (int i = 0; i < 100; ++i)
+            db->exec("insert into reports (Rep) values (?)", {QByteArray(64 * 1024, 'r')});
+        tx.commit();
+    });
+    EXPECT_EQ(e.text(),
+              QString::fromUtf8("Недостаточно места на диске для записи базы данных \"%1\".").arg(file));
+    EXPECT_EQ(e.code(), SQLITE_FULL);
+
+    EXPECT_FALSE(e.text().contains("insert"));
+    EXPECT_TRUE(e.details().contains("insert into reports"));
 }

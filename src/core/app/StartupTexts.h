@@ -1,0 +1,39 @@
+#pragma once
+
+#include <QString>
+#include <QStringList>
+
+// The texts of start-up and of `check`, as the user sees them.
+namespace zarbin {
+
+inline QString missingDataFolderMessage(const QString& dataPath) {
+    return QString::fromUtf8("Каталог базы данных \"%1\" не найден!").arg(dataPath);
+}
+inline QString unreadableDataFolderMessage(const QString& dataPath) {
+    return QString::fromUtf8("Нет доступа к каталогу базы данных \"%1\": каталог закрыт для чтения.")
+        .arg(dataPath);
+}
+inline QString readOnlyDataFolderMessage(const QString& dataPath) {
+    return QString::fromUtf8("Каталог базы данных \"%1\" доступен только для чтения.").arg(dataPath);
+}
+inline QString brokenDatabaseMessage() {
+    return QString::fromUtf8("Не возможно выполнить переиндексацию! Возможно база данных повреждена.");
+}
+inline QString versionQuestion() {
+    return QString::fromUtf8(
+        "Версия базы данных ниже версии программы! Необходимо обновить базу данных.\r\r\n"
+        "Выполнить обновление?");
+}
+inline QString olderDatabaseRefusal() {
+    return QString::fromUtf8("Версия базы данных ниже версии программы! Необходимо обновить базу данных.");
+}
+inline QString newerDatabaseMessage(const QString& version, const QString& programVersion) {
+    return QString::fromUtf8("Версия базы данных (%1) выше версии, с которой работает программа (%2)! "
+                             "Обновите программу Зарбин. База данных не изменена.")
+        .arg(version, programVersion);
+}
+inline QString damagedStructureMessage(const QStringList& missing) {
+    return QString::fromUtf8("Структура базы данных нарушена:\n") + missing.join('\n');
+}
+
+} // namespace zarbin
