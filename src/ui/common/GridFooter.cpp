@@ -11,6 +11,10 @@
 
 namespace zarbin {
 
+namespace {
+const char* const OutOfRangeSum = "####";
+} // namespace
+
 GridFooter::GridFooter(QHeaderView* header, const GridModel* model, QWidget* parent)
     : QWidget(parent), m_header(header), m_model(model) {
     QFont f = font();
@@ -67,10 +71,14 @@ void GridFooter::compute() const {
             case FooterKind::Sum: {
                 const GridColumn& col = columns[size_t(c)];
                 if (col.format == GridFormat::Money) {
-                    Money sum;
-                    for (const GridRow& row : rows)
-                        sum += Money::fromReal(row.values[size_t(c)].toDouble());
-                    text = m_model->formatValue(c, QVariant(sum.toDouble()));
+                    try {
+                        Money sum;
+                        for (const GridRow& row : rows)
+                            sum += Money::fromReal(row.values[size_t(c)].toDouble());
+                        text = m_model->formatValue(c, QVariant(sum.toDouble()));
+                    } catch (const MoneyRangeError&) {
+                        text = OutOfRangeSum; // the sum leaves what money holds: shown as a spreadsheet does
+                    }
                 } else {
                     long double sum = 0;
                     for (const GridRow& row : rows)

@@ -251,6 +251,9 @@ QString GridModel::formatValue(int column, const QVariant& value) const {
         bool ok = false;
         const double x = value.toDouble(&ok);
         if (!ok) return value.toString();
+        // A stored amount money cannot hold (only a hand-edited file has one) shows as it is
+        // rather than take the window down from inside a paint.
+        if (!Money::inRange(x)) return locale.toString(x, 'g', 6);
         return locale.toString(double(Money::kopecks(Money::fromReal(x).toLongDouble()).toLongDouble()), 'f',
                                2);
     }

@@ -10,6 +10,8 @@
 
 #include <gtest/gtest.h>
 
+#include <limits>
+
 using namespace zarbin;
 
 namespace {
@@ -136,6 +138,19 @@ TEST_F(GridFixture, FooterSumsMoneyExactlyAndShowsCaptions) {
     EXPECT_EQ(grid.footerText(0, "Pay"), "0.00");
     grid.setFooterVisible(false);
     EXPECT_FALSE(grid.isFooterVisible());
+}
+
+TEST_F(GridFixture, AnAmountMoneyCannotHoldIsShownNotThrown) {
+    // Only a hand-edited file can hold such amounts: the grid paints them and its sum, never throws.
+    grid.setFooter({{{{"Pay", FooterKind::Sum}}}});
+    grid.setFooterVisible(true);
+    grid.setValue(0, "Pay", 1e30);
+    grid.setValue(1, "Pay", std::numeric_limits<double>::quiet_NaN());
+    QAbstractItemModel* m = grid.view()->model();
+    EXPECT_FALSE(m->index(0, 6).data().toString().isEmpty());
+    EXPECT_NO_THROW(m->index(1, 6).data());
+    EXPECT_EQ(grid.footerText(0, "Pay"), "####");
+    EXPECT_NO_THROW(grid.grab());
 }
 
 TEST_F(GridFixture, ColumnStateIsReadAndWrittenByFieldName) {
