@@ -35,8 +35,8 @@ void printAct(const QVariantMap& akt) {
 // Opens the data folder for writing as `recalc` does and runs `work` on it, with no leftovers of a
 // killed editor in the way.
 int withDataFolder(const QString& dataPath, const std::function<int(Database&)>& work) {
-    if (!dataFolderReady(dataPath)) {
-        printError(missingDataFolderMessage(dataPath));
+    if (const QString problem = dataFolderProblem(dataPath); !problem.isEmpty()) {
+        printError(problem);
         return Unusable;
     }
     try {

@@ -31,8 +31,8 @@ int runBackup(const QStringList& args) {
         return 2;
     }
     const QString dataPath = args.first();
-    if (!dataFolderReady(dataPath)) {
-        printError(missingDataFolderMessage(dataPath));
+    if (const QString problem = dataFolderProblem(dataPath); !problem.isEmpty()) {
+        printError(problem);
         return 2;
     }
     try {

@@ -121,8 +121,8 @@ int runPrint(const QStringList& args) {
         }
     }
     if (!list && (!kodRep || out.isEmpty())) return usageError(u(texts::ListOrReport));
-    if (!dataFolderReady(dataPath)) {
-        printError(missingDataFolderMessage(dataPath));
+    if (const QString problem = dataFolderProblem(dataPath); !problem.isEmpty()) {
+        printError(problem);
         return WrongUsage;
     }
     try {

@@ -34,8 +34,8 @@ int runRecalc(const QStringList& args) {
         return 2;
     }
     const QString dataPath = args[0];
-    if (!dataFolderReady(dataPath)) {
-        printError(missingDataFolderMessage(dataPath));
+    if (const QString problem = dataFolderProblem(dataPath); !problem.isEmpty()) {
+        printError(problem);
         return 2;
     }
     try {

@@ -68,8 +68,8 @@ int runReprice(const QStringList& args) {
     }
     ReindexRequest request = *parsed;
     const QString dataPath = args[0];
-    if (!dataFolderReady(dataPath)) {
-        printError(missingDataFolderMessage(dataPath));
+    if (const QString problem = dataFolderProblem(dataPath); !problem.isEmpty()) {
+        printError(problem);
         return 2;
     }
     try {

@@ -63,10 +63,6 @@ QString dataFolderProblem(const QString& dataPath) {
     return {};
 }
 
-bool dataFolderReady(const QString& dataPath) {
-    return dataFolderProblem(dataPath).isEmpty();
-}
-
 std::unique_ptr<Database> openDataFolder(const QString& dataPath, bool readOnly) {
     const QString file = databaseFile(dataPath);
     // Everything that can be checked without writing is checked first, on a read-only

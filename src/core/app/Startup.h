@@ -26,7 +26,6 @@ QString databaseFile(const QString& dataPath);
 // Why the folder cannot be used, as the user is told: missing folder or file (one message for
 // both), a folder that cannot be read, a file without access. Empty when smeta.db is there.
 QString dataFolderProblem(const QString& dataPath);
-bool dataFolderReady(const QString& dataPath);
 
 // Opens the database of a data folder after the checks that need no writing: a database with
 // tables, a version that is a number and not newer than the program's, and, for a database of the
