@@ -44,11 +44,6 @@ std::unique_ptr<Database> openFile(const QString& file, Database::Mode mode) {
 
 } // namespace
 
-RunValues& runValues() {
-    static RunValues values;
-    return values;
-}
-
 QString databaseFile(const QString& dataPath) {
     return dataPath.endsWith('/') ? dataPath + "smeta.db" : dataPath + "/smeta.db";
 }

@@ -16,8 +16,6 @@ namespace zarbin {
 class Database;
 class Prompts;
 
-// The program's one set of run-wide values.
-RunValues& runValues();
 
 inline constexpr double RequiredDatabaseVersion = 2.3;
 
