@@ -4,7 +4,6 @@
 // re-indexing every item's price. The catalogue's indexes are in place, as start-up makes them.
 
 #include "core/app/FirstDatabase.h"
-#include "core/catalogues/CatalogueIndexes.h"
 #include "core/catalogues/Items.h"
 #include "core/catalogues/Kinds.h"
 #include "core/catalogues/Reindex.h"
@@ -63,7 +62,6 @@ struct BigCatalogue {
                  QString("work or material %1").arg(pick(0, 999999), 6, 10, QChar('0')), pick(1, 10),
                  pick(100, 900000) / 100.0, pick(100, 600000) / 100.0, pick(1, WorkTypes), pick(0, 49) == 0});
         tx.commit();
-        ensureCatalogueIndexes(*db);
     }
 };
 

@@ -192,7 +192,7 @@ std::vector<TableDef> buildSchema() {
 std::vector<IndexDef> buildIndexes() {
     return {
         {"vrab", {"ParentKodVR"}},
-        {"rab", {"KodVR"}},
+        {"rab", {"KodVR", "NameRAB"}}, // a kind's items come by name
         {"rab", {"TipRAB"}},
         {"rabdopei", {"KodRAB"}},
         {"pokingr", {"KodGRPOK"}},
