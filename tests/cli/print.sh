@@ -32,6 +32,13 @@ grep -q 'Облицовка стен керамической плиткой;м�
 "$tool" print "$dir/DATA" --report 2 --act 1 --out "$dir/akt.html" >/dev/null || fail "html"
 grep -q 'АКТ О ПРИЕМКЕ ВЫПОЛНЕННЫХ РАБОТ' "$dir/akt.html" || fail "html title"
 
+# A folder that is not there is named as such, for every format.
+for ext in pdf csv xlsx; do
+    "$tool" print "$dir/DATA" --report 3 --out "$dir/no-such/price.$ext" >/dev/null 2>"$dir/err"
+    [ $? -eq 1 ] || fail "a missing folder ($ext) must exit 1"
+    grep -q "не найдена" "$dir/err" || fail "a missing folder ($ext) is not named: $(cat "$dir/err")"
+done
+
 "$tool" print "$dir/DATA" --report 3 --out "$dir/price.txt" >/dev/null || fail "txt"
 grep -q 'ПРАЙС-ЛИСТ' "$dir/price.txt" || fail "txt title"
 

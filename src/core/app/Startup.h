@@ -16,7 +16,6 @@ namespace zarbin {
 class Database;
 class Prompts;
 
-
 inline constexpr double RequiredDatabaseVersion = 2.3;
 
 // DataPath + "/smeta.db", without a doubled separator.

@@ -18,6 +18,13 @@ namespace zarbin::printing {
 
 namespace {
 
+// A file that cannot be made for its folder's sake: the folder missing, or not writable.
+void checkFolder(const QString& path) {
+    const QFileInfo folder(QFileInfo(path).absolutePath());
+    if (!folder.isDir()) throw Error(u(texts::NoFolder).arg(path, folder.filePath()));
+    if (!folder.isWritable()) throw Error(u(texts::CannotCreate).arg(path));
+}
+
 // A target that exists and is not a regular file cannot be replaced by a rename.
 bool writtenInPlace(const QString& path) {
     const QFileInfo info(path);
@@ -50,8 +57,7 @@ void writeOutputFile(const QString& path, const std::function<void(QIODevice&)>&
     }
     QSaveFile file(path);
     if (!file.open(QIODevice::WriteOnly)) {
-        if (!QFileInfo(QFileInfo(path).absolutePath()).isWritable())
-            throw Error(u(texts::CannotCreate).arg(path));
+        checkFolder(path);
         writeFailed(path, errno);
     }
     errno = 0;
@@ -77,7 +83,7 @@ void writeOutputFileByName(const QString& path, const std::function<void(const Q
     const QFileInfo target(path);
     QTemporaryFile temp(target.absolutePath() + '/' + target.fileName() + ".XXXXXX");
     if (!temp.open()) {
-        if (!QFileInfo(target.absolutePath()).isWritable()) throw Error(u(texts::CannotCreate).arg(path));
+        checkFolder(path);
         writeFailed(path, errno);
     }
     const QString tempPath = temp.fileName();

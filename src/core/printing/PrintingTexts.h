@@ -92,6 +92,7 @@ inline constexpr char SheetName[] = "Отчёт";
 inline constexpr char CannotWrite[] = "Не удалось записать файл \"%1\".";
 inline constexpr char CannotWriteDiskFull[] = "Не удалось записать файл \"%1\": на диске нет места.";
 inline constexpr char CannotCreate[] = "Не удалось создать файл \"%1\": папка недоступна для записи.";
+inline constexpr char NoFolder[] = "Не удалось создать файл \"%1\": папка \"%2\" не найдена.";
 inline constexpr char UnknownFormat[] =
     "Неизвестный формат файла \"%1\": укажите .pdf, .png, .html, .csv, .txt или .xlsx.";
 inline constexpr char PrintInterrupted[] = "Печать прервана: принтер не принял страницу.";
