@@ -170,8 +170,11 @@ std::vector<BaseCandidate> DopRaschEdit::baseCandidates() {
         return {};
     }
     QSet<qint64> members;
-    for (const QVariantMap& r : readRows(*m_db, "select KodRef from srindr where KodDR=?", {m_kodDR}))
-        members.insert(r.value("KodRef").toLongLong());
+    Statement ticked = m_db->prepare("select KodRef from srindr where KodDR=?");
+    ticked.bind(1, m_kodDR);
+    const int kodRef = ticked.column(col::srindr::KodRef);
+    while (ticked.next())
+        members.insert(ticked.integer(kodRef));
 
     std::vector<BaseCandidate> candidates;
     Statement st = m_db->prepare(sql);
