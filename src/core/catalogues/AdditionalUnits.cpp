@@ -1,5 +1,6 @@
 #include "core/catalogues/AdditionalUnits.h"
 
+#include "core/db/Columns.h"
 #include "core/db/Database.h"
 #include "core/db/LibSQL.h"
 #include "core/db/Rows.h"
@@ -17,14 +18,15 @@ std::vector<AdditionalUnitRow> loadAdditionalUnits(Database& db, qint64 kodRab) 
                               "from rabdopei D left join edizm E on E.KodEI=D.KodEI "
                               "where D.KodRAB=? or D.KodRAB=0 or D.KodRAB is NULL order by D.KodRDEI");
     st.bind(1, kodRab);
-    const int cKey = st.columnIndex("KodRDEI"), cRab = st.columnIndex("KodRAB"),
-              cEI = st.columnIndex("KodEI");
-    const int cName = st.columnIndex("NameEI"), cCnt = st.columnIndex("Cnt"), cPay = st.columnIndex("Pay");
-    const int cBPay = st.columnIndex("BPay");
+    const int cKey = st.column(col::rabdopei::KodRDEI), cRab = st.column(col::rabdopei::KodRAB),
+              cEI = st.column(col::rabdopei::KodEI);
+    const int cName = st.column(col::edizm::NameEI), cCnt = st.column(col::rabdopei::Cnt),
+              cPay = st.column(col::rabdopei::Pay);
+    const int cBPay = st.column(col::rabdopei::BPay);
     std::vector<AdditionalUnitRow> rows;
     while (st.next())
         rows.push_back({st.integer(cKey), st.integer(cRab), st.integer(cEI), st.text(cName), st.real(cCnt),
-                        Money::fromReal(st.real(cPay)), Money::fromReal(st.real(cBPay))});
+                        st.money(cPay), st.money(cBPay)});
     return rows;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/base/Prompts.h"
 #include "core/catalogues/CatalogueTexts.h"
+#include "core/db/Columns.h"
 #include "core/db/Database.h"
 #include "core/db/LibSQL.h"
 #include "core/db/Rows.h"
@@ -15,12 +16,12 @@ QString ConstantRow::displayName() const {
 std::vector<ConstantRow> listShownConstants(Database& db) {
     Statement st = db.prepare("select V.KOD, V.NAME, V.VALUE, V.DISKR, V.TIP from \"values\" V "
                               "where coalesce(V.HIDE, 0)=0 order by V.KOD");
-    const int kod = st.columnIndex("KOD"), name = st.columnIndex("NAME"), value = st.columnIndex("VALUE"),
-              diskr = st.columnIndex("DISKR"), tip = st.columnIndex("TIP");
+    const int kod = st.column(col::values::KOD), name = st.column(col::values::NAME),
+              value = st.column(col::values::VALUE), diskr = st.column(col::values::DISKR),
+              tip = st.column(col::values::TIP);
     std::vector<ConstantRow> rows;
     while (st.next())
-        rows.push_back(
-            {st.integer(kod), st.text(name), st.text(value), st.text(diskr), int(st.integer(tip))});
+        rows.push_back({st.integer(kod), st.text(name), st.text(value), st.text(diskr), st.read<int>(tip)});
     return rows;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/base/Prompts.h"
 #include "core/catalogues/CatalogueTexts.h"
+#include "core/db/Columns.h"
 #include "core/db/Database.h"
 
 namespace zarbin {
@@ -84,11 +85,11 @@ bool checkKontrName(Prompts& prompts, const QString& name) {
 }
 
 bool DeleteKontr(Database& db, Prompts& prompts, DeleteMode mode, qint64 kodKontr) {
-    Statement row = db.prepare("select NameKONTR, coalesce(Arh, 0) from kontr where KodKONTR=?");
+    Statement row = db.prepare("select NameKONTR, Arh from kontr where KodKONTR=?");
     row.bind(1, kodKontr);
     if (!row.next()) return false;
-    const QString name = row.text(0);
-    const bool archived = row.integer(1) != 0;
+    const QString name = row.text(row.column(col::kontr::NameKONTR));
+    const bool archived = row.boolean(row.column(col::kontr::Arh));
 
     if (mode == DeleteMode::Restore) {
         if (!archived) return false;

@@ -4,6 +4,7 @@
 #include "core/base/Text.h"
 #include "core/catalogues/CatalogueTexts.h"
 #include "core/catalogues/NamedRowCommands.h"
+#include "core/db/Columns.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 
@@ -18,7 +19,7 @@ std::vector<NamedRow> namedRows(Database& db, const QString& sql, const QVariant
                                 const char* keyColumn, const char* nameColumn) {
     Statement st = db.prepare(sql);
     st.bindAll(params);
-    const int cKey = st.columnIndex(keyColumn), cName = st.columnIndex(nameColumn);
+    const int cKey = st.column(keyColumn), cName = st.column(nameColumn);
     std::vector<NamedRow> rows;
     while (st.next())
         rows.push_back({st.integer(cKey), st.text(cName)});
@@ -30,12 +31,12 @@ std::vector<NamedRow> namedRows(Database& db, const QString& sql, const QVariant
 std::vector<NamedRow> loadIndicators(Database& db, int vidPok) {
     return namedRows(db,
                      "select P.KodPOK, P.NamePOK from pokaz P where P.VidPOK=? order by P.NamePOK, P.KodPOK",
-                     {vidPok}, "KodPOK", "NamePOK");
+                     {vidPok}, col::pokaz::KodPOK, col::pokaz::NamePOK);
 }
 
 std::vector<NamedRow> loadIndicatorGroups(Database& db) {
     return namedRows(db, "select G.KodGRPOK, G.NameGRPOK from grpok G order by G.NameGRPOK, G.KodGRPOK", {},
-                     "KodGRPOK", "NameGRPOK");
+                     col::grpok::KodGRPOK, col::grpok::NameGRPOK);
 }
 
 std::vector<GroupMemberRow> loadGroupMembers(Database& db, qint64 kodGrpok) {
@@ -43,9 +44,9 @@ std::vector<GroupMemberRow> loadGroupMembers(Database& db, qint64 kodGrpok) {
         db.prepare("select V.KodPIG, V.KodPOK, P.NamePOK, V.SortNom from pokingr V "
                    "left join pokaz P on P.KodPOK=V.KodPOK where V.KodGRPOK=? order by V.SortNom, V.KodPIG");
     st.bind(1, kodGrpok);
-    const int cKey = st.columnIndex("KodPIG"), cPok = st.columnIndex("KodPOK"),
-              cName = st.columnIndex("NamePOK");
-    const int cSort = st.columnIndex("SortNom");
+    const int cKey = st.column(col::pokingr::KodPIG), cPok = st.column(col::pokingr::KodPOK),
+              cName = st.column(col::pokaz::NamePOK);
+    const int cSort = st.column(col::pokingr::SortNom);
     std::vector<GroupMemberRow> rows;
     while (st.next())
         rows.push_back({st.integer(cKey), st.integer(cPok), st.text(cName), st.integer(cSort)});

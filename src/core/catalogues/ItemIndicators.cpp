@@ -4,6 +4,7 @@
 #include "core/base/Text.h"
 #include "core/catalogues/CatalogueTexts.h"
 #include "core/catalogues/NamedRowCommands.h"
+#include "core/db/Columns.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 
@@ -14,9 +15,9 @@ std::vector<ItemIndicatorRow> loadItemIndicators(Database& db, qint64 kodRab) {
         db.prepare("select R.KodRPOK, R.KodPOK, P.NamePOK, R.ValuePOK, R.SortNom from rabpok R "
                    "left join pokaz P on P.KodPOK=R.KodPOK where R.KodRAB=? order by R.SortNom, R.KodRPOK");
     st.bind(1, kodRab);
-    const int cKey = st.columnIndex("KodRPOK"), cPok = st.columnIndex("KodPOK"),
-              cName = st.columnIndex("NamePOK");
-    const int cValue = st.columnIndex("ValuePOK"), cSort = st.columnIndex("SortNom");
+    const int cKey = st.column(col::rabpok::KodRPOK), cPok = st.column(col::rabpok::KodPOK),
+              cName = st.column(col::pokaz::NamePOK);
+    const int cValue = st.column(col::rabpok::ValuePOK), cSort = st.column(col::rabpok::SortNom);
     std::vector<ItemIndicatorRow> rows;
     while (st.next())
         rows.push_back(

@@ -3,6 +3,7 @@
 #include "core/base/Prompts.h"
 #include "core/base/Text.h"
 #include "core/catalogues/CatalogueTexts.h"
+#include "core/db/Columns.h"
 #include "core/db/Database.h"
 #include "core/db/LibSQL.h"
 #include "core/db/Rows.h"
@@ -24,19 +25,19 @@ std::vector<ItemRow> loadItems(Database& db, const ItemsFilter& filter) {
 
     Statement st = db.prepare(sql);
     st.bindAll(params);
-    const int cKey = st.columnIndex("KodRAB"), cKind = st.columnIndex("KodVR"),
-              cNomer = st.columnIndex("Nomer");
-    const int cName = st.columnIndex("NameRAB"), cEI = st.columnIndex("KodEI"), cPay = st.columnIndex("Pay");
-    const int cBPay = st.columnIndex("BPay"), cTip = st.columnIndex("TipRAB");
-    const int cShow = st.columnIndex("ShowInPrice"), cNDS = st.columnIndex("KodNDS"),
-              cArh = st.columnIndex("Arh");
-    const int cNameEI = st.columnIndex("NameEI"), cNameTR = st.columnIndex("NameTR");
+    const int cKey = st.column(col::rab::KodRAB), cKind = st.column(col::rab::KodVR),
+              cNomer = st.column(col::rab::Nomer);
+    const int cName = st.column(col::rab::NameRAB), cEI = st.column(col::rab::KodEI),
+              cPay = st.column(col::rab::Pay);
+    const int cBPay = st.column(col::rab::BPay), cTip = st.column(col::rab::TipRAB);
+    const int cShow = st.column(col::rab::ShowInPrice), cNDS = st.column(col::rab::KodNDS),
+              cArh = st.column(col::rab::Arh);
+    const int cNameEI = st.column(col::edizm::NameEI), cNameTR = st.column(col::trab::NameTR);
     std::vector<ItemRow> rows;
     while (st.next()) {
         rows.push_back({st.integer(cKey), st.integer(cKind), st.text(cNomer), st.text(cName), st.integer(cEI),
-                        Money::fromReal(st.real(cPay)), Money::fromReal(st.real(cBPay)), st.integer(cTip),
-                        st.integer(cShow) != 0, st.integer(cNDS), st.integer(cArh) != 0, st.text(cNameEI),
-                        st.text(cNameTR)});
+                        st.money(cPay), st.money(cBPay), st.integer(cTip), st.boolean(cShow),
+                        st.integer(cNDS), st.boolean(cArh), st.text(cNameEI), st.text(cNameTR)});
     }
     return rows;
 }

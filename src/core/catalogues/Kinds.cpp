@@ -3,6 +3,7 @@
 #include "core/base/Prompts.h"
 #include "core/base/Text.h"
 #include "core/catalogues/CatalogueTexts.h"
+#include "core/db/Columns.h"
 #include "core/db/Database.h"
 #include "core/db/LibSQL.h"
 #include "core/db/Rows.h"
@@ -22,8 +23,8 @@ KindsTree KindsTree::load(Database& db) {
     std::vector<Row> rows;
     Statement st = db.prepare("select V.KodVR, V.ParentKodVR, V.NameVR, V.SortNom from vrab V "
                               "order by V.ParentKodVR, V.SortNom, V.KodVR");
-    const int cKey = st.columnIndex("KodVR"), cParent = st.columnIndex("ParentKodVR");
-    const int cName = st.columnIndex("NameVR"), cSort = st.columnIndex("SortNom");
+    const int cKey = st.column(col::vrab::KodVR), cParent = st.column(col::vrab::ParentKodVR);
+    const int cName = st.column(col::vrab::NameVR), cSort = st.column(col::vrab::SortNom);
     QSet<qint64> keys;
     while (st.next()) {
         rows.push_back({st.integer(cKey), st.integer(cParent), st.integer(cSort), st.text(cName)});

@@ -3,6 +3,7 @@
 #include "core/base/Money.h"
 #include "core/base/Text.h"
 #include "core/catalogues/CatalogueTexts.h"
+#include "core/db/Columns.h"
 #include "core/db/Database.h"
 
 #include <utility>
@@ -61,7 +62,7 @@ int runReindex(Database& db, const ReindexRequest& request) {
     {
         Statement st = db.prepare(sql);
         st.bindAll(params);
-        const int cKey = st.columnIndex("KodRAB"), cPay = st.columnIndex("Pay");
+        const int cKey = st.column(col::rab::KodRAB), cPay = st.column(col::rab::Pay);
         while (st.next())
             prices.emplace_back(st.integer(cKey), st.real(cPay));
     }

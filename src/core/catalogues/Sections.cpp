@@ -2,6 +2,7 @@
 
 #include "core/base/Prompts.h"
 #include "core/catalogues/CatalogueTexts.h"
+#include "core/db/Columns.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 
@@ -11,6 +12,9 @@ namespace zarbin {
 
 namespace {
 
+// Computed by the section list, read by its name.
+const char* const SumPay = "SumPay";
+
 // The sections of an estimate together with the provisional ones.
 const char* const OfEstimate = "(Z.KodSMETA=? or Z.KodSMETA is null or Z.KodSMETA=0)";
 
@@ -18,8 +22,9 @@ std::set<qint64> usedNumbers(Database& db, qint64 kodSmeta) {
     Statement st = db.prepare(QString("select Z.NomerRAZD from razd Z where ") + OfEstimate);
     st.bind(1, kodSmeta);
     std::set<qint64> used;
+    const int nomer = st.column(col::razd::NomerRAZD);
     while (st.next())
-        used.insert(st.integer(0));
+        used.insert(st.integer(nomer));
     return used;
 }
 
@@ -32,13 +37,13 @@ std::vector<SectionRow> listSections(Database& db, qint64 kodSmeta) {
                            "from razd Z where ") +
                    OfEstimate + " order by Z.NomerRAZD, Z.KodRAZD");
     st.bind(1, kodSmeta);
-    const int kod = st.columnIndex("KodRAZD"), smeta = st.columnIndex("KodSMETA"),
-              nomer = st.columnIndex("NomerRAZD"), name = st.columnIndex("NameRAZD"),
-              sum = st.columnIndex("SumPay");
+    const int kod = st.column(col::razd::KodRAZD), smeta = st.column(col::razd::KodSMETA),
+              nomer = st.column(col::razd::NomerRAZD), name = st.column(col::razd::NameRAZD),
+              sum = st.column(SumPay);
     std::vector<SectionRow> rows;
     while (st.next()) {
         SectionRow row{st.integer(kod), st.integer(smeta), st.integer(nomer), st.text(name), std::nullopt};
-        if (!st.isNull(sum)) row.sumPay = Money::fromReal(st.real(sum));
+        row.sumPay = st.optional<Money>(sum);
         rows.push_back(std::move(row));
     }
     return rows;
@@ -63,7 +68,7 @@ std::optional<QString> sectionWithNumber(Database& db, qint64 kodSmeta, qint64 n
                    OfEstimate + " order by Z.KodRAZD");
     st.bind(1, nomer).bind(2, exceptKodRazd).bind(3, kodSmeta);
     if (!st.next()) return std::nullopt;
-    return st.text(0);
+    return st.text(st.column(col::razd::NameRAZD));
 }
 
 qint64 addSection(Database& db, qint64 kodSmeta, qint64 nomer, const QString& name) {
@@ -86,8 +91,8 @@ bool DeleteRazd(Database& db, Prompts& prompts, qint64 kodRazd) {
     Statement st = db.prepare("select NomerRAZD, NameRAZD from razd where KodRAZD=?");
     st.bind(1, kodRazd);
     if (!st.next()) return false;
-    const qint64 nomer = st.integer(0);
-    const QString name = st.text(1);
+    const qint64 nomer = st.integer(st.column(col::razd::NomerRAZD));
+    const QString name = st.text(st.column(col::razd::NameRAZD));
     const qint64 lines = SQLCount(db, "smetrab", {"KodRAZD=?", {kodRazd}});
     const QString question = lines > 0 ? texts::razd::DeleteQuestionWithLines.arg(nomer).arg(name).arg(lines)
                                        : texts::razd::DeleteQuestion.arg(nomer).arg(name);

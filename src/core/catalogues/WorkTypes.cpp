@@ -4,6 +4,7 @@
 #include "core/base/Text.h"
 #include "core/catalogues/CatalogueTexts.h"
 #include "core/catalogues/NamedRowCommands.h"
+#include "core/db/Columns.h"
 #include "core/db/Database.h"
 #include "core/db/LibSQL.h"
 #include "core/db/Rows.h"
@@ -14,8 +15,8 @@ namespace zarbin {
 
 std::vector<WorkTypeRow> loadWorkTypes(Database& db) {
     Statement st = db.prepare("select KodTR, NameTR, Color, SortNom from trab order by SortNom, KodTR");
-    const int cKey = st.columnIndex("KodTR"), cName = st.columnIndex("NameTR");
-    const int cColour = st.columnIndex("Color"), cSort = st.columnIndex("SortNom");
+    const int cKey = st.column(col::trab::KodTR), cName = st.column(col::trab::NameTR);
+    const int cColour = st.column(col::trab::Color), cSort = st.column(col::trab::SortNom);
     std::vector<WorkTypeRow> rows;
     while (st.next())
         rows.push_back({st.integer(cKey), st.text(cName), st.integer(cColour), st.integer(cSort)});

@@ -4,6 +4,7 @@
 
 #include "core/base/LocaleNumbers.h"
 #include "core/base/Prompts.h"
+#include "core/db/Columns.h"
 #include "core/db/Database.h"
 #include "core/db/LibSQL.h"
 #include "core/db/Rows.h"
@@ -147,29 +148,41 @@ std::vector<BaseCandidate> DopRaschEdit::baseCandidates() {
     const int tip = int(intOf(m_row, "TipDR"));
     QString sql;
     QVariantList params;
+    const char* keyColumn = nullptr;
+    const char* nameColumn = nullptr;
     if (tip == 3 || tip == 4) {
         sql = "select KodTR,NameTR,SortNom from trab order by SortNom";
+        keyColumn = col::trab::KodTR;
+        nameColumn = col::trab::NameTR;
     } else if (tip == 5 || tip == 6) {
         sql = "select S.KodSR,R.NameRAB,S.KodRAZD,S.SortNom from smetrab S left join rab R on "
               "R.KodRAB=S.KodRAB "
               "where S.KodSMETA=? order by S.KodRAZD,S.SortNom";
         params = {m_kodSmeta};
+        keyColumn = col::smetrab::KodSR;
+        nameColumn = col::rab::NameRAB;
     } else if (tip == 9 || tip == 10) {
         sql = "select KodDR,NameDR,SortNom from doprash where KodSMETA=? and KodDR<>? order by SortNom";
         params = {m_kodSmeta, m_kodDR};
+        keyColumn = col::doprash::KodDR;
+        nameColumn = col::doprash::NameDR;
     } else {
         return {};
     }
     QSet<qint64> members;
-    for (const QVariantMap& r : readRows(*m_db, "select KodRef from srindr where KodDR=?", {m_kodDR}))
-        members.insert(r.value("KodRef").toLongLong());
+    Statement ticked = m_db->prepare("select KodRef from srindr where KodDR=?");
+    ticked.bind(1, m_kodDR);
+    const int kodRef = ticked.column(col::srindr::KodRef);
+    while (ticked.next())
+        members.insert(ticked.integer(kodRef));
 
     std::vector<BaseCandidate> candidates;
     Statement st = m_db->prepare(sql);
     st.bindAll(params);
+    const int keyAt = st.column(keyColumn), nameAt = st.column(nameColumn);
     while (st.next()) {
-        const qint64 key = st.integer(0);
-        candidates.push_back({key, st.text(1), members.contains(key)});
+        const qint64 key = st.integer(keyAt);
+        candidates.push_back({key, st.text(nameAt), members.contains(key)});
     }
     return candidates;
 }

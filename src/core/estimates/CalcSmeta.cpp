@@ -3,6 +3,7 @@
 #include "core/estimates/EstimateTexts.h"
 
 #include "core/base/Prompts.h"
+#include "core/db/Columns.h"
 #include "core/db/Constants.h"
 #include "core/db/Database.h"
 #include "core/estimates/RowValues.h"
@@ -65,6 +66,16 @@ FillSmetPokHook& fillSmetPokHook() {
     return hook;
 }
 
+namespace SR = col::smetrab;
+namespace R = col::rab;
+namespace DE = col::rabdopei;
+namespace DR = col::doprash;
+
+// The item's columns whose names the line's columns share, read by these aliases.
+const char* const ItemPay = "ItemPay";
+const char* const ItemBPay = "ItemBPay";
+const char* const ItemKodEI = "ItemKodEI";
+
 const QString estimateScope = QStringLiteral("(S.KodSMETA=? or S.KodSMETA=0 or S.KodSMETA is NULL)");
 
 // One line as the calculation sees it: the stored values it may leave alone, the catalogue item
@@ -108,49 +119,48 @@ struct Additional {
     QString nameDR;
 };
 
-std::optional<qint64> optionalInt(const Statement& st, int column) {
-    if (st.isNull(column)) return std::nullopt;
-    return st.integer(column);
-}
-
-Real optionalReal(const Statement& st, int column) {
-    if (st.isNull(column)) return std::nullopt;
-    return st.real(column);
-}
-
 std::vector<Line> readLines(Database& db, qint64 kodSmeta) {
     std::vector<Line> lines;
     Statement st = db.prepare(
         "select S.KodSR, S.KodEI, S.\"Count\", S.ReCalc, S.RuchEdit, S.PayInPrice, S.Pay, "
-        "S.BPay, S.ValueNDS, S.NDS, R.KodRAB, R.Pay, R.BPay, R.KodEI, R.TipRAB, R.KodVR, R.KodNDS, "
-        "R.NameRAB, S.SortNom "
+        "S.BPay, S.ValueNDS, S.NDS, R.KodRAB, R.Pay as ItemPay, R.BPay as ItemBPay, R.KodEI as ItemKodEI, "
+        "R.TipRAB, R.KodVR, R.KodNDS, R.NameRAB, S.SortNom "
         "from smetrab S left join rab R on R.KodRAB=S.KodRAB where " +
         estimateScope + " order by S.KodSR");
     st.bind(1, kodSmeta);
+    struct {
+        int kodSR, kodEI, count, reCalc, ruchEdit, payInPrice, pay, bpay, valueNds, nds, kodRAB, itemPay,
+            itemBPay, itemKodEI, tipRAB, kodVR, kodNDS, nameRAB, sortNom;
+    } const c{
+        st.column(SR::KodSR),    st.column(SR::KodEI),      st.column(SR::Count),  st.column(SR::ReCalc),
+        st.column(SR::RuchEdit), st.column(SR::PayInPrice), st.column(SR::Pay),    st.column(SR::BPay),
+        st.column(SR::ValueNDS), st.column(SR::NDS),        st.column(R::KodRAB),  st.column(ItemPay),
+        st.column(ItemBPay),     st.column(ItemKodEI),      st.column(R::TipRAB),  st.column(R::KodVR),
+        st.column(R::KodNDS),    st.column(R::NameRAB),     st.column(SR::SortNom)};
     std::vector<std::pair<qint64, size_t>> places; // (SortNom, index), to number the lines
     while (st.next()) {
         Line l;
-        l.kodSR = st.integer(0);
-        l.nameRAB = st.text(17);
-        places.emplace_back(st.integer(18), lines.size());
-        l.kodEI = st.integer(1);
-        l.count = st.real(2);
-        l.reCalc = st.integer(3) != 0;
-        l.ruchEdit = st.integer(4) != 0;
-        l.storedPayInPrice = optionalReal(st, 5);
-        l.storedPay = optionalReal(st, 6);
-        l.storedBPay = optionalReal(st, 7);
-        l.storedValueNDS = optionalReal(st, 8);
-        l.storedNDS = optionalReal(st, 9);
-        l.itemFound = !st.isNull(10);
+        l.kodSR = st.integer(c.kodSR);
+        l.nameRAB = st.text(c.nameRAB);
+        places.emplace_back(st.integer(c.sortNom), lines.size());
+        l.kodEI = st.integer(c.kodEI);
+        l.count = st.real(c.count);
+        l.reCalc = st.boolean(c.reCalc);
+        l.ruchEdit = st.boolean(c.ruchEdit);
+        l.storedPayInPrice = st.optional<double>(c.payInPrice);
+        l.storedPay = st.optional<double>(c.pay);
+        l.storedBPay = st.optional<double>(c.bpay);
+        l.storedValueNDS = st.optional<double>(c.valueNds);
+        l.storedNDS = st.optional<double>(c.nds);
+        l.itemFound = !st.isNull(c.kodRAB);
         if (l.itemFound) {
-            l.kodRAB = st.integer(10);
-            l.itemPay = st.real(11);
-            l.itemBPay = st.real(12);
-            l.itemKodEI = st.integer(13);
-            l.tipRAB = optionalInt(st, 14);
-            l.kodVR = optionalInt(st, 15);
-            l.kodNDS = optionalInt(st, 16);
+            l.kodRAB = st.integer(c.kodRAB);
+            l.itemPay = st.real(c.itemPay);
+            l.itemBPay = st.real(c.itemBPay);
+            l.itemKodEI = st.integer(c.itemKodEI);
+            l.tipRAB = st.optional<qint64>(c.tipRAB);
+            l.kodVR = st.optional<qint64>(c.kodVR);
+            l.kodNDS = st.optional<qint64>(c.kodNDS);
         }
         lines.push_back(std::move(l));
     }
@@ -169,10 +179,11 @@ QHash<QPair<qint64, qint64>, std::pair<Money, Money>> readAdditionalUnits(Databa
                               "(select S.KodRAB from smetrab S where " +
                               estimateScope + ") order by D.KodRDEI");
     st.bind(1, kodSmeta);
+    const int kodRab = st.column(DE::KodRAB), kodEi = st.column(DE::KodEI), pay = st.column(DE::Pay),
+              bpay = st.column(DE::BPay);
     while (st.next()) {
-        const QPair<qint64, qint64> key(st.integer(0), st.integer(1));
-        if (!units.contains(key))
-            units.insert(key, {Money::fromReal(st.real(2)), Money::fromReal(st.real(3))});
+        const QPair<qint64, qint64> key(st.integer(kodRab), st.integer(kodEi));
+        if (!units.contains(key)) units.insert(key, {st.money(pay), st.money(bpay)});
     }
     return units;
 }
@@ -181,8 +192,9 @@ QHash<QPair<qint64, qint64>, std::pair<Money, Money>> readAdditionalUnits(Databa
 QHash<qint64, double> readVatRates(Database& db) {
     QHash<qint64, double> rates;
     Statement st = db.prepare("select KodNDS, ValueNDS from nds");
+    const int kodNds = st.column(col::nds::KodNDS), valueNds = st.column(col::nds::ValueNDS);
     while (st.next())
-        rates.insert(st.integer(0), double(roundHalfEven(st.real(1), 0)));
+        rates.insert(st.integer(kodNds), double(roundHalfEven(st.real(valueNds), 0)));
     return rates;
 }
 
@@ -192,19 +204,25 @@ std::vector<Additional> readAdditional(Database& db, qint64 kodSmeta) {
                               "VichestIzItoga, NameDR from doprash "
                               "where KodSMETA=? or KodSMETA is NULL or KodSMETA=0 order by KodDR");
     st.bind(1, kodSmeta);
+    struct {
+        int kodDR, tipDR, procent, pay, kodRef, kodOper, koefOper, showProcent, vichest, nameDR;
+    } const c{st.column(DR::KodDR),    st.column(DR::TipDR),       st.column(DR::Procent),
+              st.column(DR::Pay),      st.column(DR::KodRef),      st.column(DR::KodOper),
+              st.column(DR::KoefOper), st.column(DR::ShowProcent), st.column(DR::VichestIzItoga),
+              st.column(DR::NameDR)};
     while (st.next()) {
         Additional a;
-        a.kodDR = st.integer(0);
-        a.tipDR = int(st.integer(1));
-        a.procent = st.real(2);
-        a.storedPay = st.value(3);
+        a.kodDR = st.integer(c.kodDR);
+        a.tipDR = st.read<int>(c.tipDR);
+        a.procent = st.real(c.procent);
+        a.storedPay = st.value(c.pay);
         a.pay = a.storedPay;
-        a.kodRef = st.integer(4);
-        a.kodOper = int(st.integer(5));
-        a.koefOper = st.real(6);
-        a.showProcent = st.integer(7) != 0;
-        a.vichestIzItoga = st.integer(8) != 0;
-        a.nameDR = st.text(9);
+        a.kodRef = st.integer(c.kodRef);
+        a.kodOper = st.read<int>(c.kodOper);
+        a.koefOper = st.real(c.koefOper);
+        a.showProcent = st.boolean(c.showProcent);
+        a.vichestIzItoga = st.boolean(c.vichest);
+        a.nameDR = st.text(c.nameDR);
         rows.push_back(std::move(a));
     }
     return rows;
@@ -217,8 +235,9 @@ QHash<qint64, QSet<qint64>> readBaseSets(Database& db, qint64 kodSmeta) {
         "select I.KodDR, I.KodRef from srindr I where I.KodRef is not NULL and I.KodDR in "
         "(select D.KodDR from doprash D where D.KodSMETA=? or D.KodSMETA is NULL or D.KodSMETA=0)");
     st.bind(1, kodSmeta);
+    const int kodDr = st.column(col::srindr::KodDR), kodRef = st.column(col::srindr::KodRef);
     while (st.next())
-        sets[st.integer(0)].insert(st.integer(1));
+        sets[st.integer(kodDr)].insert(st.integer(kodRef));
     return sets;
 }
 

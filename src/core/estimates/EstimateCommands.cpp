@@ -3,14 +3,17 @@
 #include "core/estimates/EstimateTexts.h"
 
 #include "core/base/Prompts.h"
+#include "core/db/Columns.h"
 #include "core/db/Database.h"
 #include "core/db/LibSQL.h"
 #include "core/db/Rows.h"
 #include "core/db/Schema.h"
+#include "core/estimates/EstimateList.h"
 
 #include <QHash>
 
 #include <functional>
+#include <optional>
 
 namespace zarbin {
 
@@ -38,10 +41,6 @@ void remap(QVariantMap& row, const QString& column, const KeyMap& copies) {
     if (old > 0 && copies.contains(old)) row[column] = copies.value(old);
 }
 
-bool isArchived(const QVariantMap& row) {
-    return row.value("Arh").toLongLong() != 0;
-}
-
 void removeEstimate(Database& db, qint64 key) {
     // Children go first, by the estimate's own key only: provisional rows (key 0 or NULL) belong to
     // an editor and are never touched here.
@@ -59,12 +58,22 @@ void removeEstimate(Database& db, qint64 key) {
     deleteRow(db, "smeta", key);
 }
 
-QDate rowDate(const QVariantMap& row) {
-    return QDate::fromString(row.value("Data").toString(), Qt::ISODate);
-}
+// What the delete questions name: the document's number and date; estimates also say whether they
+// are in the archive.
+struct DocumentHeading {
+    int nomer = 0;
+    QDate data;
+    bool archived = false;
+};
 
-QString dateText(const QDate& date) {
-    return date.isValid() ? date.toString("dd.MM.yyyy") : QString();
+// `sql` selects Nomer, Data and Arh of the row whose key is its one parameter.
+std::optional<DocumentHeading> readHeading(Database& db, const char* sql, qint64 key) {
+    if (key <= 0) return std::nullopt;
+    Statement st = db.prepare(sql);
+    st.bind(1, key);
+    if (!st.next()) return std::nullopt;
+    return DocumentHeading{st.read<int>(st.column(col::smeta::Nomer)), st.date(st.column(col::smeta::Data)),
+                           st.boolean(st.column(col::smeta::Arh))};
 }
 
 } // namespace
@@ -146,26 +155,25 @@ EstimateBelongings estimateBelongings(Database& db, qint64 key) {
 }
 
 QString archiveEstimateQuestion(int nomer, const QDate& data) {
-    return u(EstimateText::ArchiveEstimateQuestion).arg(nomer).arg(dateText(data));
+    return u(EstimateText::ArchiveEstimateQuestion).arg(nomer).arg(shortDate(data));
 }
 
 QString removeEstimateQuestion(int nomer, const QDate& data, const EstimateBelongings& belongings) {
-    QString text = u(EstimateText::RemoveEstimateQuestion).arg(nomer).arg(dateText(data));
+    QString text = u(EstimateText::RemoveEstimateQuestion).arg(nomer).arg(shortDate(data));
     if (belongings.acts > 0) text += u(EstimateText::RemoveEstimateActs).arg(belongings.acts);
     return text + ".";
 }
 
 QString removeActQuestion(int nomer, const QDate& data) {
-    return u(EstimateText::RemoveActQuestion).arg(nomer).arg(dateText(data));
+    return u(EstimateText::RemoveActQuestion).arg(nomer).arg(shortDate(data));
 }
 
 bool DeleteSmeta(Database& db, Prompts& prompts, DeleteMode mode, qint64 key) {
-    const QVariantMap estimate = key > 0 ? readRow(db, "smeta", key) : QVariantMap();
-    if (estimate.isEmpty()) return false;
-    const int nomer = estimate.value("Nomer").toInt();
+    const auto estimate = readHeading(db, "select Nomer, Data, Arh from smeta where KodSMETA=?", key);
+    if (!estimate) return false;
 
     if (mode == DeleteMode::Restore) {
-        if (!isArchived(estimate)) return false;
+        if (!estimate->archived) return false;
         Transaction transaction(db);
         updateRow(db, "smeta", key, {{"Arh", false}});
         transaction.commit();
@@ -173,14 +181,15 @@ bool DeleteSmeta(Database& db, Prompts& prompts, DeleteMode mode, qint64 key) {
     }
     if (mode != DeleteMode::Delete) return false;
 
-    if (!isArchived(estimate)) {
-        if (!prompts.confirm(archiveEstimateQuestion(nomer, rowDate(estimate)))) return false;
+    if (!estimate->archived) {
+        if (!prompts.confirm(archiveEstimateQuestion(estimate->nomer, estimate->data))) return false;
         Transaction transaction(db);
         updateRow(db, "smeta", key, {{"Arh", true}});
         transaction.commit();
         return true;
     }
-    if (!prompts.confirm(removeEstimateQuestion(nomer, rowDate(estimate), estimateBelongings(db, key))))
+    if (!prompts.confirm(
+            removeEstimateQuestion(estimate->nomer, estimate->data, estimateBelongings(db, key))))
         return false;
     Transaction transaction(db);
     removeEstimate(db, key);
@@ -189,10 +198,10 @@ bool DeleteSmeta(Database& db, Prompts& prompts, DeleteMode mode, qint64 key) {
 }
 
 bool DeleteAkt(Database& db, Prompts& prompts, DeleteMode mode, qint64 key) {
-    if (mode != DeleteMode::Delete || key <= 0) return false;
-    const QVariantMap act = readRow(db, "akt", key);
-    if (act.isEmpty()) return false;
-    if (!prompts.confirm(removeActQuestion(act.value("Nomer").toInt(), rowDate(act)))) return false;
+    if (mode != DeleteMode::Delete) return false;
+    const auto act = readHeading(db, "select Nomer, Data, 0 as Arh from akt where KodAKT=?", key);
+    if (!act) return false;
+    if (!prompts.confirm(removeActQuestion(act->nomer, act->data))) return false;
     Transaction transaction(db);
     SQLDelete(db, "aktrab", Condition("KodAKT=?", {key}));
     deleteRow(db, "akt", key);

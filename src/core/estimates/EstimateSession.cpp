@@ -4,6 +4,7 @@
 
 #include "core/base/Money.h"
 #include "core/base/Prompts.h"
+#include "core/db/Columns.h"
 #include "core/db/Database.h"
 #include "core/db/LibSQL.h"
 #include "core/db/ProvisionalRows.h"
@@ -236,11 +237,11 @@ qint64 EstimateSession::postLine(QVariantMap& line) {
 }
 
 bool EstimateSession::deleteLine(qint64 kodSR) {
-    const auto rows =
-        readRows(m_db, "select R.NameRAB from smetrab S left join rab R on R.KodRAB=S.KodRAB where S.KodSR=?",
-                 {kodSR});
-    if (rows.empty()) return false;
-    const QString name = rows.front().value("NameRAB").toString();
+    Statement st =
+        m_db.prepare("select R.NameRAB from smetrab S left join rab R on R.KodRAB=S.KodRAB where S.KodSR=?");
+    st.bind(1, kodSR);
+    if (!st.next()) return false;
+    const QString name = st.text(st.column(col::rab::NameRAB));
     // Acts copied this line's price and quantity; removing it would orphan what they recorded.
     if (SQLCount(m_db, "aktrab", {"KodSR=?", {kodSR}}) > 0) {
         m_prompts.warning(SessionText::lineHasActs(name));

@@ -1,6 +1,7 @@
 #include "core/execution/ActLines.h"
 
 #include "core/base/LocaleNumbers.h"
+#include "core/db/Columns.h"
 #include "core/db/Database.h"
 #include "core/estimates/CalcSmeta.h"
 #include "core/execution/ExecutionTexts.h"
@@ -33,10 +34,10 @@ std::vector<ActLine> actLines(Database& db, qint64 kodAkt, qint64 kodSmeta, bool
                    "left join nds N on N.KodNDS=R.KodNDS "
                    "where " +
                    where.text + " order by S.SortNom, A.KodAR");
-    const int kodAR = st.columnIndex("KodAR"), kodSR = st.columnIndex("KodSR"),
-              count = st.columnIndex("Count"), payInPrice = st.columnIndex("PayInPrice"),
-              pay = st.columnIndex("Pay"), nameRAB = st.columnIndex("NameRAB"),
-              nameEI = st.columnIndex("NameEI"), valueNDS = st.columnIndex("ValueNDS");
+    const int kodAR = st.column(col::aktrab::KodAR), kodSR = st.column(col::aktrab::KodSR),
+              count = st.column(col::aktrab::Count), payInPrice = st.column(col::aktrab::PayInPrice),
+              pay = st.column(col::aktrab::Pay), nameRAB = st.column(col::rab::NameRAB),
+              nameEI = st.column(col::edizm::NameEI), valueNDS = st.column(col::nds::ValueNDS);
     st.bindAll(where.params);
     std::vector<ActLine> lines;
     while (st.next()) {
@@ -44,8 +45,8 @@ std::vector<ActLine> actLines(Database& db, qint64 kodAkt, qint64 kodSmeta, bool
         l.kodAR = st.integer(kodAR);
         l.kodSR = st.integer(kodSR);
         l.count = st.real(count);
-        l.payInPrice = Money::fromReal(st.real(payInPrice));
-        l.pay = Money::fromReal(st.real(pay));
+        l.payInPrice = st.money(payInPrice);
+        l.pay = st.money(pay);
         l.nameRAB = st.text(nameRAB);
         l.nameEI = st.text(nameEI);
         l.valueNDS = st.real(valueNDS);

@@ -1,5 +1,6 @@
 #include "core/execution/ActRemainders.h"
 
+#include "core/db/Columns.h"
 #include "core/db/Database.h"
 #include "core/db/LibSQL.h"
 
@@ -20,12 +21,13 @@ QHash<qint64, Done> doneByLine(Database& db, qint64 kodSmeta) {
     QHash<qint64, Done> done;
     Statement st = db.prepare("select A.KodSR, A.\"Count\", A.Pay from aktrab A "
                               "where A.KodSR in (select S.KodSR from smetrab S where S.KodSMETA=?)");
-    const int kodSR = st.columnIndex("KodSR"), count = st.columnIndex("Count"), pay = st.columnIndex("Pay");
+    const int kodSR = st.column(col::aktrab::KodSR), count = st.column(col::aktrab::Count),
+              pay = st.column(col::aktrab::Pay);
     st.bind(1, kodSmeta);
     while (st.next()) {
         Done& d = done[st.integer(kodSR)];
         d.count += st.real(count);
-        d.pay += Money::fromReal(st.real(pay));
+        d.pay += st.money(pay);
     }
     return done;
 }
@@ -44,21 +46,21 @@ std::vector<NotDoneLine> lineRemainders(Database& db, qint64 kodSmeta) {
                    "from smetrab S left join rab R on R.KodRAB=S.KodRAB "
                    "left join edizm E on E.KodEI=S.KodEI "
                    "where S.KodSMETA=? order by S.SortNom, S.KodSR");
-    const int kodSR = st.columnIndex("KodSR"), reCalc = st.columnIndex("ReCalc"),
-              payInPrice = st.columnIndex("PayInPrice"), count = st.columnIndex("Count"),
-              pay = st.columnIndex("Pay"), nameRAB = st.columnIndex("NameRAB"),
-              nameEI = st.columnIndex("NameEI");
+    const int kodSR = st.column(col::smetrab::KodSR), reCalc = st.column(col::smetrab::ReCalc),
+              payInPrice = st.column(col::smetrab::PayInPrice), count = st.column(col::smetrab::Count),
+              pay = st.column(col::smetrab::Pay), nameRAB = st.column(col::rab::NameRAB),
+              nameEI = st.column(col::edizm::NameEI);
     st.bind(1, kodSmeta);
     while (st.next()) {
         NotDoneLine l;
         l.kodSR = st.integer(kodSR);
         l.reCalc = st.integer(reCalc) != 0;
-        l.payInPrice = Money::fromReal(st.real(payInPrice));
+        l.payInPrice = st.money(payInPrice);
         l.nameRAB = st.text(nameRAB);
         l.nameEI = st.text(nameEI);
         const Done d = done.value(l.kodSR);
         l.countVsego = cleanQuantity(st.real(count) - d.count);
-        l.payVsego = Money::fromReal(st.real(pay)) - d.pay;
+        l.payVsego = st.money(pay) - d.pay;
         lines.push_back(l);
     }
     return lines;

@@ -2,6 +2,7 @@
 
 #include "core/base/LocaleNumbers.h"
 #include "core/base/Prompts.h"
+#include "core/db/Columns.h"
 #include "core/db/Database.h"
 #include "core/db/LibSQL.h"
 #include "core/db/Rows.h"
@@ -79,10 +80,10 @@ void ActSession::computeDopRaschRemainder() {
     Money otherActs;
     Statement st = m_db.prepare("select ProchRash from akt "
                                 "where (KodSMETA=? or KodSMETA is NULL or KodSMETA=0) and KodAKT<>?");
-    const int prochRash = st.columnIndex("ProchRash");
+    const int prochRash = st.column(col::akt::ProchRash);
     st.bind(1, kodSmeta()).bind(2, m_kodAkt);
     while (st.next())
-        otherActs += Money::fromReal(st.real(prochRash));
+        otherActs += st.money(prochRash);
     m_dopRaschRemainder = moneyOf(m_smeta, "ProchRash") - moneyOf(m_smeta, "Skidka") - otherActs;
     if (m_dopRaschRemainder < Money()) {
         m_prompts.warning(ExecutionText::dopRaschExceeded);

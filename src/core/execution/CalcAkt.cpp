@@ -1,6 +1,7 @@
 #include "core/execution/CalcAkt.h"
 
 #include "core/base/Prompts.h"
+#include "core/db/Columns.h"
 #include "core/db/Constants.h"
 #include "core/db/Database.h"
 #include "core/estimates/CalcSmeta.h"
@@ -33,12 +34,11 @@ struct Line {
 QHash<qint64, EstimateLine> estimateLines(Database& db, qint64 kodSmeta) {
     QHash<qint64, EstimateLine> lines;
     Statement st = db.prepare("select KodSR, PayInPrice, Pay from smetrab where KodSMETA=?");
-    const int kodSR = st.columnIndex("KodSR"), payInPrice = st.columnIndex("PayInPrice"),
-              pay = st.columnIndex("Pay");
+    const int kodSR = st.column(col::smetrab::KodSR), payInPrice = st.column(col::smetrab::PayInPrice),
+              pay = st.column(col::smetrab::Pay);
     st.bind(1, kodSmeta);
     while (st.next())
-        lines.insert(st.integer(kodSR),
-                     {Money::fromReal(st.real(payInPrice)), Money::fromReal(st.real(pay))});
+        lines.insert(st.integer(kodSR), {st.money(payInPrice), st.money(pay)});
     return lines;
 }
 
@@ -46,13 +46,12 @@ std::vector<Line> actLineRows(Database& db, qint64 kodAkt, qint64 kodSmeta) {
     const Condition where = actLinesCondition(kodAkt, kodSmeta);
     Statement st =
         db.prepare("select KodAR, KodSR, \"Count\", Pay from aktrab where " + where.text + " order by KodAR");
-    const int kodAR = st.columnIndex("KodAR"), kodSR = st.columnIndex("KodSR"),
-              count = st.columnIndex("Count"), pay = st.columnIndex("Pay");
+    const int kodAR = st.column(col::aktrab::KodAR), kodSR = st.column(col::smetrab::KodSR),
+              count = st.column(col::aktrab::Count), pay = st.column(col::smetrab::Pay);
     st.bindAll(where.params);
     std::vector<Line> lines;
     while (st.next())
-        lines.push_back(
-            {st.integer(kodAR), st.integer(kodSR), st.real(count), Money::fromReal(st.real(pay))});
+        lines.push_back({st.integer(kodAR), st.integer(kodSR), st.real(count), st.money(pay)});
     return lines;
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/base/LocaleNumbers.h"
 #include "core/base/Prompts.h"
+#include "core/db/Columns.h"
 #include "core/db/Database.h"
 #include "core/db/LibSQL.h"
 #include "core/db/Rows.h"
@@ -13,10 +14,6 @@ namespace {
 
 constexpr int volumeWidth = 30;
 constexpr int performerWidth = 250;
-
-QDate dateOf(const Statement& st, int column) {
-    return st.isNull(column) ? QDate() : QDate::fromString(st.text(column), Qt::ISODate);
-}
 
 } // namespace
 
@@ -35,12 +32,12 @@ std::vector<ScheduleRow> scheduleRows(Database& db, qint64 kodSmeta, const QStri
                               "left join kontr K on K.KodKONTR=G.KodKONTR "
                               "where G.KodSMETA=? or G.KodSMETA=0 or G.KodSMETA is NULL "
                               "order by G.Nomer, G.KodGRAFRAB");
-    const int key = st.columnIndex("KodGRAFRAB"), smeta = st.columnIndex("KodSMETA"),
-              nomer = st.columnIndex("Nomer"), name = st.columnIndex("NameGRAFRAB"),
-              cnt = st.columnIndex("Cnt"), nameEI = st.columnIndex("NameEI"), pay = st.columnIndex("Pay"),
-              start = st.columnIndex("DtNachRab"), end = st.columnIndex("DtOkonchRab"),
-              kontr = st.columnIndex("KodKONTR"), nameKontr = st.columnIndex("NameKONTR"),
-              primech = st.columnIndex("Primech");
+    const int key = st.column(col::grafrab::KodGRAFRAB), smeta = st.column(col::grafrab::KodSMETA),
+              nomer = st.column(col::grafrab::Nomer), name = st.column(col::grafrab::NameGRAFRAB),
+              cnt = st.column(col::grafrab::Cnt), nameEI = st.column(col::edizm::NameEI),
+              pay = st.column(col::grafrab::Pay), start = st.column(col::grafrab::DtNachRab),
+              end = st.column(col::grafrab::DtOkonchRab), kontr = st.column(col::grafrab::KodKONTR),
+              nameKontr = st.column(col::kontr::NameKONTR), primech = st.column(col::grafrab::Primech);
     st.bind(1, kodSmeta);
     std::vector<ScheduleRow> rows;
     while (st.next()) {
@@ -52,8 +49,8 @@ std::vector<ScheduleRow> scheduleRows(Database& db, qint64 kodSmeta, const QStri
         if (!st.isNull(cnt)) r.cnt = st.real(cnt);
         r.nameEI = st.text(nameEI);
         r.pay = st.real(pay);
-        r.dtNachRab = dateOf(st, start);
-        r.dtOkonchRab = dateOf(st, end);
+        r.dtNachRab = st.date(start);
+        r.dtOkonchRab = st.date(end);
         r.kodKontr = st.integer(kontr);
         r.primech = st.text(primech);
         r.obiem = scheduleVolume(r.cnt, r.nameEI);

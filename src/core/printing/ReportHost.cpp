@@ -6,6 +6,7 @@
 #include "core/base/Money.h"
 #include "core/base/Prompts.h"
 #include "core/base/StringUtils.h"
+#include "core/db/Columns.h"
 #include "core/db/Constants.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
@@ -123,6 +124,13 @@ QString periodCondition(Database& db, QVariantList* params) {
     return where;
 }
 
+// One variable for each row with a name: the statement's name and value columns.
+void setNamedVariables(Template& t, Statement& st, const char* nameColumn, const char* valueColumn) {
+    const int name = st.column(nameColumn), value = st.column(valueColumn);
+    while (st.next())
+        if (!st.text(name).trimmed().isEmpty()) t.setVariable(st.text(name), st.text(value), true);
+}
+
 } // namespace
 
 std::vector<ReportMenuItem> BuildReportMenu(Database& db, int kind, qint64 chosenKodSmeta) {
@@ -132,8 +140,10 @@ std::vector<ReportMenuItem> BuildReportMenu(Database& db, int kind, qint64 chose
                             .arg(kind == KindSmeta ? "R.TipREP in (1,7)" : "R.TipREP=?");
     Statement st = db.prepare(sql);
     if (kind != KindSmeta) st.bind(1, kind);
+    const int kodRep = st.column(col::reports::KodREP), nameRep = st.column(col::reports::NameREP),
+              tipRep = st.column(col::reports::TipREP);
     while (st.next())
-        items.push_back({st.integer(0), st.text(1), int(st.integer(2))});
+        items.push_back({st.integer(kodRep), st.text(nameRep), st.read<int>(tipRep)});
     if (kind == KindSmeta && chosenKodSmeta > 0 &&
         db.scalar("select DogovorKodREP from smeta where KodSMETA=?", {chosenKodSmeta}).toLongLong() > 0)
         items.push_back({-1, u(texts::ContractItem), KindDogovor});
@@ -260,8 +270,7 @@ void ReportHost::setVariables(int tipRep, const PrintContext& context) {
     t.setVariable(u(texts::CategoryConstants), {}, true);
     Statement st =
         m_db.prepare("select NAME, VALUE from \"values\" where HIDE is null or HIDE=0 order by KOD");
-    while (st.next())
-        if (!st.text(0).trimmed().isEmpty()) t.setVariable(st.text(0), st.text(1), true);
+    setNamedVariables(t, st, col::values::NAME, col::values::VALUE);
 
     qint64 kodSmeta = context.kodSmeta;
     if (context.place == PrintContext::Place::Acts && context.kodAkt > 0 && kodSmeta <= 0)
@@ -274,10 +283,11 @@ void ReportHost::setVariables(int tipRep, const PrintContext& context) {
             Statement dr =
                 m_db.prepare("select NameInREP, Pay from doprash where KodSMETA=? order by SortNom, NameDR");
             dr.bind(1, kodSmeta);
+            const int nameInRep = dr.column(col::doprash::NameInREP), pay = dr.column(col::doprash::Pay);
             while (dr.next())
-                if (!dr.text(0).isEmpty())
-                    t.setVariable(dr.text(0),
-                                  formatNumber("0.00;;0", Money::fromReal(dr.real(1)).toLongDouble()), true);
+                if (!dr.text(nameInRep).isEmpty())
+                    t.setVariable(dr.text(nameInRep), formatNumber("0.00;;0", dr.money(pay).toLongDouble()),
+                                  true);
         }
     }
     if (tipRep == KindAkt) setActVariables();
@@ -342,8 +352,7 @@ void ReportHost::setContractVariables(qint64 kodSmeta) {
         m_db.prepare("select P.NamePOK, SP.ValuePOK from smetpok SP left join pokaz P on P.KodPOK=SP.KodPOK "
                      "where SP.KodSMETA=? order by SP.SortNom");
     st.bind(1, kodSmeta);
-    while (st.next())
-        if (!st.text(0).trimmed().isEmpty()) t.setVariable(st.text(0), st.text(1), true);
+    setNamedVariables(t, st, col::pokaz::NamePOK, col::smetpok::ValuePOK);
 }
 
 PreparedReport ReportHost::prepare() {
