@@ -1,0 +1,330 @@
+#include "core/catalogues/PriceImport.h"
+
+#include "core/base/Error.h"
+#include "core/base/Text.h"
+#include "core/catalogues/ImportTexts.h"
+#include "core/db/Constants.h"
+#include "core/db/Database.h"
+#include "core/db/LibSQL.h"
+#include "core/db/Rows.h"
+#include "core/lists/OrderedList.h"
+
+#include <QHash>
+#include <QSet>
+
+#include <cmath>
+
+namespace zarbin {
+
+namespace ti = texts::import;
+
+namespace {
+
+constexpr int NameWidth = 200; // rab.NameRAB
+constexpr int HeaderSearchRows = 20;
+
+template <size_t N> bool startsWithAny(const QString& cell, const char* const (&words)[N]) {
+    for (const char* word : words)
+        if (cell.startsWith(u(word))) return true;
+    return false;
+}
+
+// How names are compared: letter case and runs of spaces do not matter.
+QString nameKey(const QString& name) {
+    return name.simplified().toLower();
+}
+
+// Units are also written "м2" for "м²" and "шт." for "шт".
+QString unitKey(const QString& name) {
+    QString key = nameKey(name).replace(QChar(0x00B2), '2').replace(QChar(0x00B3), '3');
+    while (key.endsWith('.'))
+        key.chop(1);
+    return key;
+}
+
+QString cellOf(const SourceRow& row, int column) {
+    return column >= 0 && column < row.cells.size() ? row.cells[column].trimmed() : QString();
+}
+
+bool isBlank(const SourceRow& row) {
+    for (const QString& cell : row.cells)
+        if (!cell.trimmed().isEmpty()) return false;
+    return true;
+}
+
+} // namespace
+
+std::optional<PriceColumns> columnsFromHeader(const QStringList& cells) {
+    PriceColumns columns;
+    for (int i = 0; i < cells.size(); ++i) {
+        const QString cell = cells[i].simplified().toLower();
+        if (cell.isEmpty()) continue;
+        int* slot = nullptr;
+        if (startsWithAny(cell, ti::TypeHeadings))
+            slot = &columns.type;
+        else if (startsWithAny(cell, ti::NameHeadings))
+            slot = &columns.name;
+        else if (startsWithAny(cell, ti::UnitHeadings))
+            slot = &columns.unit;
+        else if (startsWithAny(cell, ti::BasePriceHeadings) ||
+                 (startsWithAny(cell, ti::PriceHeadings) &&
+                  startsWithAny(cell.section(' ', 1), ti::BasePriceHeadings)))
+            slot = &columns.basePrice;
+        else if (startsWithAny(cell, ti::PriceHeadings))
+            slot = &columns.price;
+        else if (startsWithAny(cell, ti::CodeHeadings))
+            slot = &columns.code;
+        if (slot && *slot < 0) *slot = i; // the first column of a heading wins
+    }
+    if (columns.name < 0) return std::nullopt;
+    return columns;
+}
+
+int detectHeaderRow(const std::vector<SourceRow>& rows) {
+    for (int i = 0; i < int(rows.size()) && i < HeaderSearchRows; ++i) {
+        const auto columns = columnsFromHeader(rows[size_t(i)].cells);
+        if (columns && (columns->price >= 0 || columns->code >= 0 || columns->unit >= 0)) return i;
+    }
+    return -1;
+}
+
+std::optional<PriceColumns> parseColumnMap(const QString& text) {
+    PriceColumns columns;
+    for (const QString& part : text.split(',', Qt::SkipEmptyParts)) {
+        const QString field = part.section('=', 0, 0).trimmed().toLower();
+        bool numeric = false;
+        const int column = part.section('=', 1).trimmed().toInt(&numeric) - 1;
+        if (!numeric || column < 0 || !part.contains('=')) return std::nullopt;
+        int* slot = field == "code"     ? &columns.code
+                    : field == "name"   ? &columns.name
+                    : field == "unit"   ? &columns.unit
+                    : field == "price"  ? &columns.price
+                    : field == "bprice" ? &columns.basePrice
+                    : field == "type"   ? &columns.type
+                                        : nullptr;
+        if (!slot) return std::nullopt;
+        *slot = column;
+    }
+    return columns;
+}
+
+std::optional<Money> parsePriceText(const QString& text) {
+    QString s = text.trimmed().toLower();
+    for (const char* mark : ti::CurrencyMarks)
+        if (s.endsWith(u(mark))) {
+            s.chop(u(mark).size());
+            break;
+        }
+    QString digits;
+    digits.reserve(s.size());
+    for (const QChar c : s)
+        if (!c.isSpace() && c != QChar(0x00A0) && c != QChar(0x202F) && c != QChar(0x2009) && c != '\'')
+            digits += c;
+    if (digits.isEmpty()) return std::nullopt;
+    // Both separators: the last one is the decimal one, the other groups thousands.
+    const qsizetype comma = digits.lastIndexOf(','), point = digits.lastIndexOf('.');
+    if (comma >= 0 && point >= 0) {
+        const QChar grouping = comma > point ? '.' : ',';
+        const QString whole = digits.left(std::max(comma, point)).remove(grouping);
+        digits = whole + digits.mid(std::max(comma, point));
+    }
+    bool ok = false;
+    try {
+        const Money value = Money::parse(digits, &ok);
+        if (ok) return value;
+    } catch (const MoneyRangeError&) {
+    }
+    return std::nullopt;
+}
+
+namespace {
+
+// Names to keys for units or work types, and the names a run adds.
+class NamedKeys {
+public:
+    NamedKeys(Database& db, const QString& sql, QString (*keyOfName)(const QString&))
+        : m_keyOfName(keyOfName) {
+        auto st = db.prepare(sql);
+        while (st.next()) {
+            const QString key = m_keyOfName(st.text(1));
+            if (!key.isEmpty() && !m_keys.contains(key)) m_keys.insert(key, st.integer(0));
+        }
+    }
+    // The key of `name`; a missing name is created by `create` (not in a dry run: 0 then), and
+    // listed in `added` once.
+    template <typename Create>
+    qint64 keyOf(const QString& name, bool dryRun, QStringList& added, Create create) {
+        const QString key = m_keyOfName(name);
+        if (key.isEmpty()) return 0;
+        if (const auto it = m_keys.constFind(key); it != m_keys.cend()) return *it;
+        const qint64 made = dryRun ? 0 : create(name.simplified());
+        m_keys.insert(key, made);
+        added << name.simplified();
+        return made;
+    }
+
+private:
+    QString (*m_keyOfName)(const QString&);
+    QHash<QString, qint64> m_keys;
+};
+
+qint64 defaultVatRate(Database& db) {
+    const auto rate = GetNumericConst(db, ConstName::VatRate);
+    if (!rate) return 0;
+    auto st = db.prepare("select KodNDS, ValueNDS from nds where (Arh=0 or Arh is NULL) order by KodNDS");
+    while (st.next())
+        if (std::fabs(st.real(1) - *rate) < 1e-9) return st.integer(0);
+    return 0;
+}
+
+class PriceImportRun {
+public:
+    PriceImportRun(Database& db, const PriceImportOptions& options)
+        : m_db(db), m_options(options),
+          m_units(db, "select KodEI, NameEI from edizm order by case when Arh=1 then 1 else 0 end, KodEI",
+                  unitKey),
+          m_types(db, "select KodTR, NameTR from trab order by SortNom, KodTR", nameKey) {
+        m_report.dryRun = options.dryRun;
+        m_kodNDS = options.kodNDS ? *options.kodNDS : defaultVatRate(db);
+        // Only the kind's current items take part: updating an archived one would change an
+        // item the user no longer sees.
+        auto st =
+            db.prepare("select KodRAB, Nomer, NameRAB from rab where KodVR=? and (Arh=0 or Arh is NULL) "
+                       "order by KodRAB");
+        st.bind(1, options.kodVR);
+        while (st.next())
+            remember(st.integer(0), st.text(1), st.text(2));
+    }
+
+    PriceImportReport run(const std::vector<SourceRow>& rows, const PriceColumns& columns, int firstRow) {
+        for (size_t i = size_t(std::max(firstRow, 0)); i < rows.size(); ++i)
+            if (!isBlank(rows[i])) take(rows[i], columns);
+        return m_report;
+    }
+
+private:
+    void remember(qint64 key, const QString& nomer, const QString& name) {
+        if (!nomer.trimmed().isEmpty() && !m_byCode.contains(nomer.trimmed()))
+            m_byCode.insert(nomer.trimmed(), key);
+        if (!m_byName.contains(nameKey(name))) m_byName.insert(nameKey(name), key);
+    }
+
+    void skip(const SourceRow& row, const QString& reason) { m_report.skipped.push_back({row.line, reason}); }
+
+    void take(const SourceRow& row, const PriceColumns& columns) {
+        QString name = cellOf(row, columns.name).simplified();
+        if (name.isEmpty()) return skip(row, ti::NoName);
+        const QString priceText = cellOf(row, columns.price);
+        if (priceText.isEmpty()) return skip(row, ti::NoPrice);
+        const auto price = parsePriceText(priceText);
+        if (!price) return skip(row, ti::PriceNotNumber.arg(priceText));
+        if (*price < Money()) return skip(row, ti::NegativePrice.arg(priceText));
+        const QString basePriceText = cellOf(row, columns.basePrice);
+        const bool hasBasePrice = !basePriceText.isEmpty();
+        const Money basePrice =
+            hasBasePrice ? parsePriceText(basePriceText).value_or(Money::fromUnits(-1)) : Money();
+        if (basePrice < Money()) return skip(row, ti::BasePriceNotNumber.arg(basePriceText));
+        if (name.size() > NameWidth) {
+            name.truncate(NameWidth);
+            m_report.notes.push_back({row.line, ti::NameCut.arg(NameWidth)});
+        }
+        const QString code = cellOf(row, columns.code);
+
+        qint64 match = 0;
+        if (m_options.match == PriceImportOptions::Match::CodeThenName && !code.isEmpty())
+            match = m_byCode.value(code);
+        if (!match) match = m_byName.value(nameKey(name));
+        if (match && m_options.onMatch == PriceImportOptions::OnMatch::Skip)
+            return skip(row, ti::AlreadyInCatalogue.arg(match));
+
+        QVariantMap values{{"Pay", price->toDouble()}};
+        if (hasBasePrice) values["BPay"] = basePrice.toDouble();
+        const bool allFields = !match || m_options.onMatch == PriceImportOptions::OnMatch::UpdateAll;
+        if (allFields) {
+            values["NameRAB"] = name;
+            if (!code.isEmpty()) values["Nomer"] = code;
+            if (const QString unit = cellOf(row, columns.unit); !unit.isEmpty())
+                values["KodEI"] =
+                    m_units.keyOf(unit, m_options.dryRun, m_report.newUnits, [this](const QString& n) {
+                        return insertRow(m_db, "edizm", {{"NameEI", n}, {"FullNameEI", n}, {"Arh", false}});
+                    });
+            if (const QString type = cellOf(row, columns.type); !type.isEmpty())
+                values["TipRAB"] =
+                    m_types.keyOf(type, m_options.dryRun, m_report.newTypes, [this](const QString& n) {
+                        return insertRow(
+                            m_db, "trab",
+                            {{"NameTR", n}, {"SortNom", nextPosition(m_db, OrderedList::workTypes())}});
+                    });
+        }
+        if (match) {
+            if (!m_options.dryRun) updateRow(m_db, "rab", match, values);
+            ++m_report.updated;
+            return;
+        }
+        values["KodVR"] = m_options.kodVR;
+        values["ShowInPrice"] = true;
+        values["KodNDS"] = m_kodNDS;
+        values["Arh"] = false;
+        if (!values.contains("BPay")) values["BPay"] = 0.0;
+        if (!values.contains("TipRAB")) values["TipRAB"] = 0;
+        if (!values.contains("KodEI")) values["KodEI"] = 0;
+        // A later row of the same file matches what this one added (a dry run remembers it too).
+        const qint64 key = m_options.dryRun ? -(++m_dryKeys) : insertRow(m_db, "rab", values);
+        remember(key, code, name);
+        ++m_report.added;
+    }
+
+    Database& m_db;
+    const PriceImportOptions& m_options;
+    NamedKeys m_units;
+    NamedKeys m_types;
+    QHash<QString, qint64> m_byCode;
+    QHash<QString, qint64> m_byName;
+    qint64 m_kodNDS = 0;
+    qint64 m_dryKeys = 0;
+    PriceImportReport m_report;
+};
+
+} // namespace
+
+PriceImportReport importPriceList(Database& db, const std::vector<SourceRow>& rows,
+                                  const PriceImportOptions& options) {
+    if (SQLCount(db, "vrab", {"KodVR=?", {options.kodVR}}) == 0)
+        throw Error(ti::NoSuchKind.arg(options.kodVR));
+    const int headerRow = detectHeaderRow(rows);
+    std::optional<PriceColumns> columns = options.columns;
+    if (!columns && headerRow >= 0) columns = columnsFromHeader(rows[size_t(headerRow)].cells);
+    if (!columns) throw Error(ti::NoHeader);
+    if (columns->name < 0) throw Error(ti::NoNameColumn);
+    if (columns->price < 0) throw Error(ti::NoPriceColumn);
+
+    const auto runRows = [&] {
+        PriceImportRun run(db, options);
+        PriceImportReport report = run.run(rows, *columns, headerRow + 1);
+        report.headerLine = headerRow >= 0 ? rows[size_t(headerRow)].line : 0;
+        return report;
+    };
+    if (options.dryRun) return runRows();
+    Transaction transaction(db);
+    PriceImportReport report = runRows();
+    transaction.commit();
+    return report;
+}
+
+QString priceImportSummary(const PriceImportReport& report) {
+    return ti::Summary.arg(report.added).arg(report.updated).arg(report.skipped.size());
+}
+
+QStringList priceImportReportLines(const PriceImportReport& report) {
+    QStringList lines{priceImportSummary(report)};
+    for (const auto& row : report.skipped)
+        lines << ti::LineReason.arg(row.line).arg(row.text);
+    for (const auto& row : report.notes)
+        lines << ti::LineReason.arg(row.line).arg(row.text);
+    if (!report.newUnits.isEmpty()) lines << ti::NewUnits.arg(report.newUnits.join(", "));
+    if (!report.newTypes.isEmpty()) lines << ti::NewTypes.arg(report.newTypes.join(", "));
+    if (report.dryRun) lines << ti::DrySummaryNote;
+    return lines;
+}
+
+} // namespace zarbin
