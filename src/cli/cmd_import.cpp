@@ -17,7 +17,7 @@ namespace {
 const char* const usage =
     "Использование: zarbin-tool import-prices КАТАЛОГ ФАЙЛ --kind КОД_ВИДА "
     "[--map code=1,name=2,unit=3,price=4,bprice=5,type=6] [--match code|name] [--update prices|all|none] "
-    "[--sheet ЛИСТ] [--dry-run]";
+    "[--vat КОД_СТАВКИ_НДС] [--sheet ЛИСТ] [--dry-run]";
 
 struct ImportRequest {
     QString dataPath;
@@ -52,6 +52,10 @@ std::optional<ImportRequest> parseRequest(const QStringList& args) {
             request.options.onMatch = value == "prices" ? PriceImportOptions::OnMatch::UpdatePrices
                                       : value == "all"  ? PriceImportOptions::OnMatch::UpdateAll
                                                         : PriceImportOptions::OnMatch::Skip;
+        } else if (arg == "--vat") {
+            bool numeric = false;
+            request.options.kodNDS = value.toLongLong(&numeric);
+            if (!numeric) return std::nullopt;
         } else if (arg == "--sheet") {
             request.sheet = value;
         } else {

@@ -36,7 +36,7 @@ const char* const usage =
     "  reprice КАТАЛОГ (--kind КОД | --type КОД | --all) (--up | --down) ПРОЦЕНТ [--no-round]\n"
     "                                             переиндексация цен работ/материалов\n"
     "  import-prices КАТАЛОГ ФАЙЛ --kind КОД [--map code=1,name=2,...] [--match code|name]\n"
-    "                [--update prices|all|none] [--sheet ЛИСТ] [--dry-run]\n"
+    "                [--update prices|all|none] [--vat КОД] [--sheet ЛИСТ] [--dry-run]\n"
     "                                             импорт прайс-листа поставщика (CSV, XLSX)\n"
     "  print КАТАЛОГ --list                       список печатных форм\n"
     "  print КАТАЛОГ --report КОД [--estimate КОД] [--act КОД] --out ФАЙЛ\n"

@@ -27,6 +27,13 @@ expect_exit 0 -- "$tool" import-prices "$data" "$list" --kind 1
 expect_eq "$(echo "$out" | head -1)" "Добавлено 2, обновлено 0, пропущено 2"
 expect_eq "$(catalogue)" "Ш-9=Старая=5.0 Ш-1=Штукатурка=1234.5 Ш-4=Шпатлевка=450.0"
 expect_eq "$(sql "select count(*) from rab where ShowInPrice=1 and KodVR=1")" "2"
+expect_eq "$(sql "select group_concat(n.ValueNDS) from rab r join nds n on n.KodNDS=r.KodNDS where r.KodRAB>1")" "22.0,22.0"
+
+# The VAT rate chosen: "Без НДС" (key 1) for a new item.
+printf 'Наименование;Цена\nКлей;3\n' >"$work/vat.csv"
+expect_exit 0 -- "$tool" import-prices "$data" "$work/vat.csv" --kind 1 --vat 1
+expect_eq "$(sql "select KodNDS from rab where NameRAB='Клей'")" "1"
+sql "delete from rab where NameRAB='Клей'"
 
 # Again with new prices: matched by code and updated; with --update none, skipped.
 sed -i 's/450/460/' "$list"
@@ -46,6 +53,8 @@ expect_eq "$(sql "select Pay from rab where KodRAB=1")" "7.0"
 before=$(catalogue)
 expect_exit 1 -- "$tool" import-prices "$data" "$list" --kind 99
 expect_contains "$err" "Вид работ/материалов с кодом 99 не найден"
+expect_exit 1 -- "$tool" import-prices "$data" "$list" --kind 1 --vat 99
+expect_contains "$err" "Ставка НДС с кодом 99 не найдена"
 expect_exit 1 -- "$tool" import-prices "$data" "$work/missing.csv" --kind 1
 expect_exit 1 -- "$tool" import-prices "$data" "$work/plain.txt" --kind 1
 expect_contains "$err" "строка заголовка"

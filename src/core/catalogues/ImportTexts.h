@@ -13,6 +13,8 @@ inline const QString NoHeader =
     QString::fromUtf8("В файле не найдена строка заголовка с колонкой наименования; укажите колонки явно.");
 inline const QString NoNameColumn = QString::fromUtf8("Не указана колонка наименования.");
 inline const QString NoPriceColumn = QString::fromUtf8("Не указана колонка цены.");
+inline const QString NoSuchVatRate = QString::fromUtf8("Ставка НДС с кодом %1 не найдена!");
+inline const QString TooLargeMember = QString::fromUtf8("Книга \"%1\" слишком велика: %2");
 inline const QString NoSuchKind = QString::fromUtf8("Вид работ/материалов с кодом %1 не найден!");
 
 inline const QString Summary = QString::fromUtf8("Добавлено %1, обновлено %2, пропущено %3");
@@ -31,6 +33,7 @@ inline const QString AlreadyInCatalogue =
     QString::fromUtf8("уже есть в каталоге (код %1), обновление отключено");
 
 // Notes on rows that were taken.
+inline const QString CodeCut = QString::fromUtf8("код длиннее %1 символов сокращен");
 inline const QString NameCut = QString::fromUtf8("наименование длиннее %1 символов сокращено");
 
 // Words that mark the columns of a header row (compared in lower case, as the start of a cell).

@@ -21,6 +21,7 @@ namespace ti = texts::import;
 namespace {
 
 constexpr int NameWidth = 200; // rab.NameRAB
+constexpr int CodeWidth = 50;  // rab.Nomer
 constexpr int HeaderSearchRows = 20;
 
 template <size_t N> bool startsWithAny(const QString& cell, const char* const (&words)[N]) {
@@ -228,7 +229,11 @@ private:
             name.truncate(NameWidth);
             m_report.notes.push_back({row.line, ti::NameCut.arg(NameWidth)});
         }
-        const QString code = cellOf(row, columns.code);
+        QString code = cellOf(row, columns.code);
+        if (code.size() > CodeWidth) {
+            code.truncate(CodeWidth);
+            m_report.notes.push_back({row.line, ti::CodeCut.arg(CodeWidth)});
+        }
 
         qint64 match = 0;
         if (m_options.match == PriceImportOptions::Match::CodeThenName && !code.isEmpty())
@@ -291,6 +296,8 @@ PriceImportReport importPriceList(Database& db, const std::vector<SourceRow>& ro
                                   const PriceImportOptions& options) {
     if (SQLCount(db, "vrab", {"KodVR=?", {options.kodVR}}) == 0)
         throw Error(ti::NoSuchKind.arg(options.kodVR));
+    if (options.kodNDS && *options.kodNDS != 0 && SQLCount(db, "nds", {"KodNDS=?", {*options.kodNDS}}) == 0)
+        throw Error(ti::NoSuchVatRate.arg(*options.kodNDS));
     const int headerRow = detectHeaderRow(rows);
     std::optional<PriceColumns> columns = options.columns;
     if (!columns && headerRow >= 0) columns = columnsFromHeader(rows[size_t(headerRow)].cells);

@@ -134,6 +134,9 @@ public:
         zip_stat_init(&st);
         if (zip_stat(m_zip, member.toUtf8().constData(), 0, &st) != 0 || !(st.valid & ZIP_STAT_SIZE))
             throw Error(ti::NotAWorkbook.arg(m_path, member));
+        // A price sheet is a few megabytes; a member that unpacks to more is not one (or a zip bomb).
+        constexpr zip_uint64_t MaxMemberSize = 512ull << 20;
+        if (st.size > MaxMemberSize) throw Error(ti::TooLargeMember.arg(m_path, member));
         std::unique_ptr<zip_file_t, int (*)(zip_file_t*)> file(
             zip_fopen(m_zip, member.toUtf8().constData(), 0), zip_fclose);
         if (!file) throw Error(ti::DamagedWorkbook.arg(m_path, QString::fromUtf8(zip_strerror(m_zip))));
