@@ -89,12 +89,14 @@ private:
 
 void importBench(benchmark::State& state, const char* fileName) {
     static const PriceListFixture fixture;
+    PriceImportOptions options;
+    options.kodVR = 1;
     for (auto _ : state) {
         state.PauseTiming();
         QTemporaryDir dir;
         auto db = fixture.catalogue(dir);
         state.ResumeTiming();
-        const auto report = importPriceList(*db, readPriceList(fixture.file(fileName)), {.kodVR = 1});
+        const auto report = importPriceList(*db, readPriceList(fixture.file(fileName)), options);
         if (report.added != Rows - Existing || report.updated != Existing || !report.skipped.empty())
             state.SkipWithError("wrong summary");
         state.PauseTiming();

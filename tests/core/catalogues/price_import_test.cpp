@@ -342,7 +342,9 @@ TEST_F(PriceImportXlsxTest, ReadsTheChosenSheetAndImportsIt) {
     EXPECT_THROW(readXlsx(path, "3"), Error);
     EXPECT_THROW(readXlsx(path, u("Нет такого")), Error);
 
-    const auto report = importPriceList(*db, rows, {.kodVR = target});
+    PriceImportOptions options;
+    options.kodVR = target;
+    const auto report = importPriceList(*db, rows, options);
     EXPECT_EQ(priceImportSummary(report), u("Добавлено 2, обновлено 0, пропущено 1"));
     EXPECT_EQ(skippedText(report), u("7: нет цены"));
     EXPECT_DOUBLE_EQ(itemNamed("Кирпич красный")["Pay"].toDouble(), 12.5);
