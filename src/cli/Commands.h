@@ -15,6 +15,7 @@ int runPrint(const QStringList& args);
 int runAct(const QStringList& args);
 int runRecalcAct(const QStringList& args);
 int runReprice(const QStringList& args);
+int runImportPrices(const QStringList& args);
 int runBackup(const QStringList& args);
 int runRestore(const QStringList& args);
 

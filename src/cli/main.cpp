@@ -35,6 +35,9 @@ const char* const usage =
     "  recalc-act КАТАЛОГ КОД_АКТА                пересчитать акт и записать его итоги\n"
     "  reprice КАТАЛОГ (--kind КОД | --type КОД | --all) (--up | --down) ПРОЦЕНТ [--no-round]\n"
     "                                             переиндексация цен работ/материалов\n"
+    "  import-prices КАТАЛОГ ФАЙЛ --kind КОД [--map code=1,name=2,...] [--match code|name]\n"
+    "                [--update prices|all|none] [--vat КОД] [--sheet ЛИСТ] [--dry-run]\n"
+    "                                             импорт прайс-листа поставщика (CSV, XLSX)\n"
     "  print КАТАЛОГ --list                       список печатных форм\n"
     "  print КАТАЛОГ --report КОД [--estimate КОД] [--act КОД] --out ФАЙЛ\n"
     "                                             напечатать отчет в файл (.pdf .png .html .csv .txt .xlsx)\n"
@@ -67,6 +70,7 @@ int main(int argc, char* argv[]) {
         {"act", zarbin::cli::runAct},
         {"recalc-act", zarbin::cli::runRecalcAct},
         {"reprice", zarbin::cli::runReprice},
+        {"import-prices", zarbin::cli::runImportPrices},
         {"backup", zarbin::cli::runBackup},
         {"restore", zarbin::cli::runRestore},
     };

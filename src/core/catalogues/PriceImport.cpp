@@ -1,0 +1,244 @@
+#include "core/catalogues/PriceImport.h"
+
+#include "core/base/Error.h"
+#include "core/base/Text.h"
+#include "core/catalogues/ImportTexts.h"
+#include "core/catalogues/PriceColumns.h"
+#include "core/db/Constants.h"
+#include "core/db/Database.h"
+#include "core/db/LibSQL.h"
+#include "core/db/Rows.h"
+#include "core/lists/OrderedList.h"
+
+#include <QHash>
+
+#include <cmath>
+
+namespace zarbin {
+
+namespace ti = texts::import;
+
+namespace {
+
+constexpr int NameWidth = 200; // rab.NameRAB
+constexpr int CodeWidth = 50;  // rab.Nomer
+
+// How names are compared: letter case and runs of spaces do not matter.
+QString nameKey(const QString& name) {
+    return name.simplified().toLower();
+}
+
+// Units are also written "м2" for "м²" and "шт." for "шт".
+QString unitKey(const QString& name) {
+    QString key = nameKey(name).replace(QChar(0x00B2), '2').replace(QChar(0x00B3), '3');
+    while (key.endsWith('.'))
+        key.chop(1);
+    return key;
+}
+
+QString cellOf(const SourceRow& row, int column) {
+    return column >= 0 && column < row.cells.size() ? row.cells[column].trimmed() : QString();
+}
+
+bool isBlank(const SourceRow& row) {
+    for (const QString& cell : row.cells)
+        if (!cell.trimmed().isEmpty()) return false;
+    return true;
+}
+
+// Names to keys for units or work types, and the names a run adds.
+class NamedKeys {
+public:
+    NamedKeys(Database& db, const QString& sql, QString (*keyOfName)(const QString&))
+        : m_keyOfName(keyOfName) {
+        auto st = db.prepare(sql);
+        while (st.next()) {
+            const QString key = m_keyOfName(st.text(1));
+            if (!key.isEmpty() && !m_keys.contains(key)) m_keys.insert(key, st.integer(0));
+        }
+    }
+    // The key of `name`; a missing name is created by `create` (not in a dry run: 0 then), and
+    // listed in `added` once.
+    template <typename Create>
+    qint64 keyOf(const QString& name, bool dryRun, QStringList& added, Create create) {
+        const QString key = m_keyOfName(name);
+        if (key.isEmpty()) return 0;
+        if (const auto it = m_keys.constFind(key); it != m_keys.cend()) return *it;
+        const qint64 made = dryRun ? 0 : create(name.simplified());
+        m_keys.insert(key, made);
+        added << name.simplified();
+        return made;
+    }
+
+private:
+    QString (*m_keyOfName)(const QString&);
+    QHash<QString, qint64> m_keys;
+};
+
+qint64 defaultVatRate(Database& db) {
+    const auto rate = GetNumericConst(db, ConstName::VatRate);
+    if (!rate) return 0;
+    auto st = db.prepare("select KodNDS, ValueNDS from nds where (Arh=0 or Arh is NULL) order by KodNDS");
+    while (st.next())
+        if (std::fabs(st.real(1) - *rate) < 1e-9) return st.integer(0);
+    return 0;
+}
+
+class PriceImportRun {
+public:
+    PriceImportRun(Database& db, const PriceImportOptions& options)
+        : m_db(db), m_options(options),
+          m_units(db, "select KodEI, NameEI from edizm order by case when Arh=1 then 1 else 0 end, KodEI",
+                  unitKey),
+          m_types(db, "select KodTR, NameTR from trab order by SortNom, KodTR", nameKey) {
+        m_report.dryRun = options.dryRun;
+        m_kodNDS = options.kodNDS ? *options.kodNDS : defaultVatRate(db);
+        // Only the kind's current items take part: updating an archived one would change an
+        // item the user no longer sees.
+        auto st =
+            db.prepare("select KodRAB, Nomer, NameRAB from rab where KodVR=? and (Arh=0 or Arh is NULL) "
+                       "order by KodRAB");
+        st.bind(1, options.kodVR);
+        while (st.next())
+            remember(st.integer(0), st.text(1), st.text(2));
+    }
+
+    PriceImportReport run(const std::vector<SourceRow>& rows, const PriceColumns& columns, int firstRow) {
+        for (size_t i = size_t(std::max(firstRow, 0)); i < rows.size(); ++i)
+            if (!isBlank(rows[i])) take(rows[i], columns);
+        return m_report;
+    }
+
+private:
+    void remember(qint64 key, const QString& nomer, const QString& name) {
+        if (!nomer.trimmed().isEmpty() && !m_byCode.contains(nomer.trimmed()))
+            m_byCode.insert(nomer.trimmed(), key);
+        if (!m_byName.contains(nameKey(name))) m_byName.insert(nameKey(name), key);
+    }
+
+    void skip(const SourceRow& row, const QString& reason) { m_report.skipped.push_back({row.line, reason}); }
+
+    void take(const SourceRow& row, const PriceColumns& columns) {
+        QString name = cellOf(row, columns.name).simplified();
+        if (name.isEmpty()) return skip(row, ti::NoName);
+        const QString priceText = cellOf(row, columns.price);
+        if (priceText.isEmpty()) return skip(row, ti::NoPrice);
+        const auto price = parsePriceText(priceText);
+        if (!price) return skip(row, ti::PriceNotNumber.arg(priceText));
+        if (*price < Money()) return skip(row, ti::NegativePrice.arg(priceText));
+        const QString basePriceText = cellOf(row, columns.basePrice);
+        const bool hasBasePrice = !basePriceText.isEmpty();
+        const Money basePrice =
+            hasBasePrice ? parsePriceText(basePriceText).value_or(Money::fromUnits(-1)) : Money();
+        if (basePrice < Money()) return skip(row, ti::BasePriceNotNumber.arg(basePriceText));
+        if (name.size() > NameWidth) {
+            name.truncate(NameWidth);
+            m_report.notes.push_back({row.line, ti::NameCut.arg(NameWidth)});
+        }
+        QString code = cellOf(row, columns.code);
+        if (code.size() > CodeWidth) {
+            code.truncate(CodeWidth);
+            m_report.notes.push_back({row.line, ti::CodeCut.arg(CodeWidth)});
+        }
+
+        qint64 match = 0;
+        if (m_options.match == PriceImportOptions::Match::CodeThenName && !code.isEmpty())
+            match = m_byCode.value(code);
+        if (!match) match = m_byName.value(nameKey(name));
+        if (match && m_options.onMatch == PriceImportOptions::OnMatch::Skip)
+            return skip(row, ti::AlreadyInCatalogue.arg(match));
+
+        QVariantMap values{{"Pay", price->toDouble()}};
+        if (hasBasePrice) values["BPay"] = basePrice.toDouble();
+        const bool allFields = !match || m_options.onMatch == PriceImportOptions::OnMatch::UpdateAll;
+        if (allFields) {
+            values["NameRAB"] = name;
+            if (!code.isEmpty()) values["Nomer"] = code;
+            if (const QString unit = cellOf(row, columns.unit); !unit.isEmpty())
+                values["KodEI"] =
+                    m_units.keyOf(unit, m_options.dryRun, m_report.newUnits, [this](const QString& n) {
+                        return insertRow(m_db, "edizm", {{"NameEI", n}, {"FullNameEI", n}, {"Arh", false}});
+                    });
+            if (const QString type = cellOf(row, columns.type); !type.isEmpty())
+                values["TipRAB"] =
+                    m_types.keyOf(type, m_options.dryRun, m_report.newTypes, [this](const QString& n) {
+                        return insertRow(
+                            m_db, "trab",
+                            {{"NameTR", n}, {"SortNom", nextPosition(m_db, OrderedList::workTypes())}});
+                    });
+        }
+        if (match) {
+            if (!m_options.dryRun) updateRow(m_db, "rab", match, values);
+            if (allFields) remember(match, code, name); // later rows find it by its new code and name
+            ++m_report.updated;
+            return;
+        }
+        values["KodVR"] = m_options.kodVR;
+        values["ShowInPrice"] = true;
+        values["KodNDS"] = m_kodNDS;
+        values["Arh"] = false;
+        if (!values.contains("BPay")) values["BPay"] = 0.0;
+        if (!values.contains("TipRAB")) values["TipRAB"] = 0;
+        if (!values.contains("KodEI")) values["KodEI"] = 0;
+        // A later row of the same file matches what this one added (a dry run remembers it too).
+        const qint64 key = m_options.dryRun ? -(++m_dryKeys) : insertRow(m_db, "rab", values);
+        remember(key, code, name);
+        ++m_report.added;
+    }
+
+    Database& m_db;
+    const PriceImportOptions& m_options;
+    NamedKeys m_units;
+    NamedKeys m_types;
+    QHash<QString, qint64> m_byCode;
+    QHash<QString, qint64> m_byName;
+    qint64 m_kodNDS = 0;
+    qint64 m_dryKeys = 0;
+    PriceImportReport m_report;
+};
+
+} // namespace
+
+PriceImportReport importPriceList(Database& db, const std::vector<SourceRow>& rows,
+                                  const PriceImportOptions& options) {
+    if (SQLCount(db, "vrab", {"KodVR=?", {options.kodVR}}) == 0)
+        throw Error(ti::NoSuchKind.arg(options.kodVR));
+    if (options.kodNDS && *options.kodNDS != 0 && SQLCount(db, "nds", {"KodNDS=?", {*options.kodNDS}}) == 0)
+        throw Error(ti::NoSuchVatRate.arg(*options.kodNDS));
+    const int headerRow = detectHeaderRow(rows);
+    std::optional<PriceColumns> columns = options.columns;
+    if (!columns && headerRow >= 0) columns = columnsFromHeader(rows[size_t(headerRow)].cells);
+    if (!columns) throw Error(ti::NoHeader);
+    if (columns->name < 0) throw Error(ti::NoNameColumn);
+    if (columns->price < 0) throw Error(ti::NoPriceColumn);
+
+    const auto runRows = [&] {
+        PriceImportRun run(db, options);
+        PriceImportReport report = run.run(rows, *columns, headerRow + 1);
+        report.headerLine = headerRow >= 0 ? rows[size_t(headerRow)].line : 0;
+        return report;
+    };
+    if (options.dryRun) return runRows();
+    Transaction transaction(db);
+    PriceImportReport report = runRows();
+    transaction.commit();
+    return report;
+}
+
+QString priceImportSummary(const PriceImportReport& report) {
+    return ti::Summary.arg(report.added).arg(report.updated).arg(report.skipped.size());
+}
+
+QStringList priceImportReportLines(const PriceImportReport& report) {
+    QStringList lines{priceImportSummary(report)};
+    for (const auto& row : report.skipped)
+        lines << ti::LineReason.arg(row.line).arg(row.text);
+    for (const auto& row : report.notes)
+        lines << ti::LineReason.arg(row.line).arg(row.text);
+    if (!report.newUnits.isEmpty()) lines << ti::NewUnits.arg(report.newUnits.join(", "));
+    if (!report.newTypes.isEmpty()) lines << ti::NewTypes.arg(report.newTypes.join(", "));
+    if (report.dryRun) lines << ti::DrySummaryNote;
+    return lines;
+}
+
+} // namespace zarbin
