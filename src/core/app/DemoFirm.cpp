@@ -20,6 +20,8 @@
 
 #include <QHash>
 
+#include <vector>
+
 namespace zarbin {
 
 namespace {
