@@ -1,12 +1,17 @@
-// A small repair firm to look around in: a catalogue of works and materials by kinds, two
-// contractors, two estimates with sections, lines and additional calculations, and an act.
+// A small finishing-works firm to look around in: a catalogue of works and materials by kinds (its
+// rows in DemoCatalogue.cpp), customers, two estimates with sections, lines and additional
+// calculations, a schedule and an act.
 
+#include "core/app/DemoCatalogue.h"
 #include "core/app/FirstDatabase.h"
 #include "core/base/Text.h"
 
 #include "core/base/LocaleNumbers.h"
 #include "core/base/Money.h"
 #include "core/base/Prompts.h"
+#include "core/catalogues/AdditionalUnits.h"
+#include "core/catalogues/Indicators.h"
+#include "core/catalogues/ItemIndicators.h"
 #include "core/db/Constants.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
@@ -14,6 +19,8 @@
 #include "core/lists/OrderedList.h"
 
 #include <QHash>
+
+#include <vector>
 
 namespace zarbin {
 
@@ -26,118 +33,67 @@ qint64 keyOf(Database& db, const char* table, const char* keyColumn, const char*
         .toLongLong();
 }
 
-struct Item {
-    const char* kind;
-    const char* nomer;
+// Customers and a subcontractor. The requisites pass the accountant's checks (ИНН check digits,
+// account keys against the БИК); the names are made up.
+struct Organisation {
     const char* name;
-    const char* unit;
-    double pay;
-    double bpay;
-    const char* type;
-    const char* vat;
+    const char* fullName;
+    const char* address;
+    const char* phone;
+    const char* email;
+    const char* inn;
+    qint64 kpp;
+    qint64 okpo;
+    const char* boss;
+    const char* bossPosition;
+    const char* account;
+    const char* bik;
+    const char* correspondentAccount;
+    const char* bank;
+    const char* contact;
+};
+const Organisation organisations[] = {
+    {"ООО «Домострой»", "Общество с ограниченной ответственностью «Домострой»",
+     "125009, г. Москва, ул. Тверская, д. 7, оф. 12", "+7 (495) 123-45-67", "office@domostroy.example",
+     "7710158813", 771001001, 12345678, "Петров Сергей Иванович", "Генеральный директор",
+     "40702810853645568151", "044525225", "30101810400000000225", "ПАО Сбербанк, г. Москва",
+     "Смирнова Ольга Викторовна"},
+    {"ООО «Пример-Девелопмент»", "Общество с ограниченной ответственностью «Пример-Девелопмент»",
+     "143401, Московская обл., г. Красногорск, ул. Ленина, д. 3, пом. 5", "+7 (495) 987-65-43",
+     "info@primer-dev.example", "5024399866", 502401001, 45678912, "Волков Андрей Николаевич", "Директор",
+     "40702810376169871689", "044525593", "30101810200000000593", "АО «Альфа-Банк», г. Москва",
+     "Орлова Марина Сергеевна"},
+    {"АО «УК Образцовый дом»", "Акционерное общество «Управляющая компания Образцовый дом»",
+     "117218, г. Москва, ул. Кржижановского, д. 14, к. 3", "+7 (499) 555-01-02", "uk@obrazdom.example",
+     "7728987970", 772801001, 78912345, "Лебедева Наталья Юрьевна", "Генеральный директор",
+     "40702810432081967273", "044525974", "30101810145250000974", "АО «ТБанк», г. Москва",
+     "Фёдоров Игорь Павлович"},
+    {"ООО «Электромонтаж-Демо»", "Общество с ограниченной ответственностью «Электромонтаж-Демо»",
+     "143002, Московская обл., г. Одинцово, ул. Молодёжная, д. 46", "+7 (498) 600-70-80",
+     "zakaz@elmontazh-demo.example", "5032309111", 503201001, 32165498, "Громов Виктор Алексеевич",
+     "Директор", "40702810188447294055", "044525225", "30101810400000000225", "ПАО Сбербанк, г. Москва",
+     "Громов Виктор Алексеевич"},
 };
 
-// Prices of a small firm in a large city, roubles per unit.
-const Item items[] = {
-    {"Демонтажные работы", "01-001", "Демонтаж штукатурки стен", "м²", 180, 120, "Работы", "НДС 22%"},
-    {"Демонтажные работы", "01-002", "Демонтаж керамической плитки со стен", "м²", 250, 160, "Работы",
-     "НДС 22%"},
-    {"Демонтажные работы", "01-003", "Демонтаж напольного покрытия из линолеума", "м²", 90, 55, "Работы",
-     "НДС 22%"},
-    {"Демонтажные работы", "01-004", "Демонтаж дверного блока", "шт", 900, 600, "Работы", "НДС 22%"},
-    {"Демонтажные работы", "01-005", "Вынос строительного мусора", "т", 1500, 1000, "Работы", "НДС 22%"},
-    {"Штукатурные работы", "02-001", "Штукатурка стен по маякам гипсовой смесью", "м²", 650, 430, "Работы",
-     "НДС 22%"},
-    {"Штукатурные работы", "02-002", "Грунтование стен", "м²", 60, 35, "Работы", "НДС 22%"},
-    {"Штукатурные работы", "02-003", "Шпатлевание стен под покраску в 2 слоя", "м²", 420, 280, "Работы",
-     "НДС 22%"},
-    {"Штукатурные работы", "02-004", "Устройство оконных откосов", "м.п.", 750, 500, "Работы", "НДС 22%"},
-    {"Малярные работы", "03-001", "Окраска стен водоэмульсионной краской в 2 слоя", "м²", 320, 210, "Работы",
-     "НДС 22%"},
-    {"Малярные работы", "03-002", "Окраска потолков водоэмульсионной краской", "м²", 350, 230, "Работы",
-     "НДС 22%"},
-    {"Малярные работы", "03-003", "Оклейка стен флизелиновыми обоями", "м²", 380, 250, "Работы", "НДС 22%"},
-    {"Плиточные работы", "04-001", "Облицовка стен керамической плиткой", "м²", 1800, 1200, "Работы",
-     "НДС 22%"},
-    {"Плиточные работы", "04-002", "Устройство пола из керамогранита", "м²", 1900, 1250, "Работы", "НДС 22%"},
-    {"Плиточные работы", "04-003", "Затирка швов плитки", "м²", 250, 160, "Работы", "НДС 22%"},
-    {"Плиточные работы", "04-004", "Устройство стяжки пола толщиной до 50 мм", "м²", 700, 460, "Работы",
-     "НДС 22%"},
-    {"Электромонтажные работы", "05-001", "Штробление стен под кабель", "м", 250, 160, "Работы", "НДС 22%"},
-    {"Электромонтажные работы", "05-002", "Прокладка кабеля в штробе", "м", 150, 95, "Работы", "НДС 22%"},
-    {"Электромонтажные работы", "05-003", "Установка розетки", "шт", 450, 290, "Работы", "НДС 22%"},
-    {"Электромонтажные работы", "05-004", "Установка выключателя", "шт", 400, 260, "Работы", "НДС 22%"},
-    {"Электромонтажные работы", "05-005", "Монтаж потолочного светильника", "шт", 900, 600, "Работы",
-     "НДС 22%"},
-    {"Электромонтажные работы", "05-006", "Сборка электрощита на 12 модулей", "шт", 6500, 4300, "Работы",
-     "НДС 22%"},
-    {"Сантехнические работы", "06-001", "Установка унитаза", "шт", 3500, 2300, "Работы", "НДС 22%"},
-    {"Сантехнические работы", "06-002", "Установка раковины со смесителем", "шт", 3000, 2000, "Работы",
-     "НДС 22%"},
-    {"Сантехнические работы", "06-003", "Установка ванны", "шт", 5000, 3300, "Работы", "НДС 22%"},
-    {"Сантехнические работы", "06-004", "Прокладка полипропиленовых труб", "м", 400, 260, "Работы",
-     "НДС 22%"},
-    {"Сантехнические работы", "06-005", "Установка полотенцесушителя", "шт", 2500, 1650, "Работы", "НДС 22%"},
-    {"Механизмы и транспорт", "07-001", "Доставка материалов автомобилем до 1,5 т", "рейс", 3500, 2500,
-     "Транспорт", "НДС 22%"},
-    {"Механизмы и транспорт", "07-002", "Аренда перфоратора", "маш.-смена", 800, 500, "Механизмы", "НДС 22%"},
-    {"Сухие смеси", "М-001", "Смесь штукатурная гипсовая", "кг", 17.5, 14.2, "Материалы", "НДС 22%"},
-    {"Сухие смеси", "М-002", "Шпатлевка финишная полимерная", "кг", 38, 29, "Материалы", "НДС 22%"},
-    {"Сухие смеси", "М-003", "Клей плиточный", "кг", 16, 12, "Материалы", "НДС 22%"},
-    {"Сухие смеси", "М-004", "Смесь для стяжки пола", "меш", 350, 270, "Материалы", "НДС 22%"},
-    {"Сухие смеси", "М-005", "Затирка для швов, 2 кг", "упак", 520, 400, "Материалы", "НДС 22%"},
-    {"Лакокрасочные материалы", "М-006", "Грунтовка глубокого проникновения", "л", 45, 35, "Материалы",
-     "НДС 22%"},
-    {"Лакокрасочные материалы", "М-007", "Краска водоэмульсионная белая", "л", 180, 140, "Материалы",
-     "НДС 22%"},
-    {"Лакокрасочные материалы", "М-008", "Обои флизелиновые под покраску", "рул", 1200, 900, "Материалы",
-     "НДС 22%"},
-    {"Лакокрасочные материалы", "М-009", "Клей для флизелиновых обоев", "упак", 450, 340, "Материалы",
-     "НДС 22%"},
-    {"Плитка", "М-010", "Плитка керамическая настенная 300×600", "м²", 1100, 850, "Материалы", "НДС 22%"},
-    {"Плитка", "М-011", "Керамогранит 600×600", "м²", 1400, 1050, "Материалы", "НДС 22%"},
-    {"Электротехнические изделия", "М-012", "Кабель ВВГнг-LS 3×2,5", "м", 95, 75, "Материалы", "НДС 22%"},
-    {"Электротехнические изделия", "М-013", "Розетка с заземлением", "шт", 350, 260, "Материалы", "НДС 22%"},
-    {"Электротехнические изделия", "М-014", "Выключатель одноклавишный", "шт", 300, 220, "Материалы",
-     "НДС 22%"},
-    {"Электротехнические изделия", "М-015", "Автоматический выключатель 16 А", "шт", 450, 330, "Материалы",
-     "НДС 22%"},
-    {"Сантехнические изделия", "М-016", "Труба полипропиленовая 20 мм", "м", 70, 50, "Материалы", "НДС 22%"},
-    {"Сантехнические изделия", "М-017", "Профиль маячковый 6 мм, 3 м", "шт", 60, 42, "Материалы", "НДС 10%"},
-};
-
-// Additional units: how many main units one holds and its own prices (a bag is cheaper per kg).
-struct ExtraUnit {
-    const char* nomer;
-    const char* unit;
-    double cnt;
-    double pay;
-    double bpay;
-};
-const ExtraUnit extraUnits[] = {
-    {"М-001", "меш", 30, 520, 420},   {"М-002", "меш", 20, 720, 560},     {"М-003", "меш", 25, 380, 290},
-    {"М-006", "ведро", 10, 420, 330}, {"М-007", "ведро", 10, 1700, 1300}, {"М-012", "бухта", 100, 9000, 7100},
-};
-
-struct Kind {
+struct Person {
     const char* name;
-    const char* parent;
+    const char* fullName;
+    const char* address;
+    const char* phone;
+    const char* series;
+    const char* number;
+    const char* issuedBy;
+    QDate issued;
 };
-const Kind kinds[] = {
-    {"Общестроительные работы", nullptr},
-    {"Демонтажные работы", "Общестроительные работы"},
-    {"Штукатурные работы", "Общестроительные работы"},
-    {"Малярные работы", "Общестроительные работы"},
-    {"Плиточные работы", "Общестроительные работы"},
-    {"Электромонтажные работы", nullptr},
-    {"Сантехнические работы", nullptr},
-    {"Механизмы и транспорт", nullptr},
-    {"Материалы", nullptr},
-    {"Сухие смеси", "Материалы"},
-    {"Лакокрасочные материалы", "Материалы"},
-    {"Плитка", "Материалы"},
-    {"Электротехнические изделия", "Материалы"},
-    {"Сантехнические изделия", "Материалы"},
+const Person persons[] = {
+    {"Иванова А. П.", "Иванова Анна Петровна", "119021, г. Москва, ул. Льва Толстого, д. 16, кв. 45",
+     "+7 (916) 555-12-34", "45 12", "345678", "Отделением УФМС России по г. Москве по району Хамовники",
+     QDate(2012, 5, 14)},
+    {"Смирнов Д. К.", "Смирнов Дмитрий Константинович",
+     "141070, Московская обл., г. Королёв, ул. Садовая, д. 9, кв. 112", "+7 (926) 410-22-33", "46 19",
+     "512874", "ГУ МВД России по Московской области", QDate(2019, 8, 22)},
+    {"Кузьмина Е. В.", "Кузьмина Елена Викторовна", "115407, г. Москва, ул. Речников, д. 21, кв. 8",
+     "+7 (903) 721-45-90", "45 21", "078341", "ГУ МВД России по г. Москве", QDate(2021, 3, 10)},
 };
 
 class DemoBuilder {
@@ -152,23 +108,23 @@ public:
         m_db.exec("update \"values\" set TIP=0, HIDE=0 where NAME=?", {ConstName::OrgName});
 
         catalogue();
-        const qint64 org = organisation();
-        const qint64 person = privatePerson();
-        const qint64 office = officeEstimate(org);
-        bathroomEstimate(person);
+        contractors();
+        // The office is ordered by the first organisation, the bathroom by the first person.
+        const qint64 office = officeEstimate(m_contractors.front());
+        bathroomEstimate(m_contractors[std::size(organisations)]);
         act(office);
     }
 
 private:
     void catalogue() {
-        for (const Kind& k : kinds) {
+        for (const demo::Kind& k : demo::kinds()) {
             const qint64 parent = k.parent ? m_kinds.value(u(k.parent)) : 0;
             m_kinds[u(k.name)] = insertRow(m_db, "vrab",
                                            {{"NameVR", u(k.name)},
                                             {"ParentKodVR", parent},
                                             {"SortNom", nextPosition(m_db, OrderedList::kindsOfWorks())}});
         }
-        for (const Item& i : items) {
+        for (const demo::Item& i : demo::items()) {
             const qint64 key = insertRow(m_db, "rab",
                                          {{"KodVR", m_kinds.value(u(i.kind))},
                                           {"Nomer", u(i.nomer)},
@@ -177,57 +133,77 @@ private:
                                           {"Pay", i.pay},
                                           {"BPay", i.bpay},
                                           {"TipRAB", keyOf(m_db, "trab", "KodTR", "NameTR", i.type)},
-                                          {"ShowInPrice", true},
+                                          {"ShowInPrice", !i.archived},
                                           {"KodNDS", keyOf(m_db, "nds", "KodNDS", "NameNDS", i.vat)},
-                                          {"Arh", false}});
+                                          {"Arh", i.archived}});
             m_items[u(i.nomer)] = {key, unit(i.unit), Money::fromReal(i.pay), Money::fromReal(i.bpay)};
         }
-        for (const ExtraUnit& e : extraUnits)
-            insertRow(m_db, "rabdopei",
-                      {{"KodRAB", m_items.value(u(e.nomer)).key},
-                       {"KodEI", unit(e.unit)},
-                       {"Cnt", e.cnt},
-                       {"Pay", e.pay},
-                       {"BPay", e.bpay}});
+        for (const demo::ExtraUnit& e : demo::extraUnits()) {
+            const CatalogueItem& item = m_items.value(u(e.nomer));
+            QVariantMap row{{"KodRAB", item.key},
+                            {"KodEI", unit(e.unit)},
+                            {"Cnt", e.cnt},
+                            {"Pay", e.pay},
+                            {"BPay", e.bpay}};
+            completeAdditionalUnitPrices(row, item.pay, item.bpay);
+            insertRow(m_db, "rabdopei", row);
+        }
+        indicators();
     }
 
-    qint64 organisation() {
-        return insertRow(m_db, "kontr",
-                         {{"NameKONTR", u("ООО «Домострой»")},
-                          {"FullNameKONTR", u("Общество с ограниченной ответственностью «Домострой»")},
-                          {"VidKONTR", 1},
-                          {"UrAdres", u("125009, г. Москва, ул. Тверская, д. 7, оф. 12")},
-                          {"PochtAdtres", u("125009, г. Москва, ул. Тверская, д. 7, оф. 12")},
-                          {"Telefon", u("+7 (495) 123-45-67")},
-                          {"EMail", u("office@domostroy.example")},
-                          {"INN", u("7710123456")},
-                          {"KPP", 771001001},
-                          {"OKPO", 12345678},
-                          {"BossFIO", u("Петров Сергей Иванович")},
-                          {"BossDoljn", u("Генеральный директор")},
-                          {"BankSchet", u("40702810400000012345")},
-                          {"BankKorSch", u("30101810400000000225")},
-                          {"BankBIK", u("044525225")},
-                          {"BankNaim", u("ПАО Сбербанк, г. Москва")},
-                          {"KontaktLico", u("Смирнова Ольга Викторовна")},
-                          {"ProverilSmetuFIO", u("Кузнецов А. В.")},
-                          {"ProverilSmetuDoljn", u("Главный инженер")},
-                          {"Arh", false}});
+    // Indicators of works and materials, their groups and the values some items carry.
+    void indicators() {
+        QHash<QString, qint64> keys;
+        for (const char* name : demo::indicators())
+            keys[u(name)] = insertRow(m_db, "pokaz", {{"NamePOK", u(name)}, {"VidPOK", 1}});
+        for (const demo::IndicatorGroup& g : demo::indicatorGroups()) {
+            const qint64 group = insertRow(m_db, "grpok", {{"NameGRPOK", u(g.name)}});
+            for (const char* name : g.indicators)
+                addGroupMember(m_db, group, keys.value(u(name)));
+        }
+        for (const demo::IndicatorValue& v : demo::indicatorValues()) {
+            const qint64 row =
+                addItemIndicator(m_db, m_items.value(u(v.nomer)).key, keys.value(u(v.indicator)));
+            updateRow(m_db, "rabpok", row, {{"ValuePOK", u(v.value)}});
+        }
     }
 
-    qint64 privatePerson() {
-        return insertRow(m_db, "kontr",
-                         {{"NameKONTR", u("Иванова А. П.")},
-                          {"FullNameKONTR", u("Иванова Анна Петровна")},
-                          {"VidKONTR", 2},
-                          {"UrAdres", u("119021, г. Москва, ул. Льва Толстого, д. 16, кв. 45")},
-                          {"PochtAdtres", u("119021, г. Москва, ул. Льва Толстого, д. 16, кв. 45")},
-                          {"Telefon", u("+7 (916) 555-12-34")},
-                          {"PaspSer", u("45 12")},
-                          {"PaspNom", u("345678")},
-                          {"PaspKemVid", u("Отделением УФМС России по г. Москве по району Хамовники")},
-                          {"PaspDataVid", QDate(2012, 5, 14)},
-                          {"Arh", false}});
+    void contractors() {
+        for (const Organisation& o : organisations)
+            m_contractors.push_back(insertRow(m_db, "kontr",
+                                              {{"NameKONTR", u(o.name)},
+                                               {"FullNameKONTR", u(o.fullName)},
+                                               {"VidKONTR", 1},
+                                               {"UrAdres", u(o.address)},
+                                               {"PochtAdtres", u(o.address)},
+                                               {"Telefon", u(o.phone)},
+                                               {"EMail", u(o.email)},
+                                               {"INN", u(o.inn)},
+                                               {"KPP", o.kpp},
+                                               {"OKPO", o.okpo},
+                                               {"BossFIO", u(o.boss)},
+                                               {"BossDoljn", u(o.bossPosition)},
+                                               {"BankSchet", u(o.account)},
+                                               {"BankKorSch", u(o.correspondentAccount)},
+                                               {"BankBIK", u(o.bik)},
+                                               {"BankNaim", u(o.bank)},
+                                               {"KontaktLico", u(o.contact)},
+                                               {"ProverilSmetuFIO", u("Кузнецов А. В.")},
+                                               {"ProverilSmetuDoljn", u("Главный инженер")},
+                                               {"Arh", false}}));
+        for (const Person& p : persons)
+            m_contractors.push_back(insertRow(m_db, "kontr",
+                                              {{"NameKONTR", u(p.name)},
+                                               {"FullNameKONTR", u(p.fullName)},
+                                               {"VidKONTR", 2},
+                                               {"UrAdres", u(p.address)},
+                                               {"PochtAdtres", u(p.address)},
+                                               {"Telefon", u(p.phone)},
+                                               {"PaspSer", u(p.series)},
+                                               {"PaspNom", u(p.number)},
+                                               {"PaspKemVid", u(p.issuedBy)},
+                                               {"PaspDataVid", p.issued},
+                                               {"Arh", false}}));
     }
 
     struct Line {
@@ -471,6 +447,7 @@ private:
     QDate m_today;
     QHash<QString, qint64> m_kinds;
     QHash<QString, CatalogueItem> m_items;
+    std::vector<qint64> m_contractors;
 };
 
 } // namespace

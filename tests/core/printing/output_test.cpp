@@ -70,7 +70,7 @@ TEST_F(DemoReports, EveryDefaultDocumentPreparesWithoutFaults) {
         {2, act, "АКТ О ПРИЕМКЕ ВЫПОЛНЕННЫХ РАБОТ"},
         {3, {PrintContext::Place::Catalogue, 0, 0}, "Демонтаж штукатурки стен"},
         {4, {}, "РЕЕСТР СМЕТ"},
-        {5, {PrintContext::Place::Contractors, 0, 0}, "ИНН 7710123456"},
+        {5, {PrintContext::Place::Contractors, 0, 0}, "ИНН 7710158813"},
         {6, estimate, "Четыреста одиннадцать тысяч четыреста пятьдесят один рубль 41 копейка"},
         {7, estimate, "ГРАФИК ПРОИЗВОДСТВА РАБОТ"},
     };
