@@ -4,7 +4,6 @@
 // The target: under 3 s for either.
 
 #include "core/app/FirstDatabase.h"
-#include "core/catalogues/CatalogueIndexes.h"
 #include "core/catalogues/PriceImport.h"
 #include "core/catalogues/PriceListReader.h"
 #include "core/db/Database.h"
@@ -79,7 +78,6 @@ public:
                 "values (1, ?, ?, 1, 1, 0, 0, 1, 1, 0)",
                 {code(i), name(i)});
         tx.commit();
-        ensureCatalogueIndexes(*db);
         return db;
     }
 

@@ -77,8 +77,8 @@ int runImportPrices(const QStringList& args) {
         printError(QString::fromUtf8(usage));
         return 2;
     }
-    if (!dataFolderReady(request->dataPath)) {
-        printError(missingDataFolderMessage(request->dataPath));
+    if (const QString problem = dataFolderProblem(request->dataPath); !problem.isEmpty()) {
+        printError(problem);
         return 2;
     }
     std::unique_ptr<DataFolderLock> lock;
