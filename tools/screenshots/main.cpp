@@ -13,6 +13,8 @@
 #include "ui/common/TfmRefs.h"
 #include "ui/execution/TfmEditAKT.h"
 #include "ui/execution/TfmEditAKTRAB.h"
+#include "ui/execution/TfmEditGRAFRAB.h"
+#include "ui/execution/TfmGrafRab.h"
 #include "ui/mainwin/About.h"
 #include "ui/mainwin/EstimateGrids.h"
 #include "ui/mainwin/MainWindow.h"
@@ -123,6 +125,18 @@ void snapActEditor(const AppContext& context, TfmMain& window, const QDir& dir) 
     session->cancel();
 }
 
+// The schedule of the first estimate that has one, and its row editor.
+void snapSchedule(const AppContext& context, TfmMain& window, const QDir& dir) {
+    const qint64 smeta = context.db.scalar("select min(KodSMETA) from grafrab where KodSMETA>0").toLongLong();
+    TfmGrafRab schedule(context, smeta, {}, &window);
+    snap(schedule, dir, "schedule");
+    const qint64 row = schedule.grid()->keyOf(0);
+    std::optional<ScheduleRowEdit> edit = ScheduleRowEdit::open(context.db, ScheduleRowEdit::Existing, row);
+    if (!edit) return;
+    TfmEditGRAFRAB editor(context, *edit, {}, &schedule);
+    snap(editor, dir, "schedule-row-editor");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -176,6 +190,7 @@ int main(int argc, char** argv) {
     snap(about, dir, "about");
     snapReferenceLists(db, window, prompts, dir);
     snapActEditor(context, window, dir);
+    snapSchedule(context, window, dir);
     window.close();
     std::printf("pictures written to %s\n", qPrintable(dir.absolutePath()));
     return 0;

@@ -17,11 +17,20 @@ GanttChart::GanttChart(QWidget* parent) : QWidget(parent) {
 }
 
 void GanttChart::setStages(const std::vector<GanttStage>& stages, const QDate& today) {
+    m_stages = stages;
+    m_today = today;
     m_layout = layoutGantt(stages, today, m_scale);
     if (m_current >= int(stages.size())) m_current = -1;
     setMinimumSize(sizeHint());
     updateGeometry();
     update();
+}
+
+void GanttChart::alignRows(int headerHeight, int rowHeight) {
+    if (headerHeight <= 0 || rowHeight <= 0) return;
+    m_headerHeight = headerHeight;
+    m_scale.rowHeight = rowHeight;
+    setStages(m_stages, m_today);
 }
 
 void GanttChart::setCurrentRow(int row) {

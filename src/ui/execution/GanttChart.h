@@ -18,6 +18,8 @@ public:
 
     void setStages(const std::vector<GanttStage>& stages, const QDate& today);
     void setCurrentRow(int row);
+    // Lines the rows up with a grid beside it: the height of its title and of one row.
+    void alignRows(int headerHeight, int rowHeight);
     int currentRow() const { return m_current; }
     const GanttLayout& layout() const { return m_layout; }
     // The rectangle of a row's band in the widget.
@@ -37,6 +39,8 @@ private:
     GanttScale m_scale;
     int m_current = -1;
     int m_headerHeight = 0;
+    std::vector<GanttStage> m_stages;
+    QDate m_today;
 };
 
 } // namespace zarbin

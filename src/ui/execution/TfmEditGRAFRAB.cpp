@@ -23,6 +23,8 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace zarbin {
 
 namespace t = execution_texts;
@@ -45,16 +47,20 @@ QVariant dateOf(const QDateEdit* edit) {
 }
 
 QString numberText(const QVariant& v) {
-    return v.isNull() ? QString() : QLocale().toString(v.toDouble(), 'f', QLocale::FloatingPointShortest);
+    // Without group separators, so that the text reads back as the same number.
+    return v.isNull() ? QString() : QString::number(v.toDouble(), 'f', QLocale::FloatingPointShortest);
 }
 
-QVariant numberOf(const QString& text) {
+// The number typed, with either decimal separator; empty text is NULL, other text nothing.
+std::optional<QVariant> numberOf(const QString& text) {
     QString t = text.trimmed();
-    if (t.isEmpty()) return {};
+    t.remove(QChar(' ')).remove(QChar(0x00A0));
+    if (t.isEmpty()) return QVariant();
     t.replace(',', '.');
     bool ok = false;
     const double v = t.toDouble(&ok);
-    return ok ? QVariant(v) : QVariant();
+    if (!ok) return std::nullopt;
+    return QVariant(v);
 }
 
 QToolButton* ellipsis(QWidget* parent, const QString& hint) {
@@ -203,9 +209,10 @@ void TfmEditGRAFRAB::collect() {
     };
     set("NameGRAFRAB", edName->text());
     set("Nomer", edNomer->value());
-    set("Cnt", numberOf(edCnt->text()));
+    // A text that is no number leaves the stored value as it was.
+    if (const auto cnt = numberOf(edCnt->text())) set("Cnt", *cnt);
     set("KodEI", keyOrNull(cbUnit));
-    set("Pay", numberOf(edPay->text()));
+    if (const auto pay = numberOf(edPay->text())) set("Pay", *pay);
     set("KodKONTR", keyOrNull(cbKontr));
     set("Primech", edPrimech->text());
     set("DtNachRab", dateOf(edStart));

@@ -22,6 +22,7 @@
 #include <QScrollBar>
 #include <QSplitter>
 #include <QStatusBar>
+#include <QTimer>
 #include <QToolBar>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -75,13 +76,14 @@ TfmGrafRab::TfmGrafRab(const AppContext& context, qint64 kodSmeta, const Schedul
     const QString period = ExecutionText::schedulePeriod + "|";
     m_grid->setColumns({{"KodGRAFRAB", "KodGRAFRAB", {}, {}, 40, false},
                         {"Nomer", t::RowNumber, {}, {}, 50, true, GridFormat::Integer},
-                        {"NameGRAFRAB", t::StageName, {}, {}, 260},
+                        {"NameGRAFRAB", t::StageName, {}, {}, 220},
                         {"Obiem", t::Volume, {}, {}, 80},
-                        {"DtNachRab", period + t::Start, {}, {}, 85, true, GridFormat::Date},
-                        {"DtOkonchRab", period + t::End, {}, {}, 85, true, GridFormat::Date},
+                        {"DtNachRab", period + t::Start, {}, {}, 100, true, GridFormat::Date},
+                        {"DtOkonchRab", period + t::End, {}, {}, 100, true, GridFormat::Date},
                         {"IspolnitRabot", t::Performer, {}, {}, 160},
                         {"Pay", t::Cost, {}, {}, 100, true, GridFormat::Money}});
     m_grid->setKeyField("KodGRAFRAB");
+    m_grid->setFitToWidth(true);
     splitter->addWidget(m_grid);
 
     m_chart = new GanttChart;
@@ -91,6 +93,7 @@ TfmGrafRab::TfmGrafRab(const AppContext& context, qint64 kodSmeta, const Schedul
     splitter->addWidget(chartScroll);
     splitter->setStretchFactor(0, 3);
     splitter->setStretchFactor(1, 2);
+    splitter->setSizes({840, 360});
     layout->addWidget(splitter, 1);
 
     // The chart follows the grid's current row and vertical scrolling; a click on it moves the grid.
@@ -111,7 +114,7 @@ TfmGrafRab::TfmGrafRab(const AppContext& context, qint64 kodSmeta, const Schedul
     status->setSizeGripEnabled(false);
     layout->addWidget(status);
 
-    resize(1100, 480);
+    resize(1200, 480);
     RefreshGrafRab(-1);
     m_grid->view()->setFocus();
 }
@@ -128,9 +131,24 @@ void TfmGrafRab::RefreshGrafRab(qint64 key) {
     }
     m_chart->setStages(stages, m_context.values.today());
     m_grid->reread(std::move(rows), stay > 0 ? stay : 0);
+    alignChart();
     if (stay < 0 && m_grid->rowCount() > 0) m_grid->setCurrentRow(0);
     m_chart->setCurrentRow(m_grid->currentRow());
     m_status->setText(ExecutionText::scheduleRecordCount + QString::number(m_rows.size()));
+}
+
+void TfmGrafRab::showEvent(QShowEvent* event) {
+    ModalWindow::showEvent(event);
+    // The grid's rows have their places once the layout has run.
+    QTimer::singleShot(0, this, &TfmGrafRab::alignChart);
+}
+
+void TfmGrafRab::alignChart() {
+    if (!isVisible() || m_grid->rowCount() == 0) return;
+    QTreeView* view = m_grid->view();
+    const QRect first = view->visualRect(view->model()->index(0, m_grid->columnIndex("Nomer")));
+    const int top = view->viewport()->mapTo(m_grid, QPoint(0, first.top())).y();
+    m_chart->alignRows(top, first.height());
 }
 
 QString TfmGrafRab::statusText() const {

@@ -45,7 +45,11 @@ public:
     QAction* tbtPrint = nullptr;
     QPushButton* bbtClose = nullptr;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void alignChart();
     void move(MoveDirection direction);
 
     AppContext m_context;
