@@ -11,9 +11,12 @@
 #include "ui/execution/TfmEditAKTRAB.h"
 #include "ui/mainwin/MainWindow.h"
 
+#include <QAction>
 #include <QDoubleSpinBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QStandardPaths>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -129,6 +132,29 @@ TEST_F(ActEditorFixture, QuantityAboveTheMaximumIsRefusedAtTheField) {
     });
     EXPECT_EQ(EditAkt(context, EditMode::New, kodSmeta), 0);
     EXPECT_EQ(provisionalLines(), 0);
+}
+
+TEST_F(ActEditorFixture, AdditionalCalculationsTakeTheRemainderAndNoMore) {
+    setEstimate({{"ProchRash", 100.0}});
+    whenModalOpens<TfmEditAKT>([&](TfmEditAKT& editor) {
+        editor.pages->setCurrentIndex(1);
+        EXPECT_TRUE(editor.pnProchRash->isVisible());
+        editor.dopRaschButton->trigger(); // F5
+        EXPECT_EQ(editor.ehnedDopRasch->text(), u("100.00"));
+
+        editor.ehnedDopRasch->setText("150,00");
+        emit editor.ehnedDopRasch->editingFinished();
+        ASSERT_FALSE(prompts.asked().empty());
+        EXPECT_EQ(prompts.asked().back().text,
+                  u("Сумма доп. расчетов не может быть больше остатка по смете: 100.00!"));
+        EXPECT_EQ(editor.ehnedDopRasch->text(), u("100.00"));
+
+        prompts.answerNext(Answer::Yes); // recalculate before saving
+        editor.accept();
+    });
+    const qint64 act = EditAkt(context, EditMode::New, kodSmeta);
+    ASSERT_GT(act, 0);
+    EXPECT_DOUBLE_EQ(readRow(*db, "akt", act).value("Pay").toDouble(), 500.0);
 }
 
 } // namespace
