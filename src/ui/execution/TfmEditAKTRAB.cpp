@@ -3,6 +3,7 @@
 #include "core/base/Prompts.h"
 #include "core/execution/ActSession.h"
 #include "core/execution/ExecutionTexts.h"
+#include "ui/common/CommandGuard.h"
 #include "ui/execution/ExecutionWindowTexts.h"
 
 #include <QDialogButtonBox>
@@ -78,7 +79,9 @@ bool TfmEditAKTRAB::canClose(int result) {
         edPay->setFocus();
         return false;
     }
-    if (!m_session.postLine(m_kodAR, ehneCount->value(), pay)) {
+    bool posted = false;
+    runCommand(m_prompts, [&] { posted = m_session.postLine(m_kodAR, ehneCount->value(), pay); });
+    if (!posted) {
         ehneCount->setFocus();
         ehneCount->selectAll();
         return false;
