@@ -102,8 +102,13 @@ QWidget* TfmEditAKT::buildEstimatePage() {
     head->addWidget(lbSmetaNoDat);
     head->addStretch();
     layout->addLayout(head);
-    connect(edNomer, &QSpinBox::valueChanged, this, [this](int v) { m_session.setValue("Nomer", v); });
-    connect(edData, &QDateEdit::dateChanged, this, [this](const QDate& d) { m_session.setValue("Data", d); });
+    // Back at its stored value, a field holds the stored value itself: the act is unchanged.
+    const QVariant nomer = m_session.act().value("Nomer"), data = m_session.act().value("Data");
+    connect(edNomer, &QSpinBox::valueChanged, this,
+            [this, nomer](int v) { m_session.setValue("Nomer", v == nomer.toInt() ? nomer : QVariant(v)); });
+    connect(edData, &QDateEdit::dateChanged, this, [this, data](const QDate& d) {
+        m_session.setValue("Data", d == data.toDate() ? data : QVariant(d));
+    });
 
     const QVariantMap& smeta = m_session.estimate();
     auto* form = new QFormLayout;

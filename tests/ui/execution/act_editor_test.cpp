@@ -15,6 +15,7 @@
 #include <QDoubleSpinBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
 
@@ -78,7 +79,12 @@ TEST_F(ActEditorFixture, NewActFromTheActsTabIsSavedAndListed) {
     whenModalOpens<TfmEditAKT>([&](TfmEditAKT& editor) {
         EXPECT_EQ(editor.windowTitle(), u("Исправить акт"));
         EXPECT_EQ(editor.lbPay->text(), u("400.00"));
+        // A number changed and changed back is no change: closing asks nothing.
+        editor.edNomer->setValue(5);
+        editor.edNomer->setValue(1);
+        prompts.clear();
         editor.reject();
+        EXPECT_TRUE(prompts.asked().empty());
     });
     w->editClick();
 }
