@@ -8,6 +8,7 @@
 #include "ui/common/Icons.h"
 #include "ui/common/Translations.h"
 #include "ui/common/WidgetPrompts.h"
+#include "ui/execution/EditAkt.h"
 #include "ui/mainwin/About.h"
 #include "ui/mainwin/MainWindow.h"
 
@@ -66,6 +67,9 @@ int main(int argc, char* argv[]) {
     // failure like the others: its text in a warning, and the program ends.
     try {
         zarbin::MainWindowLaunchers launchers;
+        launchers.editAkt = [&context](zarbin::EditMode mode, qint64 key) {
+            return zarbin::EditAkt(context, mode, key);
+        };
         zarbin::TfmMain window(context, std::move(launchers));
         prompts.setParent(&window);
         window.show();

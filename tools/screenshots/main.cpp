@@ -7,9 +7,14 @@
 #include "core/base/Prompts.h"
 #include "core/base/Settings.h"
 #include "core/db/Database.h"
+#include "core/execution/ActSession.h"
 #include "core/lists/GridColumns.h"
 #include "ui/common/DataGrid.h"
 #include "ui/common/TfmRefs.h"
+#include "ui/execution/TfmEditAKT.h"
+#include "ui/execution/TfmEditAKTRAB.h"
+#include "ui/execution/TfmEditGRAFRAB.h"
+#include "ui/execution/TfmGrafRab.h"
 #include "ui/mainwin/About.h"
 #include "ui/mainwin/EstimateGrids.h"
 #include "ui/mainwin/MainWindow.h"
@@ -100,6 +105,38 @@ void snapReferenceLists(Database& db, TfmMain& window, Prompts& prompts, const Q
     }
 }
 
+// The act editor over the demo's first act, both pages, and its line dialog; nothing is kept.
+void snapActEditor(const AppContext& context, TfmMain& window, const QDir& dir) {
+    const qint64 act = context.db.scalar("select min(KodAKT) from akt").toLongLong();
+    std::unique_ptr<ActSession> session =
+        ActSession::open(context.db, context.prompts, ActSession::Existing, act);
+    if (!session) return;
+    {
+        TfmEditAKT editor(context, *session, &window);
+        snap(editor, dir, "act-editor-estimate");
+        editor.pages->setCurrentIndex(1);
+        snap(editor, dir, "act-editor-lines");
+        const qint64 kodAR = editor.grAktRab->keyOf(0);
+        if (kodAR > 0) {
+            TfmEditAKTRAB line(*session, context.prompts, kodAR, &editor);
+            snap(line, dir, "act-line-dialog");
+        }
+    }
+    session->cancel();
+}
+
+// The schedule of the first estimate that has one, and its row editor.
+void snapSchedule(const AppContext& context, TfmMain& window, const QDir& dir) {
+    const qint64 smeta = context.db.scalar("select min(KodSMETA) from grafrab where KodSMETA>0").toLongLong();
+    TfmGrafRab schedule(context, smeta, {}, &window);
+    snap(schedule, dir, "schedule");
+    const qint64 row = schedule.grid()->keyOf(0);
+    std::optional<ScheduleRowEdit> edit = ScheduleRowEdit::open(context.db, ScheduleRowEdit::Existing, row);
+    if (!edit) return;
+    TfmEditGRAFRAB editor(context, *edit, {}, &schedule);
+    snap(editor, dir, "schedule-row-editor");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -140,7 +177,8 @@ int main(int argc, char** argv) {
     values.VerBD = RequiredDatabaseVersion;
 
     Settings settings(scratch.filePath("zarbin.ini"));
-    TfmMain window(AppContext{db, prompts, values, settings});
+    const AppContext context{db, prompts, values, settings};
+    TfmMain window(context);
     snapMainWindow(window, prompts, dir);
 
     TfmSelectDatePeriod period(window.period(), &window);
@@ -151,6 +189,8 @@ int main(int argc, char** argv) {
     TfmAbout about(values, &window);
     snap(about, dir, "about");
     snapReferenceLists(db, window, prompts, dir);
+    snapActEditor(context, window, dir);
+    snapSchedule(context, window, dir);
     window.close();
     std::printf("pictures written to %s\n", qPrintable(dir.absolutePath()));
     return 0;

@@ -14,20 +14,20 @@ class Database;
 
 // One footer row of a grid: the caption in the first column, the value in the amount column (an
 // amount or a text such as "<Без НДС>"), and for the lines grid's first row the base cost.
-struct FooterRow {
+struct TotalsFooterRow {
     QString caption;
     QString value;
     QString basePay;
 
-    bool operator==(const FooterRow&) const = default;
+    bool operator==(const TotalsFooterRow&) const = default;
 };
 
 // What the estimate editor shows of its totals (`ShowSmetaTotals`): the footers of both grids, the
 // labels at the bottom and which optional columns and lists are on. Computed from the estimate row
 // as the last calculation left it and from the settings as shown in the editor; nothing is stored.
 struct TotalsSummary {
-    std::vector<FooterRow> linesFooter;
-    std::vector<FooterRow> dopRaschFooter; // one empty row when the list is empty
+    std::vector<TotalsFooterRow> linesFooter;
+    std::vector<TotalsFooterRow> dopRaschFooter; // one empty row when the list is empty
     QString lbPay;
     QString lbRaschNDS;
     QString lbNDS;

@@ -109,7 +109,7 @@ std::vector<NotDoneLine> ActSession::notDone() {
     return notDoneLines(m_db, kodSmeta());
 }
 
-ActTotals ActSession::totals(const QLocale& locale) {
+ActEditorTotals ActSession::totals(const QLocale& locale) {
     return summariseActTotals(m_db, m_act, m_smeta, locale);
 }
 

@@ -57,7 +57,7 @@ public:
     // The lines as the grid shows them, the not-done list, and the totals.
     std::vector<ActLine> lines();
     std::vector<NotDoneLine> notDone();
-    ActTotals totals(const QLocale& locale = QLocale());
+    ActEditorTotals totals(const QLocale& locale = QLocale());
 
     // The remainder of the estimate's additional calculations not yet taken by other acts.
     Money dopRaschRemainder() const { return m_dopRaschRemainder; }

@@ -15,8 +15,8 @@ QString formatActAmount(Money amount, const QLocale& locale) {
     return plain.toString(shown.toDouble(), 'f', 2);
 }
 
-ActTotals summariseActTotals(Database& db, const QVariantMap& akt, const QVariantMap& smeta,
-                             const QLocale& locale) {
+ActEditorTotals summariseActTotals(Database& db, const QVariantMap& akt, const QVariantMap& smeta,
+                                   const QLocale& locale) {
     using namespace ExecutionText;
     const Money itogo = moneyOf(akt, "Itogo");
     const Money rk = moneyOf(akt, "RK");
@@ -27,7 +27,7 @@ ActTotals summariseActTotals(Database& db, const QVariantMap& akt, const QVarian
     const bool raschNDS = flagOf(smeta, "RaschNDS");
     const bool vklNDS = flagOf(smeta, "VklNDS");
 
-    ActTotals t;
+    ActEditorTotals t;
     const QString vatCaption = vklNDS ? vatIncluded : vat;
     const QString vatValue = raschNDS ? formatActAmount(nds, locale) : withoutVat;
     Money s = itogo + prochRash;

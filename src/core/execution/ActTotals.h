@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base/Money.h"
-#include "core/estimates/TotalsSummary.h" // FooterRow
+#include "core/estimates/TotalsSummary.h" // TotalsFooterRow
 
 #include <QLocale>
 #include <QString>
@@ -16,8 +16,8 @@ class Database;
 // What the act editor shows of the act's totals (`ShowAktTotals`): the lines grid's footer, the
 // labels of the bottom group and which optional parts are on. Computed from the act row as the last
 // calculation left it and the estimate's settings; nothing is stored.
-struct ActTotals {
-    std::vector<FooterRow> linesFooter; // caption and the "Стоимость" column's value
+struct ActEditorTotals {
+    std::vector<TotalsFooterRow> linesFooter; // caption and the "Стоимость" column's value
     QString lbPay;
     QString lbRaschNDS;
     QString lbNDS;
@@ -28,7 +28,7 @@ struct ActTotals {
 // "0.00;;0": two decimals, no grouping, a zero as "0".
 QString formatActAmount(Money amount, const QLocale& locale = QLocale());
 
-ActTotals summariseActTotals(Database& db, const QVariantMap& akt, const QVariantMap& smeta,
-                             const QLocale& locale = QLocale());
+ActEditorTotals summariseActTotals(Database& db, const QVariantMap& akt, const QVariantMap& smeta,
+                                   const QLocale& locale = QLocale());
 
 } // namespace zarbin

@@ -9,7 +9,7 @@ using zarbin::test::EstimateFixture;
 
 namespace {
 
-using Rows = std::vector<FooterRow>;
+using Rows = std::vector<TotalsFooterRow>;
 
 QVariantMap smeta(QVariantMap values) {
     QVariantMap row{{"Itogo", 0.0},      {"RK", 0.0},       {"ProchRash", 0.0}, {"Skidka", 0.0},

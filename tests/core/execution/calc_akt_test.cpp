@@ -133,7 +133,7 @@ TEST(ActTotals, FooterAndLabels) {
         bool raschRK, raschNDS, vkl;
         int tipStavki;
         bool calculated;
-        std::vector<FooterRow> footer;
+        std::vector<TotalsFooterRow> footer;
         QString lbPay, lbRaschNDS, lbNDS;
         bool vatColumns;
     } cases[] = {
@@ -188,7 +188,7 @@ TEST(ActTotals, FooterAndLabels) {
         if (c.calculated)
             akt.insert(
                 {{"Itogo", 1000.0}, {"RK", 150.0}, {"NDS", 250.0}, {"Pay", c.raschRK ? 1500.0 : 1100.0}});
-        const ActTotals t = summariseActTotals(*f.db, akt, f.header(), QLocale::c());
+        const ActEditorTotals t = summariseActTotals(*f.db, akt, f.header(), QLocale::c());
         EXPECT_EQ(t.linesFooter, c.footer);
         EXPECT_EQ(t.lbPay, c.lbPay);
         EXPECT_EQ(t.lbRaschNDS, c.lbRaschNDS);
