@@ -8,6 +8,9 @@
 #include "core/base/Settings.h"
 #include "core/db/Database.h"
 #include "core/lists/GridColumns.h"
+#include "ui/catalogues/TfmEditRAB.h"
+#include "ui/catalogues/TfmRab.h"
+#include "ui/catalogues/TfmRab_Pereind.h"
 #include "ui/common/DataGrid.h"
 #include "ui/common/TfmRefs.h"
 #include "ui/mainwin/About.h"
@@ -100,6 +103,23 @@ void snapReferenceLists(Database& db, TfmMain& window, Prompts& prompts, const Q
     }
 }
 
+// The works and materials catalogue in both modes, an item's card and the re-indexing dialog.
+void snapCatalogue(const AppContext& context, TfmMain& window, const QDir& dir) {
+    TfmRab browse(context, TfmRab::Mode::Browse, 0, &window);
+    snap(browse, dir, "rab-browse");
+    browse.setArchiveView(true);
+    snap(browse, dir, "rab-browse-archive");
+    const qint64 item = context.db.scalar("select min(KodRAB) from rab where Arh = 0").toLongLong();
+    TfmRab pick(context, TfmRab::Mode::Pick, item, &window);
+    snap(pick, dir, "rab-pick");
+    if (auto card = ItemCard::open(context.db, ItemCard::Edit, item)) {
+        TfmEditRAB editor(context, *card, &window);
+        snap(editor, dir, "rab-card");
+    }
+    TfmRab_Pereind reindex(context, browse.currentKind(), &window);
+    snap(reindex, dir, "rab-reindex");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -151,6 +171,7 @@ int main(int argc, char** argv) {
     TfmAbout about(values, &window);
     snap(about, dir, "about");
     snapReferenceLists(db, window, prompts, dir);
+    snapCatalogue(AppContext{db, prompts, values, settings}, window, dir);
     window.close();
     std::printf("pictures written to %s\n", qPrintable(dir.absolutePath()));
     return 0;
