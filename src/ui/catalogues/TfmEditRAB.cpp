@@ -3,10 +3,10 @@
 #include "core/base/Prompts.h"
 #include "core/base/Text.h"
 #include "core/catalogues/CatalogueTexts.h"
-#include "core/catalogues/Kinds.h"
 #include "core/catalogues/WorkTypes.h"
 #include "core/db/Database.h"
 #include "core/lists/Refs.h"
+#include "ui/catalogues/KindsComboBox.h"
 #include "ui/catalogues/RabWindowTexts.h"
 #include "ui/common/TfmRefs.h"
 
@@ -81,8 +81,7 @@ TfmEditRAB::TfmEditRAB(const AppContext& context, ItemCard& card, QWidget* paren
 
     m_kind = new QComboBox(main);
     m_kind->setMaxVisibleItems(15);
-    for (const KindNode& node : KindsTree::load(db).nodes())
-        m_kind->addItem(QString(node.level * 3, QLatin1Char(' ')) + node.name, node.key);
+    fillKindsBox(*m_kind, db);
     m_vat = new QComboBox(main);
     m_vat->addItem(QString(), 0);
     for (auto st = db.prepare("select KodNDS, NameNDS from nds order by KodNDS"); st.next();)

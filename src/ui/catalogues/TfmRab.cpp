@@ -41,6 +41,7 @@ namespace {
 constexpr int KeyRole = Qt::UserRole;
 constexpr int KindsWidth = 217;
 constexpr int StatusPanelWidth = 250;
+constexpr int ArhWidth = 34;
 
 qint64 keyOf(const QTreeWidgetItem* item) {
     return item ? item->data(0, KeyRole).toLongLong() : 0;
@@ -202,7 +203,7 @@ void TfmRab::buildLists() {
          .width = 34,
          .visible = false,
          .kind = GridColumnKind::CheckBox},
-        {.field = "NameRAB", .title = u(t::NameColumn), .width = 230},
+        {.field = "NameRAB", .title = u(t::NameColumn), .width = 220},
         {.field = "NameEI", .title = u(t::UnitColumn), .width = 60},
         {.field = "Pay", .title = u(t::PayColumn), .width = 90, .format = GridFormat::Money},
         {.field = "NameTipRAB", .title = u(t::TypeColumn), .width = 90},
@@ -213,7 +214,6 @@ void TfmRab::buildLists() {
          .kind = GridColumnKind::CheckBox},
     });
     m_items->setKeyField("KodRAB");
-    m_items->setFitToWidth(true);
     if (m_mode == Mode::Pick) {
         m_items->setColumnVisible("NameTipRAB", false);
         m_items->setColumnVisible("ShowInPrice", false);
@@ -329,7 +329,10 @@ void TfmRab::applyFilter() {
     if (!byType) m_typeFilter = 0;
     m_filterStatus->setText(filterStatusText(m_typeName, byType));
     m_archiveStatus->setText(archiveStatusText(m_archiveView));
-    m_items->setColumnVisible("Arh", m_archiveView);
+    if (m_items->isColumnVisible("Arh") != m_archiveView) {
+        m_items->setColumnVisible("Arh", m_archiveView);
+        m_items->setColumnWidth("Arh", ArhWidth); // a column shown again comes back at the default width
+    }
     loadItems(0);
 }
 

@@ -3,8 +3,8 @@
 #include "core/base/Prompts.h"
 #include "core/base/Text.h"
 #include "core/catalogues/CatalogueTexts.h"
-#include "core/catalogues/Kinds.h"
 #include "core/catalogues/WorkTypes.h"
+#include "ui/catalogues/KindsComboBox.h"
 #include "ui/catalogues/RabWindowTexts.h"
 
 #include <QCheckBox>
@@ -38,8 +38,7 @@ TfmRab_Pereind::TfmRab_Pereind(const AppContext& context, qint64 kind, QWidget* 
     // The kinds as the catalogue's tree lists them, indented by level.
     m_kinds = new QComboBox(scopeBox);
     m_kinds->addItem(QString(), 0);
-    for (const KindNode& node : KindsTree::load(context.db).nodes())
-        m_kinds->addItem(QString(node.level * 3, QLatin1Char(' ')) + node.name, node.key);
+    fillKindsBox(*m_kinds, context.db);
     const int at = m_kinds->findData(kind);
     m_kinds->setCurrentIndex(at > 0 ? at : 0);
     m_types = new QComboBox(scopeBox);
