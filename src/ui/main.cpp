@@ -6,6 +6,7 @@
 #include "core/base/Settings.h"
 #include "core/db/Database.h"
 #include "ui/catalogues/TfmRab.h"
+#include "ui/catalogues/TfmTRab.h"
 #include "ui/common/Icons.h"
 #include "ui/common/Translations.h"
 #include "ui/common/WidgetPrompts.h"
@@ -68,6 +69,7 @@ int main(int argc, char* argv[]) {
     try {
         zarbin::MainWindowLaunchers launchers;
         launchers.showRab = [&context] { zarbin::ShowRab(context); };
+        launchers.showTRab = [&context] { zarbin::ShowTRab(context); };
         zarbin::TfmMain window(context, std::move(launchers));
         prompts.setParent(&window);
         window.show();

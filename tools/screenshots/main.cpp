@@ -10,7 +10,9 @@
 #include "core/lists/GridColumns.h"
 #include "ui/catalogues/TfmEditRAB.h"
 #include "ui/catalogues/TfmRab.h"
+#include "ui/catalogues/TfmRabDopEI.h"
 #include "ui/catalogues/TfmRab_Pereind.h"
+#include "ui/catalogues/TfmTRab.h"
 #include "ui/common/DataGrid.h"
 #include "ui/common/TfmRefs.h"
 #include "ui/mainwin/About.h"
@@ -115,9 +117,13 @@ void snapCatalogue(const AppContext& context, TfmMain& window, const QDir& dir) 
     if (auto card = ItemCard::open(context.db, ItemCard::Edit, item)) {
         TfmEditRAB editor(context, *card, &window);
         snap(editor, dir, "rab-card");
+        TfmRabDopEI units(context, *card, &editor);
+        snap(units, dir, "rab-additional-units");
     }
     TfmRab_Pereind reindex(context, browse.currentKind(), &window);
     snap(reindex, dir, "rab-reindex");
+    TfmTRab types(context, &window);
+    snap(types, dir, "work-types");
 }
 
 } // namespace

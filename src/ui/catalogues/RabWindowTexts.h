@@ -72,4 +72,17 @@ inline const char* const PriceBy = "стоимость на";
 inline const char* const PercentHint = "Ввести %1%";
 inline const char* const RoundToWhole = "Округлить до целого значения после индексации";
 
+// The work types window.
+inline const char* const TypeNameColumn = "Наименование";
+inline const char* const SortNomColumn = "№ п/п";
+inline const char* const ColourColumn = "Цвет текста";
+inline const char* const ColourHint = "Цвет текста работы/материала в смете";
+inline const char* const KeyColumn = "Код";
+inline const char* const MoveRowUp = "Переместить вверх";
+inline const char* const MoveRowDown = "Переместить вниз";
+inline const char* const SetColour = "Установить цвет";
+inline const char* const ChooseColour = "Выбрать цвет";
+inline const char* const ClearColour = "Убрать цвет";
+inline const char* const Renumber = "Перенумеровать";
+
 } // namespace zarbin::texts::rab

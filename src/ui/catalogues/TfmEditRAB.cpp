@@ -6,8 +6,9 @@
 #include "core/catalogues/WorkTypes.h"
 #include "core/db/Database.h"
 #include "core/lists/Refs.h"
-#include "ui/catalogues/KindsComboBox.h"
+#include "ui/catalogues/CatalogueComboBoxes.h"
 #include "ui/catalogues/RabWindowTexts.h"
+#include "ui/catalogues/TfmRabDopEI.h"
 #include "ui/common/TfmRefs.h"
 
 #include <QCheckBox>
@@ -150,15 +151,7 @@ TfmEditRAB::TfmEditRAB(const AppContext& context, ItemCard& card, QWidget* paren
 }
 
 void TfmEditRAB::fillUnits() {
-    const qint64 current = m_card.value("KodEI").toLongLong();
-    m_unit->clear();
-    m_unit->addItem(QString(), 0);
-    auto st = m_context.db.prepare(
-        "select KodEI, NameEI from edizm where coalesce(Arh, 0) = 0 or KodEI = ? order by NameEI");
-    st.bind(1, current);
-    while (st.next())
-        m_unit->addItem(st.text(1), st.integer(0));
-    selectData(m_unit, current);
+    fillUnitsBox(*m_unit, m_context.db, m_card.value("KodEI").toLongLong());
 }
 
 void TfmEditRAB::showValues() {
@@ -204,7 +197,8 @@ void TfmEditRAB::unitsClick() {
 void TfmEditRAB::additionalUnitsClick() {
     if (!takePrice(m_pay, "Pay") || !takePrice(m_bpay, "BPay")) return;
     if (!m_card.canEditAdditionalUnits(m_context.prompts)) return;
-    // The list of additional units is not built yet; the checks above already hold.
+    TfmRabDopEI units(m_context, m_card, this);
+    units.exec();
 }
 
 bool TfmEditRAB::canClose(int result) {

@@ -4,7 +4,7 @@
 #include "core/base/Text.h"
 #include "core/catalogues/CatalogueTexts.h"
 #include "core/catalogues/WorkTypes.h"
-#include "ui/catalogues/KindsComboBox.h"
+#include "ui/catalogues/CatalogueComboBoxes.h"
 #include "ui/catalogues/RabWindowTexts.h"
 
 #include <QCheckBox>

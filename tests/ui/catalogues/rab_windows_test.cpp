@@ -9,7 +9,9 @@
 #include "support/UiWait.h"
 #include "ui/catalogues/TfmEditRAB.h"
 #include "ui/catalogues/TfmRab.h"
+#include "ui/catalogues/TfmRabDopEI.h"
 #include "ui/catalogues/TfmRab_Pereind.h"
+#include "ui/catalogues/TfmTRab.h"
 #include "ui/common/DataGrid.h"
 
 #include <QAction>
@@ -30,6 +32,7 @@ namespace {
 class RabWindowsTest : public ::testing::Test {
 protected:
     void SetUp() override {
+        db->exec("delete from rabdopei"); // the demo's additional units are not this fixture's
         db->exec("insert into vrab (NameVR, ParentKodVR, SortNom) values (?, 0, 1000)",
                  {u("Проверочный вид")});
         kind = db->lastInsertId();
@@ -162,6 +165,38 @@ TEST_F(RabWindowsTest, PriceFieldsTakeEitherSeparatorAndRefuseText) {
     EXPECT_DOUBLE_EQ(db->scalar("select BPay from rab where KodRAB = ?", {live}).toDouble(), 7.25);
 }
 
+// A unit added with 2,5 main units and no price of its own is priced 2.5 × 100; it stays
+// provisional until the card is saved, and a cancelled card takes it away again.
+TEST_F(RabWindowsTest, AdditionalUnitsArePricedFromTheItemAndBelongToItOnlyOnceSaved) {
+    const qint64 pack = db->scalar("select max(KodEI) from edizm").toLongLong();
+    auto addUnit = [&](TfmEditRAB& card) {
+        test::whenModalOpens<TfmRabDopEI>([&](TfmRabDopEI& list) {
+            test::whenModalOpens<TfmEditRabDopEI>([&](TfmEditRabDopEI& form) {
+                form.unitBox()->setCurrentIndex(form.unitBox()->findData(pack));
+                form.cntEdit()->setText("2,5");
+                form.accept();
+            });
+            list.addClick();
+            EXPECT_EQ(list.grid()->rowCount(), 1);
+            list.reject();
+        });
+        card.additionalUnitsClick();
+    };
+    test::whenModalOpens<TfmEditRAB>([&](TfmEditRAB& w) {
+        addUnit(w);
+        w.reject(); // nothing else changed: no question
+    });
+    EXPECT_EQ(EditRab(context, ItemCard::Edit, live), 0);
+    EXPECT_EQ(count("select count(*) from rabdopei"), 0);
+
+    test::whenModalOpens<TfmEditRAB>([&](TfmEditRAB& w) {
+        addUnit(w);
+        w.accept();
+    });
+    EXPECT_EQ(EditRab(context, ItemCard::Edit, live), live);
+    EXPECT_DOUBLE_EQ(db->scalar("select Pay from rabdopei where KodRAB = ?", {live}).toDouble(), 250);
+}
+
 TEST_F(RabWindowsTest, ReindexDialogStaysOpenWithoutAKindAndNoCancelsTheRun) {
     TfmRab_Pereind dialog(context, 0);
     dialog.show();
@@ -191,6 +226,34 @@ TEST_F(RabWindowsTest, ReindexFromTheCatalogueRepricesTheKindAndReportsTheCount)
     EXPECT_DOUBLE_EQ(db->scalar("select Pay from rab where KodRAB = ?", {live}).toDouble(), 110);
     EXPECT_DOUBLE_EQ(db->scalar("select Pay from rab where KodRAB = ?", {archived}).toDouble(), 50);
     EXPECT_EQ(prompts.asked().back().text, u("Проиндексировано 1 записей."));
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(RabWindowsTest, WorkTypesDrawTheirColourAndDeletingStandsOnTheNeighbour) {
+    db->exec("delete from trab");
+    db->exec(
+        "insert into trab (KodTR, NameTR, Color, SortNom) values (1, ?, 255, 3), (2, ?, 0, 3), (3, ?, 0, 7)",
+        {u("Работы"), u("Материалы"), u("Механизмы")});
+    TfmTRab window(context);
+    window.show();
+    DataGrid* grid = window.grid();
+    ASSERT_EQ(grid->rowCount(), 3);
+    const int colour = grid->columnIndex("StColor");
+    EXPECT_EQ(grid->row(0).cellTextColours.at(size_t(colour)), QColor(Qt::red));
+    EXPECT_EQ(grid->displayText(0, "StColor"), u(texts::ColourText));
+
+    window.renumberClick();
+    EXPECT_EQ(grid->value(2, "SortNom").toLongLong(), 3);
+
+    grid->locate(3);
+    prompts.answerNext(Answer::Yes);
+    prompts.answerNext(Answer::Yes);
+    window.deleteClick();
+    EXPECT_EQ(grid->rowCount(), 2);
+    EXPECT_EQ(grid->currentKey(), 2); // the last row left: the one before it
 }
 
 } // namespace
