@@ -28,6 +28,7 @@
 #include <QElapsedTimer>
 #include <QIcon>
 #include <QMenu>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -120,6 +121,8 @@ void snapCatalogue(const AppContext& context, TfmMain& window, const QDir& dir) 
     if (auto card = ItemCard::open(context.db, ItemCard::Edit, item)) {
         TfmEditRAB editor(context, *card, &window);
         snap(editor, dir, "rab-card");
+        editor.pages()->setCurrentIndex(2);
+        snap(editor, dir, "rab-card-indicators");
         TfmRabDopEI units(context, *card, &editor);
         snap(units, dir, "rab-additional-units");
     }

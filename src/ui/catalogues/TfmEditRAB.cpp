@@ -7,6 +7,7 @@
 #include "core/db/Database.h"
 #include "core/lists/Refs.h"
 #include "ui/catalogues/CatalogueComboBoxes.h"
+#include "ui/catalogues/RabIndicatorsPage.h"
 #include "ui/catalogues/RabWindowTexts.h"
 #include "ui/catalogues/TfmRabDopEI.h"
 #include "ui/common/TfmRefs.h"
@@ -114,6 +115,8 @@ TfmEditRAB::TfmEditRAB(const AppContext& context, ItemCard& card, QWidget* paren
     moreForm->addRow(u(t::NomerLabel), m_nomer);
     moreForm->addRow(m_showInPrice);
     m_pages->addTab(more, u(t::MorePage));
+    m_indicators = new RabIndicatorsPage(context, card, m_pages);
+    m_pages->addTab(m_indicators, u(t::IndicatorsPage));
 
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(u(t::Save), QDialogButtonBox::AcceptRole);

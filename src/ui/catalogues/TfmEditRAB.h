@@ -15,6 +15,8 @@ class QToolButton;
 
 namespace zarbin {
 
+class RabIndicatorsPage;
+
 // The work/material card over ItemCard: name, type, unit, prices, kind, VAT rate on the first
 // page, code and price-list flag on the second. Prices take either decimal separator; a text that
 // is not a number is refused at the field.
@@ -31,6 +33,7 @@ public:
     QComboBox* kindBox() const { return m_kind; }
     QTabWidget* pages() const { return m_pages; }
     QPushButton* additionalUnitsButton() const { return m_additionalUnits; }
+    RabIndicatorsPage* indicatorsPage() const { return m_indicators; }
 
     void unitsClick();
     void additionalUnitsClick();
@@ -60,6 +63,7 @@ private:
     QComboBox* m_vat = nullptr;
     QLineEdit* m_nomer = nullptr;
     QCheckBox* m_showInPrice = nullptr;
+    RabIndicatorsPage* m_indicators = nullptr;
 };
 
 // EditRab: mode 0 a new item in kind `code` (kind 1 when 0 or less), 1 edit item `code`, 2 a new

@@ -7,12 +7,14 @@
 #include "core/db/Database.h"
 #include "support/TempDir.h"
 #include "support/UiWait.h"
+#include "ui/catalogues/RabIndicatorsPage.h"
 #include "ui/catalogues/TfmEditRAB.h"
 #include "ui/catalogues/TfmRab.h"
 #include "ui/catalogues/TfmRabDopEI.h"
 #include "ui/catalogues/TfmRab_Pereind.h"
 #include "ui/catalogues/TfmTRab.h"
 #include "ui/common/DataGrid.h"
+#include "ui/common/TfmRefs.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -254,6 +256,41 @@ TEST_F(RabWindowsTest, WorkTypesDrawTheirColourAndDeletingStandsOnTheNeighbour) 
     window.deleteClick();
     EXPECT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(grid->currentKey(), 2); // the last row left: the one before it
+}
+
+} // namespace
+
+namespace {
+
+// A new item is written before its first indicator, when the user agrees; a group then comes
+// in whole behind the item's indicators.
+TEST_F(RabWindowsTest, IndicatorsOfANewItemWaitForItToBeWritten) {
+    db->exec("insert into pokaz (NamePOK, VidPOK) values (?, 1), (?, 1)", {u("Площадь"), u("Высота")});
+    db->exec("insert into grpok (NameGRPOK) values (?)", {u("Размеры")});
+    const qint64 group = db->lastInsertId();
+    db->exec("insert into pokingr (KodGRPOK, KodPOK, SortNom) select ?, KodPOK, KodPOK from pokaz where "
+             "VidPOK = 1",
+             {group});
+    const qint64 members = count("select count(*) from pokaz where VidPOK = 1");
+
+    test::whenModalOpens<TfmEditRAB>([&](TfmEditRAB& w) {
+        RabIndicatorsPage* page = w.indicatorsPage();
+        page->addGroup(); // no name yet: nothing can be written
+        EXPECT_EQ(page->grid()->rowCount(), 0);
+        w.nameEdit()->setText(u("Окраска окон"));
+        emit w.nameEdit()->textEdited(w.nameEdit()->text());
+        prompts.answerNext(Answer::Yes);
+        test::whenModalOpens<TfmRefs>([&](TfmRefs& list) {
+            list.grid()->locate(group);
+            list.tbtSelectClick();
+        });
+        page->addGroup();
+        EXPECT_EQ(page->grid()->rowCount(), members);
+        w.accept();
+    });
+    const qint64 key = EditRab(context, ItemCard::New, kind);
+    EXPECT_GT(key, 0);
+    EXPECT_EQ(db->scalar("select count(*) from rabpok where KodRAB = ?", {key}).toLongLong(), members);
 }
 
 } // namespace
