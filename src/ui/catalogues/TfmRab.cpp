@@ -247,8 +247,9 @@ void TfmRab::loadKinds() {
     const KindsTree tree = KindsTree::load(m_db);
     QSignalBlocker block(m_kinds);
     m_kinds->clear();
-    std::vector<QTreeWidgetItem*> parents; // by level
+    std::vector<QTreeWidgetItem*> parents; // the open branch, by level
     QList<QTreeWidgetItem*> top;
+    std::vector<QTreeWidgetItem*> opened;
     for (const KindNode& node : tree.nodes()) {
         auto* item = new QTreeWidgetItem({node.name});
         item->setData(0, KeyRole, node.key);
@@ -258,12 +259,12 @@ void TfmRab::loadKinds() {
         else
             parents.back()->addChild(item);
         parents.push_back(item);
+        const bool open = first ? tree.expandedOnOpening(node) : expanded.count(node.key) > 0;
+        if (open && node.hasChildren) opened.push_back(item);
     }
     m_kinds->addTopLevelItems(top);
-    for (const KindNode& node : tree.nodes()) {
-        const bool open = first ? tree.expandedOnOpening(node) : expanded.count(node.key) > 0;
-        if (open && node.hasChildren) kindItem(node.key)->setExpanded(true);
-    }
+    for (QTreeWidgetItem* item : opened)
+        item->setExpanded(true);
 }
 
 QTreeWidgetItem* TfmRab::kindItem(qint64 key) const {
@@ -460,7 +461,7 @@ void TfmRab::deleteClick() {
         const auto at = std::find(shown.begin(), shown.end(), kind);
         qint64 next = 0;
         if (at != shown.end()) next = at + 1 != shown.end() ? *(at + 1) : at != shown.begin() ? *(at - 1) : 0;
-        if (DeleteVRab(m_db, m_prompts, 1, kind)) reread(next > 0 ? next : -1, 0);
+        if (DeleteVRab(m_db, m_prompts, 1, kind)) reread(next, 0); // 0: the kind is gone, so the first row
         return;
     }
     const qint64 item = currentItem();

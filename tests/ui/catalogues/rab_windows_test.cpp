@@ -230,10 +230,6 @@ TEST_F(RabWindowsTest, ReindexFromTheCatalogueRepricesTheKindAndReportsTheCount)
     EXPECT_EQ(prompts.asked().back().text, u("Проиндексировано 1 записей."));
 }
 
-} // namespace
-
-namespace {
-
 TEST_F(RabWindowsTest, WorkTypesDrawTheirColourAndDeletingStandsOnTheNeighbour) {
     db->exec("delete from trab");
     db->exec(
@@ -257,10 +253,6 @@ TEST_F(RabWindowsTest, WorkTypesDrawTheirColourAndDeletingStandsOnTheNeighbour) 
     EXPECT_EQ(grid->rowCount(), 2);
     EXPECT_EQ(grid->currentKey(), 2); // the last row left: the one before it
 }
-
-} // namespace
-
-namespace {
 
 // A new item is written before its first indicator, when the user agrees; a group then comes
 // in whole behind the item's indicators.
@@ -291,6 +283,22 @@ TEST_F(RabWindowsTest, IndicatorsOfANewItemWaitForItToBeWritten) {
     const qint64 key = EditRab(context, ItemCard::New, kind);
     EXPECT_GT(key, 0);
     EXPECT_EQ(db->scalar("select count(*) from rabpok where KodRAB = ?", {key}).toLongLong(), members);
+}
+
+// Deleting the last kind of the tree leaves the tree re-read and standing on the row above it.
+TEST_F(RabWindowsTest, DeletedKindLeavesTheTreeOnItsNeighbour) {
+    db->exec("insert into vrab (NameVR, ParentKodVR, SortNom) values (?, 0, 1001)", {u("Пустой вид")});
+    const qint64 empty = db->lastInsertId();
+    TfmRab browse(context, TfmRab::Mode::Browse);
+    browse.show();
+    browse.reread(empty, 0);
+    ASSERT_EQ(browse.currentKind(), empty);
+    browse.setKindsFocused(true);
+    prompts.answerNext(Answer::Yes);
+    browse.deleteClick();
+    EXPECT_TRUE(db->scalar("select KodVR from vrab where KodVR = ?", {empty}).isNull());
+    EXPECT_EQ(browse.kindsTree()->findItems(u("Пустой вид"), Qt::MatchRecursive).size(), 0);
+    EXPECT_EQ(browse.currentKind(), kind);
 }
 
 } // namespace
