@@ -301,4 +301,36 @@ TEST_F(RabWindowsTest, DeletedKindLeavesTheTreeOnItsNeighbour) {
     EXPECT_EQ(browse.currentKind(), kind);
 }
 
+// The type filter asks for the type; a cancelled pick leaves the filter as it was, a chosen one
+// keeps applying while the user moves between kinds.
+TEST_F(RabWindowsTest, TypeFilterKeepsItsTypeAcrossKinds) {
+    const qint64 works = db->scalar("select min(KodTR) from trab").toLongLong();
+    const QString worksName = db->scalar("select NameTR from trab where KodTR = ?", {works}).toString();
+    db->exec("update rab set TipRAB = ? where KodRAB = ?", {works, live});
+    addItem(u("Шпатлевка"), 70, false); // no type
+    TfmRab browse(context, TfmRab::Mode::Browse, live);
+    browse.show();
+    ASSERT_EQ(browse.itemsGrid()->rowCount(), 2);
+
+    test::whenModalOpens<TfmRefs>([](TfmRefs& list) { list.tbtCancelClick(); });
+    browse.filterByTypeClick();
+    EXPECT_EQ(browse.statusText(0), u(texts::FilterOff));
+    EXPECT_EQ(browse.itemsGrid()->rowCount(), 2);
+
+    test::whenModalOpens<TfmRefs>([&](TfmRefs& list) {
+        list.grid()->locate(works);
+        list.tbtSelectClick();
+    });
+    browse.filterByTypeClick();
+    EXPECT_EQ(browse.statusText(0), filterStatusText(worksName, true));
+    EXPECT_EQ(browse.itemsGrid()->rowCount(), 1);
+    browse.reread(-1, 0);
+    browse.reread(kind, 0);
+    EXPECT_EQ(browse.itemsGrid()->rowCount(), 1);
+    EXPECT_EQ(browse.statusText(0), filterStatusText(worksName, true));
+
+    browse.filterAllClick();
+    EXPECT_EQ(browse.itemsGrid()->rowCount(), 2);
+}
+
 } // namespace
