@@ -5,6 +5,8 @@
 #include "core/base/Error.h"
 #include "core/base/Settings.h"
 #include "core/db/Database.h"
+#include "ui/catalogues/TfmRab.h"
+#include "ui/catalogues/TfmTRab.h"
 #include "ui/common/Icons.h"
 #include "ui/common/Translations.h"
 #include "ui/common/WidgetPrompts.h"
@@ -70,6 +72,8 @@ int main(int argc, char* argv[]) {
         launchers.editAkt = [&context](zarbin::EditMode mode, qint64 key) {
             return zarbin::EditAkt(context, mode, key);
         };
+        launchers.showRab = [&context] { zarbin::ShowRab(context); };
+        launchers.showTRab = [&context] { zarbin::ShowTRab(context); };
         zarbin::TfmMain window(context, std::move(launchers));
         prompts.setParent(&window);
         window.show();

@@ -6,9 +6,15 @@
 #include "core/base/Error.h"
 #include "core/base/Prompts.h"
 #include "core/base/Settings.h"
+#include "core/base/Text.h"
 #include "core/db/Database.h"
 #include "core/execution/ActSession.h"
 #include "core/lists/GridColumns.h"
+#include "ui/catalogues/TfmEditRAB.h"
+#include "ui/catalogues/TfmRab.h"
+#include "ui/catalogues/TfmRabDopEI.h"
+#include "ui/catalogues/TfmRab_Pereind.h"
+#include "ui/catalogues/TfmTRab.h"
 #include "ui/common/DataGrid.h"
 #include "ui/common/TfmRefs.h"
 #include "ui/execution/TfmEditAKT.h"
@@ -23,8 +29,10 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QIcon>
 #include <QMenu>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -137,6 +145,78 @@ void snapSchedule(const AppContext& context, TfmMain& window, const QDir& dir) {
     snap(editor, dir, "schedule-row-editor");
 }
 
+// The works and materials catalogue in both modes, an item's card and the re-indexing dialog.
+void snapCatalogue(const AppContext& context, TfmMain& window, const QDir& dir) {
+    TfmRab browse(context, TfmRab::Mode::Browse, 0, &window);
+    snap(browse, dir, "rab-browse");
+    browse.setArchiveView(true);
+    snap(browse, dir, "rab-browse-archive");
+    const qint64 item = context.db.scalar("select min(KodRAB) from rab where Arh = 0").toLongLong();
+    TfmRab pick(context, TfmRab::Mode::Pick, item, &window);
+    snap(pick, dir, "rab-pick");
+    if (auto card = ItemCard::open(context.db, ItemCard::Edit, item)) {
+        TfmEditRAB editor(context, *card, &window);
+        snap(editor, dir, "rab-card");
+        editor.pages()->setCurrentIndex(2);
+        snap(editor, dir, "rab-card-indicators");
+        TfmRabDopEI units(context, *card, &editor);
+        snap(units, dir, "rab-additional-units");
+    }
+    TfmRab_Pereind reindex(context, browse.currentKind(), &window);
+    snap(reindex, dir, "rab-reindex");
+    TfmTRab types(context, &window);
+    snap(types, dir, "work-types");
+}
+
+// The catalogue at the size of a national price base: 100,000 items in 2,000 kinds on three
+// levels, a supplier's list of 20,000 items in one kind among them. Prints how long the window
+// took to open on that kind.
+void snapBigCatalogue(const QString& folder, const AppContext& demo, const QDir& dir) {
+    createFirstDatabase(folder, false, PictureDay);
+    Database db(databaseFile(folder));
+    const QStringList words = {u("Устройство"), u("Монтаж"),    u("Демонтаж"),  u("Окраска"),
+                               u("Шпатлевка"),  u("Облицовка"), u("Прокладка"), u("Установка")};
+    const QStringList things = {u("перегородок"), u("кабеля"), u("плитки"),  u("стен"),
+                                u("потолков"),    u("труб"),   u("розеток"), u("дверных блоков")};
+    qint64 supplierKind = 0;
+    {
+        Transaction tx(db);
+        int sortNom = 0;
+        std::vector<qint64> leaves;
+        auto addKind = [&](qint64 parent, const QString& name) {
+            db.exec("insert into vrab (NameVR, ParentKodVR, SortNom) values (?, ?, ?)",
+                    {name, parent, ++sortNom});
+            return db.lastInsertId();
+        };
+        for (int a = 1; a <= 20; ++a) {
+            const qint64 top = addKind(0, u("Сборник %1").arg(a));
+            for (int b = 1; b <= 9; ++b) {
+                const qint64 middle = addKind(top, u("Раздел %1.%2").arg(a).arg(b));
+                for (int c = 1; c <= 10; ++c)
+                    leaves.push_back(addKind(middle, u("Таблица %1.%2.%3").arg(a).arg(b).arg(c)));
+            }
+        }
+        supplierKind = leaves.front();
+        db.exec("update vrab set NameVR = ? where KodVR = ?", {u("Прайс поставщика"), supplierKind});
+        for (int i = 0; i < 100000; ++i)
+            db.exec("insert into rab (KodVR, Nomer, NameRAB, KodEI, Pay, BPay, TipRAB, ShowInPrice, "
+                    "KodNDS, Arh) "
+                    "values (?, ?, ?, 1, ?, 0, ?, 1, 1, 0)",
+                    {i < 20000 ? supplierKind : leaves[size_t(i) % leaves.size()], QString("%1").arg(i),
+                     words[i % words.size()] + ' ' + things[(i / 8) % things.size()] + u(" № %1").arg(i),
+                     100 + (i * 37) % 9000, 1 + i % 3});
+        tx.commit();
+    }
+    const qint64 item = db.scalar("select min(KodRAB) from rab where KodVR = ?", {supplierKind}).toLongLong();
+    const AppContext context{db, demo.prompts, demo.values, demo.settings};
+    QElapsedTimer timer;
+    timer.start();
+    TfmRab big(context, TfmRab::Mode::Browse, item);
+    snap(big, dir, "rab-browse-100000");
+    std::printf("100,000 items: the catalogue opened on a kind of 20,000 items in %lld ms\n",
+                static_cast<long long>(timer.elapsed()));
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -191,6 +271,8 @@ int main(int argc, char** argv) {
     snapReferenceLists(db, window, prompts, dir);
     snapActEditor(context, window, dir);
     snapSchedule(context, window, dir);
+    snapCatalogue(AppContext{db, prompts, values, settings}, window, dir);
+    snapBigCatalogue(scratch.filePath("BIG"), AppContext{db, prompts, values, settings}, dir);
     window.close();
     std::printf("pictures written to %s\n", qPrintable(dir.absolutePath()));
     return 0;
