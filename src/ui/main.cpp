@@ -5,6 +5,7 @@
 #include "core/base/Error.h"
 #include "core/base/Settings.h"
 #include "core/db/Database.h"
+#include "ui/catalogues/TfmValues.h"
 #include "ui/common/Icons.h"
 #include "ui/common/Translations.h"
 #include "ui/common/WidgetPrompts.h"
@@ -66,6 +67,7 @@ int main(int argc, char* argv[]) {
     // failure like the others: its text in a warning, and the program ends.
     try {
         zarbin::MainWindowLaunchers launchers;
+        launchers.showValues = [&context] { zarbin::ShowValues(context); };
         zarbin::TfmMain window(context, std::move(launchers));
         prompts.setParent(&window);
         window.show();

@@ -8,6 +8,8 @@
 #include "core/base/Settings.h"
 #include "core/db/Database.h"
 #include "core/lists/GridColumns.h"
+#include "ui/catalogues/TfmEditVAL.h"
+#include "ui/catalogues/TfmValues.h"
 #include "ui/common/DataGrid.h"
 #include "ui/common/TfmRefs.h"
 #include "ui/mainwin/About.h"
@@ -100,6 +102,18 @@ void snapReferenceLists(Database& db, TfmMain& window, Prompts& prompts, const Q
     }
 }
 
+// The contractors, sections and constants windows with their cards.
+void snapContractorsSectionsConstants(const AppContext& context, TfmMain& window, const QDir& dir) {
+    TfmValues valuesWindow(context, &window);
+    snap(valuesWindow, dir, "values");
+    valuesWindow.grid()->setCurrentRow(valuesWindow.grid()->rowCount() - 1);
+    const ConstantRow* last = valuesWindow.current();
+    if (last) {
+        TfmEditVAL card(context, *last, false, &window);
+        snap(card, dir, "values-card");
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -151,6 +165,7 @@ int main(int argc, char** argv) {
     TfmAbout about(values, &window);
     snap(about, dir, "about");
     snapReferenceLists(db, window, prompts, dir);
+    snapContractorsSectionsConstants(AppContext{db, prompts, values, settings}, window, dir);
     window.close();
     std::printf("pictures written to %s\n", qPrintable(dir.absolutePath()));
     return 0;
