@@ -5,6 +5,7 @@
 #include "core/base/Error.h"
 #include "core/base/Settings.h"
 #include "core/db/Database.h"
+#include "ui/catalogues/TfmKontr.h"
 #include "ui/catalogues/TfmValues.h"
 #include "ui/common/Icons.h"
 #include "ui/common/Translations.h"
@@ -68,6 +69,7 @@ int main(int argc, char* argv[]) {
     try {
         zarbin::MainWindowLaunchers launchers;
         launchers.showValues = [&context] { zarbin::ShowValues(context); };
+        launchers.showKontr = [&context] { zarbin::ShowKontr(context); };
         zarbin::TfmMain window(context, std::move(launchers));
         prompts.setParent(&window);
         window.show();

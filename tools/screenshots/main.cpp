@@ -7,8 +7,11 @@
 #include "core/base/Prompts.h"
 #include "core/base/Settings.h"
 #include "core/db/Database.h"
+#include "core/db/Rows.h"
 #include "core/lists/GridColumns.h"
+#include "ui/catalogues/TfmEditKONTR.h"
 #include "ui/catalogues/TfmEditVAL.h"
+#include "ui/catalogues/TfmKontr.h"
 #include "ui/catalogues/TfmValues.h"
 #include "ui/common/DataGrid.h"
 #include "ui/common/TfmRefs.h"
@@ -19,9 +22,11 @@
 #include "ui/mainwin/SelectGridColumns.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QIcon>
 #include <QMenu>
+#include <QTabWidget>
 #include <QTemporaryDir>
 
 #include <cstdio>
@@ -112,6 +117,23 @@ void snapContractorsSectionsConstants(const AppContext& context, TfmMain& window
         TfmEditVAL card(context, *last, false, &window);
         snap(card, dir, "values-card");
     }
+
+    TfmKontr kontr(context, TfmKontr::Mode::Browse, &window);
+    snap(kontr, dir, "kontr");
+    kontr.actArchive->trigger();
+    snap(kontr, dir, "kontr-archive-view");
+    TfmKontr picker(context, TfmKontr::Mode::Pick, &window);
+    snap(picker, dir, "kontr-picker");
+    TfmEditKONTR organisation(context, readRows(context.db, "select * from kontr where VidKONTR=1").front(),
+                              false, &window);
+    snap(organisation, dir, "kontr-card");
+    organisation.pages->setCurrentIndex(TfmEditKONTR::OtherPage);
+    snap(organisation, dir, "kontr-card-other");
+    organisation.pages->setCurrentIndex(TfmEditKONTR::BankPage);
+    snap(organisation, dir, "kontr-card-bank");
+    organisation.ehcbVidKONTR->setCurrentIndex(1); // relabelled as a person
+    organisation.pages->setCurrentIndex(TfmEditKONTR::PassportPage);
+    snap(organisation, dir, "kontr-card-passport");
 }
 
 } // namespace
