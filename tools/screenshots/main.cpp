@@ -6,12 +6,15 @@
 #include "core/base/Error.h"
 #include "core/base/Prompts.h"
 #include "core/base/Settings.h"
+#include "core/catalogues/Sections.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 #include "core/lists/GridColumns.h"
 #include "ui/catalogues/TfmEditKONTR.h"
+#include "ui/catalogues/TfmEditRAZD.h"
 #include "ui/catalogues/TfmEditVAL.h"
 #include "ui/catalogues/TfmKontr.h"
+#include "ui/catalogues/TfmRazd.h"
 #include "ui/catalogues/TfmValues.h"
 #include "ui/common/DataGrid.h"
 #include "ui/common/TfmRefs.h"
@@ -134,6 +137,16 @@ void snapContractorsSectionsConstants(const AppContext& context, TfmMain& window
     organisation.ehcbVidKONTR->setCurrentIndex(1); // relabelled as a person
     organisation.pages->setCurrentIndex(TfmEditKONTR::PassportPage);
     snap(organisation, dir, "kontr-card-passport");
+
+    const auto estimates = readRows(context.db, "select KodSMETA from smeta order by KodSMETA");
+    const qint64 kodSmeta = estimates.empty() ? 0 : estimates.front().value("KodSMETA").toLongLong();
+    TfmRazd sections(context, kodSmeta, TfmRazd::Mode::Edit, &window);
+    snap(sections, dir, "razd");
+    TfmRazd sectionPicker(context, kodSmeta, TfmRazd::Mode::Pick, &window);
+    snap(sectionPicker, dir, "razd-picker");
+    TfmEditRAZD section(context, readRow(context.db, "razd", sections.grid()->currentKey()), kodSmeta,
+                        nextSectionNumber(context.db, kodSmeta), false, &window);
+    snap(section, dir, "razd-card");
 }
 
 } // namespace
