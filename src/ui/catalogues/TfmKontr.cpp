@@ -306,7 +306,7 @@ void TfmKontr::printReport(qint64 kodRep, const QString& name) {
     where.place = printing::PrintContext::Place::Contractors;
     const auto prepared = printing::preparePrint(m_context.db, m_context.prompts, kodRep, where);
     if (!prepared) return;
-    QString path = m_context.prompts.openFile(name, QString(), t("PDF (*.pdf)"));
+    QString path = m_context.prompts.saveFile(name, QString(), t("PDF (*.pdf)"));
     if (path.isEmpty()) return;
     if (!path.endsWith(".pdf", Qt::CaseInsensitive)) path += ".pdf";
     printing::writePdf(prepared->report, path, name);

@@ -13,6 +13,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -192,6 +193,23 @@ TEST_F(KontrWindowTest, PickerChoosesOnDoubleClickEditsOnEnterAndCancelGivesZero
         w.tbtCancel->trigger();
     });
     EXPECT_EQ(SelectKontr(context, 0), 0);
+}
+
+TEST_F(KontrWindowTest, PrintWritesTheContractorReportToTheChosenPdfOrWarnsWithoutReports) {
+    TfmKontr w(context, TfmKontr::Mode::Browse);
+    QMenu menu;
+    w.buildReportMenu(menu);
+    ASSERT_FALSE(menu.isEmpty());
+    const QString pdf = db.dir.file("kontr");
+    prompts.fileNext(pdf); // the extension is added
+    menu.actions().at(0)->trigger();
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.asked().at(0).text.toStdString();
+    EXPECT_GT(QFileInfo(pdf + ".pdf").size(), 0);
+
+    db->exec("update reports set HideRep=1 where TipREP=5");
+    w.tbtPrint->trigger();
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].text, u("Нет отчётов!"));
 }
 
 } // namespace
