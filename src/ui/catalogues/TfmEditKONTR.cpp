@@ -124,6 +124,7 @@ TfmEditKONTR::TfmEditKONTR(const AppContext& context, const QVariantMap& row, bo
     dePaspDataVid->setCalendarPopup(true);
     dePaspDataVid->setMinimumDate(NoDate);
     dePaspDataVid->setSpecialValueText(QStringLiteral(" "));
+    dePaspDataVid->setMinimumWidth(dePaspDataVid->fontMetrics().horizontalAdvance("00.00.00000") + 40);
     series->addWidget(dePaspDataVid);
     passport->addRow(t("Серия"), series);
     passport->addRow(t("Кем выдан"), addEdit("PaspKemVid", 100));
