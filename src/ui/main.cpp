@@ -5,8 +5,10 @@
 #include "core/base/Error.h"
 #include "core/base/Settings.h"
 #include "core/db/Database.h"
+#include "ui/catalogues/TfmKontr.h"
 #include "ui/catalogues/TfmRab.h"
 #include "ui/catalogues/TfmTRab.h"
+#include "ui/catalogues/TfmValues.h"
 #include "ui/common/Icons.h"
 #include "ui/common/Translations.h"
 #include "ui/common/WidgetPrompts.h"
@@ -74,6 +76,8 @@ int main(int argc, char* argv[]) {
         };
         launchers.showRab = [&context] { zarbin::ShowRab(context); };
         launchers.showTRab = [&context] { zarbin::ShowTRab(context); };
+        launchers.showValues = [&context] { zarbin::ShowValues(context); };
+        launchers.showKontr = [&context] { zarbin::ShowKontr(context); };
         zarbin::TfmMain window(context, std::move(launchers));
         prompts.setParent(&window);
         window.show();

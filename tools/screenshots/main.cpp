@@ -7,14 +7,22 @@
 #include "core/base/Prompts.h"
 #include "core/base/Settings.h"
 #include "core/base/Text.h"
+#include "core/catalogues/Sections.h"
 #include "core/db/Database.h"
+#include "core/db/Rows.h"
 #include "core/execution/ActSession.h"
 #include "core/lists/GridColumns.h"
+#include "ui/catalogues/TfmEditKONTR.h"
 #include "ui/catalogues/TfmEditRAB.h"
+#include "ui/catalogues/TfmEditRAZD.h"
+#include "ui/catalogues/TfmEditVAL.h"
+#include "ui/catalogues/TfmKontr.h"
 #include "ui/catalogues/TfmRab.h"
 #include "ui/catalogues/TfmRabDopEI.h"
 #include "ui/catalogues/TfmRab_Pereind.h"
+#include "ui/catalogues/TfmRazd.h"
 #include "ui/catalogues/TfmTRab.h"
+#include "ui/catalogues/TfmValues.h"
 #include "ui/common/DataGrid.h"
 #include "ui/common/TfmRefs.h"
 #include "ui/execution/TfmEditAKT.h"
@@ -28,6 +36,7 @@
 #include "ui/mainwin/SelectGridColumns.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QIcon>
@@ -217,6 +226,45 @@ void snapBigCatalogue(const QString& folder, const AppContext& demo, const QDir&
                 static_cast<long long>(timer.elapsed()));
 }
 
+// The contractors, sections and constants windows with their cards.
+void snapContractorsSectionsConstants(const AppContext& context, TfmMain& window, const QDir& dir) {
+    TfmValues valuesWindow(context, &window);
+    snap(valuesWindow, dir, "values");
+    valuesWindow.grid()->setCurrentRow(valuesWindow.grid()->rowCount() - 1);
+    const ConstantRow* last = valuesWindow.current();
+    if (last) {
+        TfmEditVAL card(context, *last, false, &window);
+        snap(card, dir, "values-card");
+    }
+
+    TfmKontr kontr(context, TfmKontr::Mode::Browse, &window);
+    snap(kontr, dir, "kontr");
+    kontr.actArchive->trigger();
+    snap(kontr, dir, "kontr-archive-view");
+    TfmKontr picker(context, TfmKontr::Mode::Pick, &window);
+    snap(picker, dir, "kontr-picker");
+    TfmEditKONTR organisation(context, readRows(context.db, "select * from kontr where VidKONTR=1").front(),
+                              false, &window);
+    snap(organisation, dir, "kontr-card");
+    organisation.pages->setCurrentIndex(TfmEditKONTR::OtherPage);
+    snap(organisation, dir, "kontr-card-other");
+    organisation.pages->setCurrentIndex(TfmEditKONTR::BankPage);
+    snap(organisation, dir, "kontr-card-bank");
+    organisation.ehcbVidKONTR->setCurrentIndex(1); // relabelled as a person
+    organisation.pages->setCurrentIndex(TfmEditKONTR::PassportPage);
+    snap(organisation, dir, "kontr-card-passport");
+
+    const auto estimates = readRows(context.db, "select KodSMETA from smeta order by KodSMETA");
+    const qint64 kodSmeta = estimates.empty() ? 0 : estimates.front().value("KodSMETA").toLongLong();
+    TfmRazd sections(context, kodSmeta, TfmRazd::Mode::Edit, &window);
+    snap(sections, dir, "razd");
+    TfmRazd sectionPicker(context, kodSmeta, TfmRazd::Mode::Pick, &window);
+    snap(sectionPicker, dir, "razd-picker");
+    TfmEditRAZD section(context, readRow(context.db, "razd", sections.grid()->currentKey()), kodSmeta,
+                        nextSectionNumber(context.db, kodSmeta), false, &window);
+    snap(section, dir, "razd-card");
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -273,6 +321,7 @@ int main(int argc, char** argv) {
     snapSchedule(context, window, dir);
     snapCatalogue(AppContext{db, prompts, values, settings}, window, dir);
     snapBigCatalogue(scratch.filePath("BIG"), AppContext{db, prompts, values, settings}, dir);
+    snapContractorsSectionsConstants(AppContext{db, prompts, values, settings}, window, dir);
     window.close();
     std::printf("pictures written to %s\n", qPrintable(dir.absolutePath()));
     return 0;

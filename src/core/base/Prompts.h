@@ -29,6 +29,11 @@ public:
                                          const QString& initial) = 0;
     // The chosen file, or an empty string when cancelled.
     virtual QString openFile(const QString& caption, const QString& directory, const QString& filter) = 0;
+    // The file to write, which may not exist yet, or an empty string when cancelled. Scripts and the
+    // console answer it as they answer openFile.
+    virtual QString saveFile(const QString& caption, const QString& directory, const QString& filter) {
+        return openFile(caption, directory, filter);
+    }
     virtual std::optional<QColor> chooseColour(const QColor& initial) = 0;
 
     void warning(const QString& text) { message(MessageKind::Warning, text, Buttons::Ok); }

@@ -119,6 +119,10 @@ QString WidgetPrompts::openFile(const QString& caption, const QString& directory
     return QFileDialog::getOpenFileName(dialogParent(), caption, directory, filter);
 }
 
+QString WidgetPrompts::saveFile(const QString& caption, const QString& directory, const QString& filter) {
+    return QFileDialog::getSaveFileName(dialogParent(), caption, directory, filter);
+}
+
 std::optional<QColor> WidgetPrompts::chooseColour(const QColor& initial) {
     const QColor colour = QColorDialog::getColor(initial, dialogParent(), QString::fromUtf8("Выбор цвета"));
     if (!colour.isValid()) return std::nullopt;

@@ -21,6 +21,7 @@ public:
     std::optional<QString> input(const QString& caption, const QString& prompt,
                                  const QString& initial) override;
     QString openFile(const QString& caption, const QString& directory, const QString& filter) override;
+    QString saveFile(const QString& caption, const QString& directory, const QString& filter) override;
     std::optional<QColor> chooseColour(const QColor& initial) override;
 
     // Caption of a message box of this kind ("Предупреждение", "Ошибка", ...).
