@@ -90,8 +90,11 @@ void Paginator::runBlock(const Block& block) {
             for (size_t g = changed; g < levels; ++g) {
                 groupValues[g] = values[g];
                 m_aggregates.reset(AggregateScope::Group, block.data, int(g));
-                m_openGroups = g + 1;
+                // Only the outer groups are open while this heading is placed: a page break it
+                // causes reprints theirs, and this one is placed on the new page once.
+                m_openGroups = g;
                 placeBand(*block.groupHeaders[g], true, block.data->height);
+                m_openGroups = g + 1;
             }
         }
         m_context.setLine(++lineNo);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QRegularExpression>
+#include <QSet>
 
 using namespace zarbin::printing;
 
@@ -432,4 +433,29 @@ TEST(Pagination, ANumberTooWideForItsCellIsSetSmallerNotBroken) {
     EXPECT_GE(number.font.size, 7);
     EXPECT_GT(r.pages[0].items[1].lines.size(), 1u) << "texts still wrap";
     EXPECT_EQ(r.pages[0].items[1].font.size, 10);
+}
+
+TEST(Pagination, AGroupStartingAtThePageBreakShowsItsHeadingOnce) {
+    // Whatever the group size, some group heading falls exactly where a page ends.
+    for (int groupSize = 1; groupSize <= 12; ++groupSize) {
+        Fixture f;
+        f.data.add(numbers(160, groupSize));
+        Band group =
+            band(BandType::GroupHeader, 6, {textObject("G", 0, 0, 190, 6, "Группа [qrLines.\"Grp\"]")});
+        group.condition = "[qrLines.\"Grp\"]";
+        group.reprintOnNewPage = true;
+        Band data =
+            band(BandType::MasterData, 6, {textObject("Pay", 0, 0, 190, 6, "[qrLines.\"Pay\"]")}, "Data");
+        data.dataSource = "qrLines";
+        f.t.bands = {group, data};
+
+        const PreparedReport r = f.prepare();
+        ASSERT_TRUE(r.faults.empty());
+        for (size_t p = 0; p < r.pages.size(); ++p) {
+            const QStringList headings = pageTexts(r, int(p)).filter(QRegularExpression("^Группа"));
+            EXPECT_EQ(headings.size(), QSet<QString>(headings.begin(), headings.end()).size())
+                << "group size " << groupSize << ", page " << p + 1 << ": "
+                << headings.join(", ").toStdString();
+        }
+    }
 }
