@@ -74,9 +74,9 @@ TfmPokaz::TfmPokaz(const AppContext& context, int vidPok, QWidget* parent)
     if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(tbtClose)))
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
-    dbgrehPokaz = makeGrid("NamePOK", texts::pokaz::NameColumn, "KodPOK");
-    dbgrehGrPok = makeGrid("NameGRPOK", texts::pokaz::GroupNameColumn, "KodGRPOK");
-    dbgrehPokInGr = makeGrid("NamePOK", texts::pokaz::MemberColumn, "KodPIG");
+    dbgrehPokaz = makeGrid("NamePOK", texts::pokaz::NameColumn, "KodPOK", 540);
+    dbgrehGrPok = makeGrid("NameGRPOK", texts::pokaz::GroupNameColumn, "KodGRPOK", GroupsWidth - 20);
+    dbgrehPokInGr = makeGrid("NamePOK", texts::pokaz::MemberColumn, "KodPIG", 300);
     connect(dbgrehGrPok, &DataGrid::currentRowChanged, this,
             [this] { runCommand(m_context.prompts, [this] { refreshMembers(0); }); });
 
@@ -126,12 +126,12 @@ TfmPokaz::TfmPokaz(const AppContext& context, int vidPok, QWidget* parent)
     runCommand(m_context.prompts, [this] { refresh(); });
 }
 
-DataGrid* TfmPokaz::makeGrid(const char* field, const char* title, const char* key) {
+DataGrid* TfmPokaz::makeGrid(const char* field, const char* title, const char* key, int width) {
     auto* grid = new DataGrid(this);
     grid->setColumns({
         {.field = key, .visible = false},
         {.field = "IndicatorKey", .visible = false}, // the indicator of a row, a member's included
-        {.field = field, .title = u(title), .width = 250, .minWidth = 120},
+        {.field = field, .title = u(title), .width = width, .minWidth = 120},
     });
     grid->setKeyField(key);
     grid->setFitToWidth(true);

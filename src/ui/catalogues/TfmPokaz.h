@@ -42,7 +42,7 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
-    DataGrid* makeGrid(const char* field, const char* title, const char* key);
+    DataGrid* makeGrid(const char* field, const char* title, const char* key, int width);
     bool onGroupsPage() const;
     void refreshMembers(qint64 member);
     qint64 pickIndicator(qint64 group, qint64 start);
