@@ -6,6 +6,7 @@
 #include "core/base/Settings.h"
 #include "core/db/Database.h"
 #include "ui/catalogues/TfmKontr.h"
+#include "ui/catalogues/TfmPokaz.h"
 #include "ui/catalogues/TfmRab.h"
 #include "ui/catalogues/TfmTRab.h"
 #include "ui/catalogues/TfmValues.h"
@@ -76,6 +77,7 @@ int main(int argc, char* argv[]) {
         };
         launchers.showRab = [&context] { zarbin::ShowRab(context); };
         launchers.showTRab = [&context] { zarbin::ShowTRab(context); };
+        launchers.showPokaz = [&context] { zarbin::ShowPokaz(context); };
         launchers.showValues = [&context] { zarbin::ShowValues(context); };
         launchers.showKontr = [&context] { zarbin::ShowKontr(context); };
         zarbin::TfmMain window(context, std::move(launchers));

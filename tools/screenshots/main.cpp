@@ -7,16 +7,19 @@
 #include "core/base/Prompts.h"
 #include "core/base/Settings.h"
 #include "core/base/Text.h"
+#include "core/catalogues/Indicators.h"
 #include "core/catalogues/Sections.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 #include "core/execution/ActSession.h"
 #include "core/lists/GridColumns.h"
 #include "ui/catalogues/TfmEditKONTR.h"
+#include "ui/catalogues/TfmEditPOK.h"
 #include "ui/catalogues/TfmEditRAB.h"
 #include "ui/catalogues/TfmEditRAZD.h"
 #include "ui/catalogues/TfmEditVAL.h"
 #include "ui/catalogues/TfmKontr.h"
+#include "ui/catalogues/TfmPokaz.h"
 #include "ui/catalogues/TfmRab.h"
 #include "ui/catalogues/TfmRabDopEI.h"
 #include "ui/catalogues/TfmRab_Pereind.h"
@@ -175,6 +178,16 @@ void snapCatalogue(const AppContext& context, TfmMain& window, const QDir& dir) 
     snap(reindex, dir, "rab-reindex");
     TfmTRab types(context, &window);
     snap(types, dir, "work-types");
+    TfmPokaz indicators(context, IndicatorOfWorks, &window);
+    snap(indicators, dir, "indicators");
+    indicators.pages()->setCurrentIndex(1);
+    snap(indicators, dir, "indicator-groups");
+    const qint64 indicator =
+        context.db.scalar("select min(KodPOK) from pokingr").toLongLong(); // one in a group
+    if (auto card = IndicatorCard::open(context.db, 1, indicator)) {
+        TfmEditPOK editor(context, *card, &window);
+        snap(editor, dir, "indicator-card");
+    }
 }
 
 // The catalogue at the size of a national price base: 100,000 items in 2,000 kinds on three

@@ -5,8 +5,7 @@
 #include "core/catalogues/ContractorCard.h"
 #include "core/db/Database.h"
 #include "core/lists/ListTexts.h"
-#include "core/printing/PageRenderer.h"
-#include "core/printing/ReportHost.h"
+#include "ui/catalogues/ReportMenu.h"
 #include "ui/catalogues/TfmEditKONTR.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/DataGrid.h"
@@ -282,34 +281,15 @@ void TfmKontr::restoreClick() {
 }
 
 void TfmKontr::buildReportMenu(QMenu& menu) {
-    for (const printing::ReportMenuItem& r : printing::BuildReportMenu(m_context.db, printing::KindKontr)) {
-        const qint64 kodRep = r.kodRep;
-        const QString name = r.name;
-        QAction* item = menu.addAction(name);
-        connectCommand(item, &menu, m_context.prompts, [this, kodRep, name] { printReport(kodRep, name); });
-    }
+    printing::PrintContext where;
+    where.place = printing::PrintContext::Place::Contractors;
+    fillReportMenu(menu, m_context, printing::KindKontr, where);
 }
 
 void TfmKontr::tbtPrintClick() {
     QMenu menu(this);
     buildReportMenu(menu);
-    if (menu.isEmpty()) {
-        m_context.prompts.warning(t(texts::NoReports));
-        return;
-    }
-    menu.exec(QCursor::pos());
-}
-
-void TfmKontr::printReport(qint64 kodRep, const QString& name) {
-    // Until the print window comes, a report goes to a PDF file the user names.
-    printing::PrintContext where;
-    where.place = printing::PrintContext::Place::Contractors;
-    const auto prepared = printing::preparePrint(m_context.db, m_context.prompts, kodRep, where);
-    if (!prepared) return;
-    QString path = m_context.prompts.saveFile(name, QString(), t("PDF (*.pdf)"));
-    if (path.isEmpty()) return;
-    if (!path.endsWith(".pdf", Qt::CaseInsensitive)) path += ".pdf";
-    printing::writePdf(prepared->report, path, name);
+    popUpReportMenu(menu, m_context.prompts);
 }
 
 void ShowKontr(const AppContext& context) {

@@ -56,7 +56,6 @@ protected:
 
 private:
     void setArchiveView(bool on);
-    void printReport(qint64 kodRep, const QString& name);
     bool currentArchived() const;
 
     AppContext m_context;

@@ -8,6 +8,7 @@
 #include "core/db/Database.h"
 #include "core/lists/Refs.h"
 #include "ui/catalogues/RabWindowTexts.h"
+#include "ui/catalogues/ReportMenu.h"
 #include "ui/catalogues/TfmEditRAB.h"
 #include "ui/catalogues/TfmRab_Pereind.h"
 #include "ui/common/CommandGuard.h"
@@ -137,6 +138,7 @@ void TfmRab::buildToolBar(QToolBar* bar) {
     bar->addSeparator()->setVisible(!picking);
     tbtPereind = add("refresh", t::Reindex, t::Reindex, [this] { reindexClick(); });
     tbtFilter = add("find", t::Filter, t::Filter, nullptr);
+    tbtPrint = add("print", t::Print, t::Print, [this] { printClick(); });
     bar->addSeparator();
     tbtOk = add("select", t::Choose, t::Choose, [this] { chooseClick(); });
     tbtCancel = add("cancel", t::Cancel, t::Cancel, nullptr);
@@ -179,6 +181,19 @@ void TfmRab::buildToolBar(QToolBar* bar) {
     tbtMoveUpVR->setVisible(!picking);
     tbtMoveDownVR->setVisible(!picking);
     tbtPereind->setVisible(!picking);
+    tbtPrint->setVisible(!picking);
+}
+
+void TfmRab::buildReportMenu(QMenu& menu) {
+    printing::PrintContext where;
+    where.place = printing::PrintContext::Place::Catalogue;
+    fillReportMenu(menu, m_context, printing::KindPrice, where);
+}
+
+void TfmRab::printClick() {
+    QMenu menu(this);
+    buildReportMenu(menu);
+    popUpReportMenu(menu, m_prompts);
 }
 
 void TfmRab::buildLists() {

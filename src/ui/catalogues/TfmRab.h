@@ -45,6 +45,9 @@ public:
     void filterByTypeClick();
     void setArchiveView(bool on);
     void chooseClick();
+    // "Печать": the price-list reports, or "Нет отчётов!".
+    void printClick();
+    void buildReportMenu(QMenu& menu);
 
     // State, for tests.
     QTreeWidget* kindsTree() const { return m_kinds; }
@@ -58,7 +61,7 @@ public:
     void reread(qint64 kind, qint64 item);
 
     QAction *tbtAdd, *tbtAddCopy, *tbtEdit, *tbtDel, *tbtMoveUpVR, *tbtMoveDownVR, *tbtPereind, *tbtFilter,
-        *tbtOk, *tbtCancel;
+        *tbtPrint, *tbtOk, *tbtCancel;
     QAction *miFilterAll, *miFilterByType, *miFilterArchive, *miRestore;
     QPushButton* bbtClose = nullptr;
 

@@ -65,6 +65,7 @@ TEST_F(RabWindowsTest, BrowsingAndPickingShowTheirOwnCommands) {
     EXPECT_FALSE(browse.tbtOk->isVisible());
     EXPECT_FALSE(browse.tbtCancel->isVisible());
     EXPECT_TRUE(browse.tbtPereind->isVisible());
+    EXPECT_TRUE(browse.tbtPrint->isVisible());
     EXPECT_TRUE(browse.tbtMoveUpVR->isVisible());
     ASSERT_NE(browse.bbtClose, nullptr);
     EXPECT_TRUE(browse.itemsGrid()->isColumnVisible("NameTipRAB"));
@@ -76,6 +77,7 @@ TEST_F(RabWindowsTest, BrowsingAndPickingShowTheirOwnCommands) {
     EXPECT_TRUE(pick.tbtOk->isVisible());
     EXPECT_TRUE(pick.tbtCancel->isVisible());
     EXPECT_FALSE(pick.tbtPereind->isVisible());
+    EXPECT_FALSE(pick.tbtPrint->isVisible());
     EXPECT_FALSE(pick.tbtMoveDownVR->isVisible());
     EXPECT_EQ(pick.bbtClose, nullptr);
     EXPECT_FALSE(pick.itemsGrid()->isColumnVisible("NameTipRAB"));

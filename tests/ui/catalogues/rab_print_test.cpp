@@ -1,0 +1,51 @@
+#include "core/base/AppContext.h"
+#include "core/base/Prompts.h"
+#include "core/base/RunValues.h"
+#include "core/base/Settings.h"
+#include "core/base/Text.h"
+#include "core/db/Database.h"
+#include "support/TempDir.h"
+#include "ui/catalogues/TfmRab.h"
+
+#include <QAction>
+#include <QFileInfo>
+#include <QMenu>
+
+#include <gtest/gtest.h>
+
+using namespace zarbin;
+
+namespace {
+
+// The catalogue's "Печать" over the demo firm's price-list reports.
+TEST(RabPrintTest, ChosenPriceListIsWrittenToThePdfAndNoReportsWarns) {
+    test::ScratchDatabase db{true};
+    ScriptedPrompts prompts;
+    RunValues values;
+    Settings settings{db.dir.path() + "/zarbin.ini"};
+    AppContext context{*db, prompts, values, settings};
+    const int shown = db->scalar("select count(*) from reports where TipREP=3 and HideRep=0").toInt();
+    ASSERT_GT(shown, 0);
+
+    TfmRab w(context, TfmRab::Mode::Browse);
+    QMenu menu;
+    w.buildReportMenu(menu);
+    ASSERT_EQ(menu.actions().size(), shown); // the price-list reports only
+    const QString pdf = db.dir.file("price");
+    prompts.fileNext(pdf); // the extension is added
+    menu.actions().at(0)->trigger();
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.asked().at(0).text.toStdString();
+    EXPECT_GT(QFileInfo(pdf + ".pdf").size(), 0);
+
+    // No file named: nothing is written and nothing asked.
+    prompts.fileNext(QString());
+    menu.actions().at(0)->trigger();
+    EXPECT_TRUE(prompts.asked().empty());
+
+    db->exec("update reports set HideRep=1 where TipREP=3");
+    w.tbtPrint->trigger();
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].text, u("Нет отчётов!"));
+}
+
+} // namespace
