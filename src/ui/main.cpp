@@ -102,16 +102,16 @@ int runMainWindow(ZarbinApplication& app, zarbin::WidgetPrompts& prompts, zarbin
         launchers.showTRab = [&context] { zarbin::ShowTRab(context); };
         launchers.showValues = [&context] { zarbin::ShowValues(context); };
         launchers.showKontr = [&context] { zarbin::ShowKontr(context); };
+        zarbin::TfmMain* shown = nullptr; // the window, once made, for the data service's windows
         launchers.reindex = [&context](const zarbin::OpenDataSets& open) {
             zarbin::reindexTables(context.db, context.prompts, open);
         };
         launchers.pack = [&context](const zarbin::OpenDataSets& open) {
             zarbin::packTables(context.db, context.prompts, open);
         };
-        launchers.backup = [&context](const zarbin::OpenDataSets& open) {
-            zarbin::runBackup(context, open, QApplication::activeWindow());
+        launchers.backup = [&context, &shown](const zarbin::OpenDataSets& open) {
+            zarbin::runBackup(context, open, shown);
         };
-        zarbin::TfmMain* shown = nullptr;
         launchers.restoreBackup = [&context, &shown, &restoreFolder] {
             if (const auto folder = zarbin::chooseBackupToRestore(context, shown)) {
                 restoreFolder = *folder;
