@@ -1,5 +1,6 @@
 // Zarbin as the user starts it: the data folder beside the program, the version check, then the
 // main window over the data until it closes.
+#include "core/app/DataService.h"
 #include "core/app/Startup.h"
 #include "core/base/AppContext.h"
 #include "core/base/Error.h"
@@ -16,6 +17,7 @@
 #include "ui/execution/EditAkt.h"
 #include "ui/mainwin/About.h"
 #include "ui/mainwin/MainWindow.h"
+#include "ui/service/DataServiceCommands.h"
 
 #include <QApplication>
 
@@ -49,6 +51,11 @@ private:
     zarbin::Prompts* m_prompts = nullptr;
 };
 
+// The main window over `db` until it closes; returns the program's exit code. A backup the user
+// chose to restore is left in `restoreFolder`, for the caller to restore with the database closed.
+int runMainWindow(ZarbinApplication& app, zarbin::WidgetPrompts& prompts, zarbin::Database& db,
+                  zarbin::RunValues& values, zarbin::Settings& settings, QString& restoreFolder);
+
 } // namespace
 
 int main(int argc, char* argv[]) {
@@ -67,7 +74,24 @@ int main(int argc, char* argv[]) {
     if (!db) return 1;
 
     zarbin::Settings settings; // the user's own
-    const zarbin::AppContext context{*db, prompts, values, settings};
+    // A restore replaces the database under the main window: the window closes, the connection
+    // goes, the copy is put in place, and start-up opens the data and the window again.
+    for (;;) {
+        QString restoreFolder;
+        const int code = runMainWindow(app, prompts, *db, values, settings, restoreFolder);
+        if (restoreFolder.isEmpty()) return code;
+        db.reset();
+        zarbin::restoreChosenBackup(values.DataPath, restoreFolder, values.StartDate, prompts);
+        db = zarbin::startUp(QApplication::applicationDirPath(), prompts, values);
+        if (!db) return 1;
+    }
+}
+
+namespace {
+
+int runMainWindow(ZarbinApplication& app, zarbin::WidgetPrompts& prompts, zarbin::Database& db,
+                  zarbin::RunValues& values, zarbin::Settings& settings, QString& restoreFolder) {
+    const zarbin::AppContext context{db, prompts, values, settings};
     // A window that cannot be built over this database (a table it reads is gone) is a start-up
     // failure like the others: its text in a warning, and the program ends.
     try {
@@ -80,7 +104,24 @@ int main(int argc, char* argv[]) {
         launchers.showPokaz = [&context] { zarbin::ShowPokaz(context); };
         launchers.showValues = [&context] { zarbin::ShowValues(context); };
         launchers.showKontr = [&context] { zarbin::ShowKontr(context); };
+        zarbin::TfmMain* shown = nullptr; // the window, once made, for the data service's windows
+        launchers.reindex = [&context](const zarbin::OpenDataSets& open) {
+            zarbin::reindexTables(context.db, context.prompts, open);
+        };
+        launchers.pack = [&context](const zarbin::OpenDataSets& open) {
+            zarbin::packTables(context.db, context.prompts, open);
+        };
+        launchers.backup = [&context, &shown](const zarbin::OpenDataSets& open) {
+            zarbin::runBackup(context, open, shown);
+        };
+        launchers.restoreBackup = [&context, &shown, &restoreFolder] {
+            if (const auto folder = zarbin::chooseBackupToRestore(context, shown)) {
+                restoreFolder = *folder;
+                shown->close();
+            }
+        };
         zarbin::TfmMain window(context, std::move(launchers));
+        shown = &window;
         prompts.setParent(&window);
         window.show();
         window.activate();
@@ -93,3 +134,5 @@ int main(int argc, char* argv[]) {
         return 1;
     }
 }
+
+} // namespace

@@ -1,6 +1,8 @@
 // zarbin_screenshots FOLDER: pictures of the main window and its dialogs over the demo firm, for
 // looking at them by eye (`make screenshots`). Runs on a desktop, under Xvfb, or without a screen.
+#include "core/app/DataServiceTexts.h"
 #include "core/app/FirstDatabase.h"
+#include "core/app/Restore.h"
 #include "core/app/Startup.h"
 #include "core/base/AppContext.h"
 #include "core/base/Error.h"
@@ -37,6 +39,8 @@
 #include "ui/mainwin/MainWindow.h"
 #include "ui/mainwin/SelectDatePeriod.h"
 #include "ui/mainwin/SelectGridColumns.h"
+#include "ui/service/TfmBackups.h"
+#include "ui/service/TfmMoveData.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -280,6 +284,18 @@ void snapContractorsSectionsConstants(const AppContext& context, TfmMain& window
 
 } // namespace
 
+// The backup's progress window halfway through, and the chooser of the backup to restore.
+void snapDataService(Database& db, const QString& dataPath, TfmMain& window, const QDir& dir) {
+    TfmMoveData progress(DataServiceText::BackupCaption, &window);
+    progress.step({"smeta.db", 1'245'184, 2'490'368, 1'245'184, 2'621'440});
+    snap(progress, dir, "backup-progress");
+    progress.hide();
+    for (int i = 0; i < 2; ++i)
+        copyDataFolder(db, dataPath, MakeBackupName(dataPath, PictureDay));
+    TfmBackups chooser(listBackups(dataPath), &window);
+    snap(chooser, dir, "restore-chooser");
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: zarbin_screenshots FOLDER\n");
@@ -335,6 +351,7 @@ int main(int argc, char** argv) {
     snapCatalogue(AppContext{db, prompts, values, settings}, window, dir);
     snapBigCatalogue(scratch.filePath("BIG"), AppContext{db, prompts, values, settings}, dir);
     snapContractorsSectionsConstants(AppContext{db, prompts, values, settings}, window, dir);
+    snapDataService(db, data, window, dir);
     window.close();
     std::printf("pictures written to %s\n", qPrintable(dir.absolutePath()));
     return 0;

@@ -25,6 +25,8 @@
 #include <QMenu>
 #include <QTabWidget>
 
+#include <memory>
+
 namespace zarbin {
 
 namespace {
@@ -127,6 +129,8 @@ void TfmMain::updateCommands() {
         {MainCommand::Parameters, bool(m_launchers.showValues)},
         {MainCommand::Reindex, bool(m_launchers.reindex)},
         {MainCommand::Pack, bool(m_launchers.pack)},
+        {MainCommand::Backup, bool(m_launchers.backup)},
+        {MainCommand::RestoreBackup, bool(m_launchers.restoreBackup)},
     };
     for (const auto& [command, enabled] : catalogues)
         action(command)->setEnabled(enabled);
@@ -182,6 +186,19 @@ void TfmMain::applyStoredColumns() {
             showGridColumn(*m_grSmeta, column.field, row->visible > 0, shownWidth(m_grSmeta, column.field));
         }
     }
+}
+
+OpenDataSets TfmMain::dataSetsHook() {
+    // The lists are read into memory and hold no statement, so closing leaves nothing open; the
+    // row that was current is remembered and stood on again when they are re-read.
+    auto held = std::make_shared<qint64>(0);
+    return [this, held](bool active) {
+        DataGrid* grid = currentTab() == EstimatesTab ? m_grSmeta : m_grAkt;
+        if (!active)
+            *held = grid->currentKey();
+        else
+            RefreshLists(*held);
+    };
 }
 
 void TfmMain::RefreshLists(qint64 key) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/app/DataService.h"
 #include "core/base/AppContext.h"
 #include "core/estimates/EstimateList.h"
 #include "core/lists/LauncherModes.h"
@@ -48,6 +49,8 @@ enum class MainCommand {
     Parameters,
     Reindex,
     Pack,
+    Backup,
+    RestoreBackup,
     Manual,
     About,
     SelectPeriod,
@@ -64,7 +67,12 @@ struct MainWindowLaunchers {
     // Printing of the current estimate or act (`tab` 0 estimates, 1 acts) and of a general report.
     std::function<void(int tab, qint64 kodSmeta, qint64 kodAkt)> print;
     std::function<void(qint64 kodRep)> printGeneral;
-    std::function<void()> showRab, showTRab, showPokaz, showKontr, showReports, showValues, reindex, pack;
+    std::function<void()> showRab, showTRab, showPokaz, showKontr, showReports, showValues;
+    // The data service: each gets the hook that closes and re-reads the window's lists around it.
+    std::function<void(const OpenDataSets&openDataSets)> reindex, pack, backup;
+    // Restoring a backup replaces the database under the window: the launcher closes the window
+    // when the user has chosen a backup, and the program opens it again over the restored data.
+    std::function<void()> restoreBackup;
 };
 
 // The program's home window: the estimates of a period and the acts, with every command that
@@ -83,6 +91,8 @@ public:
     void activate();
     // Re-reads the list of the tab shown and makes the row with `key` current (0: stay).
     void RefreshLists(qint64 key = 0);
+    // The hook the data service closes (false) and re-reads (true) the window's lists with.
+    OpenDataSets dataSetsHook();
 
     // Commands, as the menus, tool bar and keys call them.
     void addClick();

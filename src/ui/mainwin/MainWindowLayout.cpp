@@ -71,6 +71,8 @@ void TfmMain::buildActions() {
         {C::Parameters, {.text = mainwin_texts::CmdParameters}},
         {C::Reindex, {.text = mainwin_texts::CmdReindex}},
         {C::Pack, {.text = mainwin_texts::CmdPack}},
+        {C::Backup, {.text = mainwin_texts::CmdBackup}},
+        {C::RestoreBackup, {.text = mainwin_texts::CmdRestoreBackup}},
         {C::Manual, {.text = mainwin_texts::CmdManual, .icon = "help"}},
         {C::About, {.text = mainwin_texts::CmdAbout, .icon = "help"}},
         {C::SelectPeriod, {.text = mainwin_texts::HintSelectPeriod, .icon = "period"}},
@@ -131,8 +133,17 @@ void TfmMain::connectActions() {
     launch(C::Indicators, m_launchers.showPokaz);
     launch(C::Contractors, m_launchers.showKontr);
     launch(C::PrintForms, m_launchers.showReports, true);
-    launch(C::Reindex, m_launchers.reindex);
-    launch(C::Pack, m_launchers.pack);
+    auto service = [this](MainCommand command, const std::function<void(const OpenDataSets&)>& launcher) {
+        m_actions.onTriggered(command, [this, launcher] {
+            if (launcher) launcher(dataSetsHook());
+        });
+    };
+    service(C::Reindex, m_launchers.reindex);
+    service(C::Pack, m_launchers.pack);
+    service(C::Backup, m_launchers.backup);
+    m_actions.onTriggered(C::RestoreBackup, [this] {
+        if (m_launchers.restoreBackup) m_launchers.restoreBackup();
+    });
     m_actions.onTriggered(C::Parameters, [this] {
         if (!m_launchers.showValues) return;
         m_launchers.showValues();
@@ -177,7 +188,8 @@ void TfmMain::buildMenus() {
 
     QMenu* settings = menuBar()->addMenu(mainwin_texts::MenuSettings);
     fill(settings, {C::PrintForms, C::Parameters});
-    fill(settings->addMenu(mainwin_texts::MenuData), {C::Reindex, C::Pack});
+    fill(settings->addMenu(mainwin_texts::MenuData),
+         {C::Reindex, C::Pack, separator, C::Backup, C::RestoreBackup});
 
     fill(menuBar()->addMenu(mainwin_texts::MenuHelp), {C::Manual, C::About});
 
