@@ -7,8 +7,10 @@
 #include "core/catalogues/Reindex.h"
 #include "core/db/Database.h"
 #include "core/lists/Refs.h"
+#include "ui/catalogues/ImportWizardTexts.h"
 #include "ui/catalogues/RabWindowTexts.h"
 #include "ui/catalogues/TfmEditRAB.h"
+#include "ui/catalogues/TfmImportPrices.h"
 #include "ui/catalogues/TfmRab_Pereind.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/DataGrid.h"
@@ -136,6 +138,8 @@ void TfmRab::buildToolBar(QToolBar* bar) {
     tbtMoveDownVR = add("down", t::MoveDown, t::MoveDown, [this] { moveKind(false); });
     bar->addSeparator()->setVisible(!picking);
     tbtPereind = add("refresh", t::Reindex, t::Reindex, [this] { reindexClick(); });
+    tbtImport =
+        add("new", texts::importwizard::MenuItem, texts::importwizard::MenuItem, [this] { importClick(); });
     tbtFilter = add("find", t::Filter, t::Filter, nullptr);
     bar->addSeparator();
     tbtOk = add("select", t::Choose, t::Choose, [this] { chooseClick(); });
@@ -179,6 +183,7 @@ void TfmRab::buildToolBar(QToolBar* bar) {
     tbtMoveUpVR->setVisible(!picking);
     tbtMoveDownVR->setVisible(!picking);
     tbtPereind->setVisible(!picking);
+    tbtImport->setVisible(!picking);
 }
 
 void TfmRab::buildLists() {
@@ -490,6 +495,10 @@ void TfmRab::reindexClick() {
     const int count = runReindex(m_db, *request);
     reread(-1, currentItem());
     m_prompts.information(reindexDoneMessage(count));
+}
+
+void TfmRab::importClick() {
+    if (ImportPrices(m_context, currentKind(), this)) reread(0, currentItem());
 }
 
 void TfmRab::chooseClick() {
