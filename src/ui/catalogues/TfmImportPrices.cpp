@@ -34,6 +34,7 @@ namespace t = texts::importwizard;
 namespace {
 
 constexpr int PreviewRows = 12;
+constexpr int PreviewColumnWidth = 240;
 
 // A page whose checks are the wizard's: `validate` runs on "Далее", `enter` when the page opens.
 class ImportPage : public QWizardPage {
@@ -68,7 +69,8 @@ TfmImportPrices::TfmImportPrices(const AppContext& context, qint64 kind, QWidget
     setObjectName(QStringLiteral("TfmImportPrices"));
     setWindowTitle(u(t::Caption));
     setWizardStyle(QWizard::ClassicStyle);
-    setOptions(QWizard::NoBackButtonOnLastPage | QWizard::NoBackButtonOnStartPage);
+    setOptions(QWizard::NoBackButtonOnLastPage | QWizard::NoBackButtonOnStartPage |
+               QWizard::NoCancelButtonOnLastPage);
     setButtonText(QWizard::BackButton, u(t::Back));
     setButtonText(QWizard::NextButton, u(t::Next));
     setButtonText(QWizard::CancelButton, u(t::Cancel));
@@ -100,7 +102,9 @@ QWizardPage* TfmImportPrices::buildFilePage() {
     fileRow->addWidget(m_file, 1);
     fileRow->addWidget(browse);
     auto* form = new QFormLayout(page);
-    form->addRow(u(t::FileLabel), fileRow);
+    auto* fileLabel = new QLabel(u(t::FileLabel), page);
+    fileLabel->setBuddy(m_file); // a row whose field is a layout needs its buddy set by hand
+    form->addRow(fileLabel, fileRow);
     form->addRow(u(t::SheetLabel), m_sheet);
     page->complete = [this] { return !m_file->text().trimmed().isEmpty(); };
     page->validate = [this] { return readRows(); };
@@ -194,6 +198,8 @@ void TfmImportPrices::showColumns() {
     m_preview->setHorizontalHeaderLabels(columnTitles);
     m_preview->setVerticalHeaderLabels(lineTitles);
     m_preview->resizeColumnsToContents();
+    for (int column = 0; column < width; ++column) // a title line must not push the others out of sight
+        m_preview->setColumnWidth(column, std::min(m_preview->columnWidth(column), PreviewColumnWidth));
 
     const PriceColumns columns = named.value_or(PriceColumns{});
     const int chosen[FieldCount] = {columns.code,  columns.name,      columns.unit,
@@ -290,6 +296,7 @@ bool TfmImportPrices::runImport(bool dryRun, QListWidget* list) {
 QWizardPage* TfmImportPrices::buildDryRunPage() {
     auto* page = new ImportPage(t::DryRunTitle, t::DryRunSubTitle);
     m_dryRun = new QListWidget(page);
+    m_dryRun->setSelectionMode(QAbstractItemView::NoSelection);
     (new QVBoxLayout(page))->addWidget(m_dryRun);
     page->setButtonText(QWizard::NextButton, u(t::Run));
     page->enter = [this] { runImport(true, m_dryRun); };
@@ -300,6 +307,7 @@ QWizardPage* TfmImportPrices::buildDryRunPage() {
 QWizardPage* TfmImportPrices::buildDonePage() {
     auto* page = new ImportPage(t::DoneTitle, t::DoneSubTitle);
     m_done = new QListWidget(page);
+    m_done->setSelectionMode(QAbstractItemView::NoSelection);
     (new QVBoxLayout(page))->addWidget(m_done);
     page->setFinalPage(true);
     return page;
