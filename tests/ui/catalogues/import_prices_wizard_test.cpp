@@ -23,6 +23,7 @@
 #include <QTableWidget>
 
 #include <gtest/gtest.h>
+#include <xlsxwriter.h>
 
 using namespace zarbin;
 
@@ -126,6 +127,33 @@ TEST_F(ImportWizardTest, TheChosenMatchRuleApplies) {
     EXPECT_EQ(dry.value(0), u("Добавлено 1, обновлено 0, пропущено 3"));
     wizard.next();
     EXPECT_EQ(db->scalar("select Pay from rab where KodVR=? and Nomer='A-1'", {kind}).toDouble(), 100.0);
+}
+
+TEST_F(ImportWizardTest, AWorkbookOffersItsSheetsAndReadsTheChosenOne) {
+    const QString path = db.dir.file("price.xlsx");
+    lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
+    worksheet_write_string(workbook_add_worksheet(book, "Обложка"), 0, 0, "Прайс-лист", nullptr);
+    lxw_worksheet* sheet = workbook_add_worksheet(book, "Прайс");
+    const char* heads[] = {"Код", "Наименование", "Цена"};
+    for (int c = 0; c < 3; ++c)
+        worksheet_write_string(sheet, 1, lxw_col_t(c), heads[c], nullptr);
+    worksheet_write_string(sheet, 2, 0, "К-1", nullptr);
+    worksheet_write_string(sheet, 2, 1, "Кирпич красный", nullptr);
+    worksheet_write_number(sheet, 2, 2, 12.5, nullptr);
+    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+
+    TfmImportPrices wizard(context, kind);
+    prompts.fileNext(path);
+    wizard.show();
+    wizard.browseClick();
+    ASSERT_TRUE(wizard.sheetBox()->isEnabled());
+    ASSERT_EQ(wizard.sheetBox()->count(), 2);
+    wizard.sheetBox()->setCurrentIndex(1);
+    wizard.next();
+    EXPECT_EQ(wizard.headerLabel()->text(), u("Строка заголовка: 2"));
+    wizard.next();
+    wizard.next();
+    EXPECT_EQ(lines(wizard.dryRunList()).value(0), u("Добавлено 1, обновлено 0, пропущено 0"));
 }
 
 TEST_F(ImportWizardTest, ColumnsWithoutANameOrPriceStayOnThePage) {
