@@ -217,13 +217,11 @@ void TfmImportPrices::showColumns() {
 }
 
 bool TfmImportPrices::columnsValid() {
-    if (m_columns[Name]->currentData().toInt() < 0)
-        m_context.prompts.warning(texts::import::NoNameColumn);
-    else if (m_columns[Price]->currentData().toInt() < 0)
-        m_context.prompts.warning(texts::import::NoPriceColumn);
-    else
-        return true;
-    return false;
+    const bool hasName = m_columns[Name]->currentData().toInt() >= 0;
+    const bool hasPrice = m_columns[Price]->currentData().toInt() >= 0;
+    if (!hasName || !hasPrice)
+        m_context.prompts.warning(hasName ? texts::import::NoPriceColumn : texts::import::NoNameColumn);
+    return hasName && hasPrice;
 }
 
 QWizardPage* TfmImportPrices::buildOptionsPage() {
