@@ -20,6 +20,7 @@
 #include "ui/catalogues/TfmEditRAB.h"
 #include "ui/catalogues/TfmEditRAZD.h"
 #include "ui/catalogues/TfmEditVAL.h"
+#include "ui/catalogues/TfmImportPrices.h"
 #include "ui/catalogues/TfmKontr.h"
 #include "ui/catalogues/TfmPokaz.h"
 #include "ui/catalogues/TfmRab.h"
@@ -46,7 +47,9 @@
 #include <QComboBox>
 #include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
 #include <QIcon>
+#include <QLineEdit>
 #include <QMenu>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -159,6 +162,30 @@ void snapSchedule(const AppContext& context, TfmMain& window, const QDir& dir) {
     if (!edit) return;
     TfmEditGRAFRAB editor(context, *edit, {}, &schedule);
     snap(editor, dir, "schedule-row-editor");
+}
+
+// Each page of the price-list import wizard over a small supplier's list; the last one imports it.
+void snapImportWizard(const AppContext& context, TfmMain& window, const QString& folder, const QDir& dir) {
+    const QString csv = folder + "/price.csv";
+    QFile file(csv);
+    if (!file.open(QIODevice::WriteOnly)) return;
+    file.write("Прайс-лист ООО \"Стройснаб\" на 16.03.2026\n"
+               "Код;Наименование;Ед. изм.;Цена, руб.;Тип\n"
+               "СС-101;Грунтовка глубокого проникновения 10 л;шт;1 234,50;Материал\n"
+               "СС-102;Шпаклевка финишная 25 кг;меш;890;Материал\n"
+               "СС-103;;шт;10;Материал\n"
+               "СС-104;Краска фасадная 14 кг;шт;по запросу;Материал\n"
+               "СС-105;Профиль направляющий 27x28 3 м;шт;146,80 р.;Материал\n");
+    file.close();
+    const qint64 kind = context.db.scalar("select min(KodVR) from vrab").toLongLong();
+    TfmImportPrices wizard(context, kind, &window);
+    wizard.fileEdit()->setText(csv);
+    const char* const names[] = {"import-file", "import-columns", "import-options", "import-dry-run",
+                                 "import-done"};
+    for (const char* name : names) {
+        snap(wizard, dir, name);
+        wizard.next();
+    }
 }
 
 // The works and materials catalogue in both modes, an item's card and the re-indexing dialog.
@@ -352,6 +379,7 @@ int main(int argc, char** argv) {
     snapBigCatalogue(scratch.filePath("BIG"), AppContext{db, prompts, values, settings}, dir);
     snapContractorsSectionsConstants(AppContext{db, prompts, values, settings}, window, dir);
     snapDataService(db, data, window, dir);
+    snapImportWizard(context, window, scratch.path(), dir);
     window.close();
     std::printf("pictures written to %s\n", qPrintable(dir.absolutePath()));
     return 0;

@@ -75,15 +75,6 @@ private:
     QHash<QString, qint64> m_keys;
 };
 
-qint64 defaultVatRate(Database& db) {
-    const auto rate = GetNumericConst(db, ConstName::VatRate);
-    if (!rate) return 0;
-    auto st = db.prepare("select KodNDS, ValueNDS from nds where (Arh=0 or Arh is NULL) order by KodNDS");
-    while (st.next())
-        if (std::fabs(st.real(1) - *rate) < 1e-9) return st.integer(0);
-    return 0;
-}
-
 class PriceImportRun {
 public:
     PriceImportRun(Database& db, const PriceImportOptions& options)
@@ -198,6 +189,15 @@ private:
 };
 
 } // namespace
+
+qint64 defaultVatRate(Database& db) {
+    const auto rate = GetNumericConst(db, ConstName::VatRate);
+    if (!rate) return 0;
+    auto st = db.prepare("select KodNDS, ValueNDS from nds where (Arh=0 or Arh is NULL) order by KodNDS");
+    while (st.next())
+        if (std::fabs(st.real(1) - *rate) < 1e-9) return st.integer(0);
+    return 0;
+}
 
 PriceImportReport importPriceList(Database& db, const std::vector<SourceRow>& rows,
                                   const PriceImportOptions& options) {

@@ -46,6 +46,9 @@ struct PriceImportReport {
 PriceImportReport importPriceList(Database& db, const std::vector<SourceRow>& rows,
                                   const PriceImportOptions& options);
 
+// The VAT rate whose value equals the constant "СтавкаНДС"; 0 when none does.
+qint64 defaultVatRate(Database& db);
+
 // "Добавлено N, обновлено M, пропущено K".
 QString priceImportSummary(const PriceImportReport& report);
 // The summary, then the skipped rows and notes, one a line ("Строка 7: нет наименования").

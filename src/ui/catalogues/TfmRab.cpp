@@ -7,9 +7,11 @@
 #include "core/catalogues/Reindex.h"
 #include "core/db/Database.h"
 #include "core/lists/Refs.h"
+#include "ui/catalogues/ImportWizardTexts.h"
 #include "ui/catalogues/RabWindowTexts.h"
 #include "ui/catalogues/ReportMenu.h"
 #include "ui/catalogues/TfmEditRAB.h"
+#include "ui/catalogues/TfmImportPrices.h"
 #include "ui/catalogues/TfmRab_Pereind.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/DataGrid.h"
@@ -137,6 +139,8 @@ void TfmRab::buildToolBar(QToolBar* bar) {
     tbtMoveDownVR = add("down", t::MoveDown, t::MoveDown, [this] { moveKind(false); });
     bar->addSeparator()->setVisible(!picking);
     tbtPereind = add("refresh", t::Reindex, t::Reindex, [this] { reindexClick(); });
+    tbtImport =
+        add("new", texts::importwizard::MenuItem, texts::importwizard::MenuItem, [this] { importClick(); });
     tbtFilter = add("find", t::Filter, t::Filter, nullptr);
     tbtPrint = add("print", t::Print, t::Print, [this] { printClick(); });
     bar->addSeparator();
@@ -182,6 +186,7 @@ void TfmRab::buildToolBar(QToolBar* bar) {
     tbtMoveDownVR->setVisible(!picking);
     tbtPereind->setVisible(!picking);
     tbtPrint->setVisible(!picking);
+    tbtImport->setVisible(!picking);
 }
 
 void TfmRab::buildReportMenu(QMenu& menu) {
@@ -505,6 +510,10 @@ void TfmRab::reindexClick() {
     const int count = runReindex(m_db, *request);
     reread(-1, currentItem());
     m_prompts.information(reindexDoneMessage(count));
+}
+
+void TfmRab::importClick() {
+    if (ImportPrices(m_context, currentKind(), this)) reread(0, currentItem());
 }
 
 void TfmRab::chooseClick() {

@@ -41,6 +41,7 @@ public:
     void restoreClick();
     void moveKind(bool up);
     void reindexClick();
+    void importClick(); // "Импорт прайс-листа…", then the catalogue re-read
     void filterAllClick();
     void filterByTypeClick();
     void setArchiveView(bool on);
@@ -63,6 +64,7 @@ public:
     QAction *tbtAdd, *tbtAddCopy, *tbtEdit, *tbtDel, *tbtMoveUpVR, *tbtMoveDownVR, *tbtPereind, *tbtFilter,
         *tbtPrint, *tbtOk, *tbtCancel;
     QAction *miFilterAll, *miFilterByType, *miFilterArchive, *miRestore;
+    QAction* tbtImport = nullptr;
     QPushButton* bbtClose = nullptr;
 
 protected:
