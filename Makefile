@@ -12,7 +12,7 @@ PACKAGES := g++ cmake ninja-build pkg-config \
             libsqlite3-dev sqlite3 unzip clang-format libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev libzip-dev \
             fonts-liberation2 adwaita-icon-theme
 
-.PHONY: all deps configure build run test test-asan bench demo screenshots format format-check clean fuzz fuzz-deps
+.PHONY: all deps configure build install run test test-asan bench demo screenshots format format-check clean fuzz fuzz-deps
 
 all: build
 
@@ -33,6 +33,12 @@ configure: deps $(BUILD)/build.ninja
 
 build: configure
 	cmake --build $(BUILD)
+
+# The program, the tool, the desktop entry, the icon and the manual under $(PREFIX); DESTDIR for
+# packaging: `make install PREFIX=/usr DESTDIR=/tmp/pkg`.
+PREFIX ?= /usr/local
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 demo: build
 	@if [ ! -f $(BUILD)/bin/DATA/smeta.db ]; then $(BUILD)/bin/zarbin-tool init $(BUILD)/bin/DATA --demo; fi

@@ -1,5 +1,5 @@
-// Zarbin as the user starts it: the data folder beside the program, the version check, then the
-// main window over the data until it closes.
+// Zarbin as the user starts it: the data folder (beside the program, or the user's own when
+// installed), the version check, then the main window over the data until it closes.
 #include "core/app/DataService.h"
 #include "core/app/Startup.h"
 #include "core/base/AppContext.h"
@@ -20,6 +20,7 @@
 #include "ui/service/DataServiceCommands.h"
 
 #include <QApplication>
+#include <QStandardPaths>
 
 #include <exception>
 
@@ -69,8 +70,10 @@ int main(int argc, char* argv[]) {
 
     zarbin::RunValues values;
     zarbin::setApplicationTitle(values); // task bar text; window captions stay as each window sets them
-    std::unique_ptr<zarbin::Database> db =
-        zarbin::startUp(QApplication::applicationDirPath(), prompts, values);
+    const zarbin::ProgramPlaces places =
+        zarbin::programPlaces(QApplication::applicationDirPath(),
+                              QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation));
+    std::unique_ptr<zarbin::Database> db = zarbin::startUp(places, prompts, values);
     if (!db) return 1;
 
     zarbin::Settings settings; // the user's own
@@ -82,7 +85,7 @@ int main(int argc, char* argv[]) {
         if (restoreFolder.isEmpty()) return code;
         db.reset();
         zarbin::restoreChosenBackup(values.DataPath, restoreFolder, values.StartDate, prompts);
-        db = zarbin::startUp(QApplication::applicationDirPath(), prompts, values);
+        db = zarbin::startUp(places, prompts, values);
         if (!db) return 1;
     }
 }

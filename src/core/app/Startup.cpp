@@ -1,5 +1,6 @@
 #include "core/app/Startup.h"
 
+#include "core/app/FirstDatabase.h"
 #include "core/app/UpdateDatabase.h"
 #include "core/base/Error.h"
 #include "core/base/LocaleNumbers.h"
@@ -105,10 +106,49 @@ bool versionIsNewer(double version) {
     return roundedVersion(version) > roundHalfEven(static_cast<long double>(RequiredDatabaseVersion), 2);
 }
 
+namespace {
+
+QString withSlash(const QString& folder) {
+    return folder.endsWith('/') ? folder : folder + '/';
+}
+
+} // namespace
+
+ProgramPlaces programPlaces(const QString& programDir, const QString& userDataHome) {
+    const QDir dir(QDir::cleanPath(QFileInfo(programDir).absoluteFilePath()));
+    const QString packageFolder = QDir::cleanPath(dir.absoluteFilePath("../share/zarbin"));
+    const bool installedLayout = dir.dirName() == "bin" && QFileInfo(packageFolder).isDir();
+    ProgramPlaces places;
+    places.installed = installedLayout || !QFileInfo(dir.path()).isWritable();
+    places.progPath = withSlash(installedLayout ? packageFolder : dir.path());
+    const QString beside = withSlash(dir.path()) + "DATA";
+    places.dataPath = places.installed && !QFileInfo(beside).isDir()
+                          ? withSlash(QDir::cleanPath(userDataHome)) + "zarbin/DATA"
+                          : beside;
+    return places;
+}
+
 std::unique_ptr<Database> startUp(const QString& progPath, Prompts& prompts, RunValues& values) {
-    values.ProgPath = progPath.endsWith('/') ? progPath : progPath + '/';
-    values.DataPath = values.ProgPath + "DATA";
+    ProgramPlaces places;
+    places.progPath = withSlash(progPath);
+    places.dataPath = places.progPath + "DATA";
+    return startUp(places, prompts, values);
+}
+
+std::unique_ptr<Database> startUp(const ProgramPlaces& places, Prompts& prompts, RunValues& values) {
+    values.ProgPath = places.progPath;
+    values.DataPath = places.dataPath;
     values.StartDate = values.today();
+
+    // The user's own data folder starts empty: its first run gets a firm with no estimates yet.
+    if (places.installed && !QFileInfo::exists(databaseFile(values.DataPath))) {
+        try {
+            createFirstDatabase(values.DataPath, false, values.StartDate);
+        } catch (const Error& e) {
+            prompts.warning(e.text());
+            return nullptr;
+        }
+    }
 
     if (const QString problem = dataFolderProblem(values.DataPath); !problem.isEmpty()) {
         prompts.warning(problem);

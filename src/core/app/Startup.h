@@ -7,8 +7,6 @@
 #include <QString>
 
 #include <functional>
-
-#include <functional>
 #include <memory>
 
 namespace zarbin {
@@ -40,9 +38,24 @@ bool versionNeedsUpdate(double version);
 // ... or above it: a database of a newer program, which this one must not touch.
 bool versionIsNewer(double version);
 
+// Where a run finds its own files and keeps its data. Run from its build or an unpacked folder,
+// the program keeps both beside itself: the manual in its folder, the data in DATA there. An
+// installed program — one in a "bin" folder with its package folder "share/zarbin" beside, or one
+// whose folder the user cannot write — takes the manual from the package folder and keeps the data
+// in the user's data folder (`userDataHome`/zarbin/DATA), unless a DATA folder lies beside it.
+struct ProgramPlaces {
+    QString progPath; // ends with "/"; the user manual is looked for here
+    QString dataPath;
+    bool installed = false;
+};
+ProgramPlaces programPlaces(const QString& programDir, const QString& userDataHome);
+
 // The start-up sequence up to the main window: folder check, connection, version check with its
 // question and the update. Returns the open database, or nothing when the program must end (the
-// reason has been shown through `prompts`). Fills `values`.
+// reason has been shown through `prompts`). Fills `values`. An installed program's data folder
+// gets a new database on its first start.
+std::unique_ptr<Database> startUp(const ProgramPlaces& places, Prompts& prompts, RunValues& values);
+// The same with everything beside the program in `progPath`.
 std::unique_ptr<Database> startUp(const QString& progPath, Prompts& prompts, RunValues& values);
 
 } // namespace zarbin

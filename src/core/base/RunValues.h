@@ -9,8 +9,8 @@ namespace zarbin {
 
 // Values set once at start-up and read all over the program.
 struct RunValues {
-    QString ProgPath; // the program's folder, ending with "/"
-    QString DataPath; // ProgPath + "DATA"
+    QString ProgPath; // the program's folder (installed: its package folder), ending with "/"
+    QString DataPath; // ProgPath + "DATA", or the user's data folder for an installed program
     QDate StartDate;  // today, taken once before the database is opened
     // The calendar, for StartDate and for what is dated when it happens (a copied estimate); tests
     // and the screenshots fix it.

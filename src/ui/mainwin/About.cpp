@@ -6,6 +6,7 @@
 
 #include <QCoreApplication>
 #include <QDialogButtonBox>
+#include <QDir>
 #include <QFont>
 #include <QGridLayout>
 #include <QIcon>
@@ -54,6 +55,12 @@ TfmAbout::TfmAbout(const RunValues& values, QWidget* parent) : QDialog(parent) {
     auto* database = new QLabel(versionText(values.VerBD), this);
     database->setObjectName("lbVerBD");
     versions->addWidget(database, 1, 1);
+    // An installed program keeps the data in the user's folder: the user needs to know where.
+    versions->addWidget(new QLabel(mainwin_texts::DataFolder, this), 2, 0);
+    auto* data = new QLabel(QDir::toNativeSeparators(values.DataPath), this);
+    data->setObjectName("lbDataPath");
+    data->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    versions->addWidget(data, 2, 1);
     versions->setColumnStretch(1, 1);
     versions->setHorizontalSpacing(12);
 

@@ -19,7 +19,7 @@ QString applicationTitle(const RunValues& values);
 // to the name, so the title is what the platform and accessibility tools are given.
 void setApplicationTitle(const RunValues& values);
 
-// The about box: product name, program and database versions, "Закрыть".
+// The about box: product name, program and database versions, the data folder, "Закрыть".
 class TfmAbout : public QDialog {
     Q_OBJECT
 public:

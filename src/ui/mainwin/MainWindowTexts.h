@@ -98,6 +98,7 @@ inline const QString AboutCaption = t("О программе");
 inline const QString AboutPurpose = t("Сметы, акты выполненных работ и договоры\nстроительной организации");
 inline const QString ProgramVersion = t("Версия программы:");
 inline const QString DatabaseVersion = t("Версия БД:");
+inline const QString DataFolder = t("Данные:");
 inline const QString Close = t("Закрыть");
 
 } // namespace zarbin::mainwin_texts

@@ -21,6 +21,7 @@
 #include <QApplication>
 #include <QDateEdit>
 #include <QFile>
+#include <QLabel>
 #include <QMenu>
 #include <QPushButton>
 #include <QRegularExpression>
@@ -633,11 +634,14 @@ TEST(ColumnChooser, TheLastTickedColumnStaysTicked) {
 TEST(About, VersionsAsTheBoxShowsThem) {
     RunValues values;
     values.VerBD = 2.3;
+    values.DataPath = "/home/smetchik/.local/share/zarbin/DATA";
     EXPECT_EQ(programVersionText(values), "1.8.5");
     EXPECT_EQ(versionText(2.3), "2.3");
     EXPECT_EQ(versionText(0), "?");
     TfmAbout box(values);
     EXPECT_EQ(box.windowTitle(), u("О программе"));
+    // Where the data is: an installed program keeps it in the user's folder.
+    EXPECT_EQ(box.findChild<QLabel*>("lbDataPath")->text(), values.DataPath);
 
     // The desktop names the program "Зарбин 1.8"; captions are not touched.
     const QString name = QCoreApplication::applicationName();
