@@ -40,7 +40,8 @@ void GanttPainter::paint(QPainter& p, double width, int currentRow) const {
     for (const QRectF& w : m_layout.weekends)
         p.fillRect(QRectF(w.left(), top, w.width(), bottom - top), m_style.weekend);
 
-    // The scale: months on the first line, day numbers on the second.
+    // The scale: months on the first line (in Russian, as every text of the program), day numbers on
+    // the second.
     const double lineHeight = m_headerHeight / 2;
     p.setPen(m_style.rule);
     p.drawLine(QPointF(0, top - 0.5), QPointF(width, top - 0.5));
@@ -55,7 +56,8 @@ void GanttPainter::paint(QPainter& p, double width, int currentRow) const {
         const double x = m_layout.dayX(day);
         if (d == 0 || day.day() == 1)
             p.drawText(QRectF(x + 2, 0, width - x, lineHeight), Qt::AlignVCenter | Qt::AlignLeft,
-                       QLocale().standaloneMonthName(day.month()) + " " + QString::number(day.year()));
+                       QLocale(QLocale::Russian, QLocale::Russia).standaloneMonthName(day.month()) + " " +
+                           QString::number(day.year()));
         if (d % every == 0)
             p.drawText(QRectF(x, lineHeight, m_layout.dayWidth * every, lineHeight),
                        Qt::AlignVCenter | Qt::AlignLeft, QString::number(day.day()));
