@@ -676,6 +676,8 @@ def grafik():
         ], name="Total"),
         band("summary", 8, [text(0, 2, W, 6, "Этапы работ по смете не заданы.", size=10, italic=True)],
              name="Empty", filter="COUNT() = 0"),
+        # The stages as the schedule window draws them; the program paints the picture and sizes it.
+        band("summary", 4, [obj("image", 0, 4, W, 0, name="GanttChart")], name="Chart", keepTogether=True),
         band("summary", 20, [
             text(0, 8, 40, 5, "Составил", size=10),
             text(40, 8, 50, 5, "", frame="b"),

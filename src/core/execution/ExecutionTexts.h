@@ -61,4 +61,7 @@ inline const QString noReports = QString::fromUtf8("Нет отчётов!");
 inline const QString unitsCaption = QString::fromUtf8("Единицы измерения");
 inline const QString deleteScheduleRowQuestion = QString::fromUtf8("Удалить этап работ \"%1\"?");
 
+// The schedule chart: a stage without a start or an end date.
+inline const QString ganttNoDates = QString::fromUtf8("сроки не указаны");
+
 } // namespace zarbin::ExecutionText

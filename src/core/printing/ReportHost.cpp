@@ -11,11 +11,13 @@
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 #include "core/db/Schema.h"
+#include "core/execution/GanttPainter.h"
 #include "core/printing/DefaultReports.h"
 #include "core/printing/Expression.h"
 #include "core/printing/MoneyToStr.h"
 #include "core/printing/TemplateXml.h"
 
+#include <QBuffer>
 #include <QFile>
 #include <QFileInfo>
 
@@ -355,7 +357,41 @@ void ReportHost::setContractVariables(qint64 kodSmeta) {
     setNamedVariables(t, st, col::pokaz::NamePOK, col::smetpok::ValuePOK);
 }
 
+void ReportHost::fillScheduleCharts() {
+    const DataSet* stages = m_data.find("qrGrafRabTabl");
+    if (!stages) return;
+    QImage chart;
+    for (Band& band : m_template.bands)
+        for (ReportObject& o : band.objects) {
+            if (o.kind != ObjectKind::Image || o.name != QLatin1String(scheduleChartObject)) continue;
+            if (chart.isNull()) {
+                std::vector<GanttStage> list;
+                for (int r = 0; r < stages->rowCount(); ++r)
+                    list.push_back({stages->raw(r, "DtNachRab").toDate(),
+                                    stages->raw(r, "DtOkonchRab").toDate(),
+                                    stages->raw(r, "IspolnitRabot").toString()});
+                if (list.empty()) return;
+                chart = renderGanttImage(list, QDate::currentDate());
+            }
+            QByteArray png;
+            QBuffer buffer(&png);
+            buffer.open(QIODevice::WriteOnly);
+            chart.save(&buffer, "PNG");
+            o.image = png;
+            // The picture at its own size in mm, narrowed to the object's width; the band grows with it.
+            const double mmPerDot = 1000.0 / chart.dotsPerMeterX();
+            // A long schedule is drawn smaller so that it still fits on one page.
+            constexpr double maxHeight = 150;
+            const double w =
+                std::min({o.w, chart.width() * mmPerDot, maxHeight * chart.width() / chart.height()});
+            o.h = w * chart.height() / chart.width();
+            o.w = w;
+            band.height = std::max(band.height, o.y + o.h);
+        }
+}
+
 PreparedReport ReportHost::prepare() {
+    fillScheduleCharts();
     return prepareReport(m_template, m_data, this);
 }
 

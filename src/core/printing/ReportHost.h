@@ -53,6 +53,9 @@ enum class PrintAction { Designer, PrintNow, Preview };
 // `Test` = 1 opens the designer whatever `PrintNow` says; a non-zero `PrintNow` prints at once.
 PrintAction choosePrintAction(const QVariant& test, const QVariant& printNow);
 
+// The name of the image object that the host fills with the schedule's Gantt chart.
+inline constexpr const char* scheduleChartObject = "GanttChart";
+
 // The report host: the datasets a template reads, the report variables, the "!"-constants and
 // the functions MONEYTOSTR, DAYOFWEEK and DAYOFWEEKSTR.
 class ReportHost : public ReportCallbacks {
@@ -71,6 +74,8 @@ public:
     // The report variables of a report of this kind, in their order and categories.
     void setVariables(int tipRep, const PrintContext& context);
 
+    // Prepares the report. An image object named `scheduleChartObject` shows the schedule's chart,
+    // painted as the schedule window paints it and sized to the picture within its width.
     PreparedReport prepare();
 
     bool getValue(const QString& name, Value* out) override;
@@ -80,6 +85,7 @@ private:
     void setEstimateVariables(const PrintContext& context);
     void setActVariables();
     void setContractVariables(qint64 kodSmeta);
+    void fillScheduleCharts();
 
     Database& m_db;
     DataSets m_data;

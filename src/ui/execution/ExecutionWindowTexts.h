@@ -51,6 +51,4 @@ inline const QString StartOf = QString::fromUtf8("Начала");
 inline const QString PickContractor = QString::fromUtf8("Выбрать контрагента из списка (F4)");
 inline const QString OpenContractor = QString::fromUtf8("Открыть данные по контрагенту (F2)");
 
-inline const QString NoDates = QString::fromUtf8("сроки не указаны");
-
 } // namespace zarbin::execution_texts

@@ -1,9 +1,9 @@
 #include "ui/execution/GanttChart.h"
 
-#include "ui/execution/ExecutionWindowTexts.h"
-
 #include <QMouseEvent>
 #include <QPainter>
+
+#include <cmath>
 
 namespace zarbin {
 
@@ -43,62 +43,25 @@ QRect GanttChart::rowRect(int row) const {
     return QRect(0, m_headerHeight + int(row * m_scale.rowHeight), width(), int(m_scale.rowHeight));
 }
 
+GanttPainter GanttChart::painter() const {
+    GanttStyle style;
+    const QPalette& pal = palette();
+    style.font = font();
+    style.text = pal.color(QPalette::Text);
+    style.rule = pal.color(QPalette::Mid);
+    style.noDates = pal.color(QPalette::PlaceholderText);
+    style.currentRow = pal.color(QPalette::AlternateBase).darker(105);
+    return GanttPainter(m_layout, m_headerHeight, m_scale.rowHeight, style);
+}
+
 QSize GanttChart::sizeHint() const {
-    const int rows = int(m_layout.bars.size());
-    // Room after the last day for the label of a bar that ends there.
-    const int w = std::max(int(m_layout.size.width()) + 160, 200);
-    return {w, m_headerHeight + int(rows * m_scale.rowHeight) + 1};
+    const GanttPainter p = painter();
+    return {int(std::ceil(p.width())), int(std::ceil(p.height()))};
 }
 
 void GanttChart::paintEvent(QPaintEvent*) {
     QPainter p(this);
-    const QPalette& pal = palette();
-    const double top = m_headerHeight;
-    const double bottom = top + m_layout.bars.size() * m_scale.rowHeight;
-
-    if (m_current >= 0) p.fillRect(rowRect(m_current), pal.color(QPalette::AlternateBase).darker(105));
-    for (const QRectF& w : m_layout.weekends)
-        p.fillRect(QRectF(w.left(), top, w.width(), bottom - top), QColor(0, 0, 0, 18));
-
-    // The scale: months on the first line, day numbers on the second.
-    const int lineHeight = fontMetrics().height() + 2;
-    p.setPen(pal.color(QPalette::Mid));
-    p.drawLine(QPointF(0, top - 0.5), QPointF(width(), top - 0.5));
-    p.setPen(pal.color(QPalette::Text));
-    for (int d = 0; d < m_layout.days; ++d) {
-        const QDate day = m_layout.firstDay.addDays(d);
-        const double x = m_layout.dayX(day);
-        if (d == 0 || day.day() == 1)
-            p.drawText(QPointF(x + 2, lineHeight - 4),
-                       QLocale().standaloneMonthName(day.month()) + " " + QString::number(day.year()));
-        p.drawText(QRectF(x, lineHeight, m_scale.dayWidth, lineHeight), Qt::AlignCenter,
-                   QString::number(day.day()));
-    }
-
-    for (const GanttBar& bar : m_layout.bars) {
-        const QRectF band(0, top + bar.row * m_scale.rowHeight, width(), m_scale.rowHeight);
-        if (!bar.hasDates) {
-            QFont italic = font();
-            italic.setItalic(true);
-            p.setFont(italic);
-            p.setPen(pal.color(QPalette::PlaceholderText));
-            p.drawText(band.adjusted(4, 0, 0, 0), Qt::AlignVCenter | Qt::AlignLeft,
-                       execution_texts::NoDates + (bar.label.isEmpty() ? QString() : " — " + bar.label));
-            p.setFont(font());
-            continue;
-        }
-        const QRectF r = bar.rect.translated(0, top);
-        p.setPen(QColor(30, 90, 160));
-        p.setBrush(QColor(70, 130, 200));
-        p.drawRoundedRect(r, 2, 2);
-        p.setPen(pal.color(QPalette::Text));
-        p.drawText(QRectF(r.right() + 4, band.top(), width(), band.height()),
-                   Qt::AlignVCenter | Qt::AlignLeft, bar.label);
-    }
-    if (m_layout.todayX) {
-        p.setPen(QPen(QColor(200, 40, 40), 1.5));
-        p.drawLine(QPointF(*m_layout.todayX, top), QPointF(*m_layout.todayX, bottom));
-    }
+    painter().paint(p, width(), m_current);
 }
 
 void GanttChart::mousePressEvent(QMouseEvent* event) {

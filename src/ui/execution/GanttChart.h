@@ -1,6 +1,7 @@
 #pragma once
 
 #include "core/execution/GanttLayout.h"
+#include "core/execution/GanttPainter.h"
 
 #include <QWidget>
 
@@ -35,6 +36,9 @@ protected:
     void mousePressEvent(QMouseEvent* event) override;
 
 private:
+    // The shared chart painter, in the window's palette and font.
+    GanttPainter painter() const;
+
     GanttLayout m_layout;
     GanttScale m_scale;
     int m_current = -1;

@@ -4,17 +4,14 @@
 
 #include <functional>
 
-class QMenu;
-
 namespace zarbin {
 
-// What the schedule windows borrow from other parts of the program: the contractor picker (F4,
-// returns the chosen key or 0) and card (F2), and the report menu of kind 7 for "Печать". A hook
-// left empty leaves its command without effect.
+// Stand-ins for the contractors window in the schedule row editor: the picker (F4, returns the
+// chosen key or 0) and the card (F2). A hook left empty opens the contractors window itself;
+// tests fill them to answer without it.
 struct ScheduleHooks {
     std::function<qint64(qint64 current)> selectKontr{};
     std::function<void(qint64 kodKontr)> editKontr{};
-    std::function<void(QMenu& menu)> buildReportMenu{};
 };
 
 } // namespace zarbin

@@ -5,6 +5,8 @@
 #include "core/db/Rows.h"
 #include "core/execution/ExecutionTexts.h"
 #include "core/lists/Refs.h"
+#include "ui/catalogues/TfmEditKONTR.h"
+#include "ui/catalogues/TfmKontr.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/Icons.h"
 #include "ui/common/TfmRefs.h"
@@ -180,8 +182,8 @@ void TfmEditGRAFRAB::pickUnit() {
 }
 
 void TfmEditGRAFRAB::pickContractor() {
-    if (!m_hooks.selectKontr) return;
-    const qint64 key = m_hooks.selectKontr(cbKontr->currentData().toLongLong());
+    const qint64 current = cbKontr->currentData().toLongLong();
+    const qint64 key = m_hooks.selectKontr ? m_hooks.selectKontr(current) : SelectKontr(m_context, current);
     if (key > 0) fillContractors(key);
 }
 
@@ -191,10 +193,12 @@ void TfmEditGRAFRAB::openContractor() {
         m_context.prompts.warning(ExecutionText::contractorNotChosen);
         return;
     }
-    if (m_hooks.editKontr) {
+    if (m_hooks.editKontr)
         m_hooks.editKontr(key);
-        fillContractors(key);
-    }
+    else
+        EditKontr(m_context, EditMode::Existing, key, this);
+    // The card may have renamed the contractor: read the list again.
+    fillContractors(key);
 }
 
 void TfmEditGRAFRAB::collect() {

@@ -48,7 +48,7 @@ private:
 
 // `EditGrafRab`: a new row of the estimate `code` (0: provisional), or the row `code`. The saved
 // row's key, or 0.
-qint64 EditGrafRab(const AppContext& context, int mode, qint64 code, const ScheduleHooks& hooks,
+qint64 EditGrafRab(const AppContext& context, int mode, qint64 code, const ScheduleHooks& hooks = {},
                    QWidget* parent = nullptr);
 
 } // namespace zarbin

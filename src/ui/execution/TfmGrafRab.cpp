@@ -6,6 +6,8 @@
 #include "core/db/Database.h"
 #include "core/execution/ExecutionTexts.h"
 #include "core/lists/ListTexts.h"
+#include "core/printing/PageRenderer.h"
+#include "core/printing/ReportHost.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/DataGrid.h"
 #include "ui/common/Icons.h"
@@ -192,14 +194,36 @@ void TfmGrafRab::tbtMoveDownClick() {
     move(MoveDirection::Down);
 }
 
+void TfmGrafRab::buildReportMenu(QMenu& menu) {
+    for (const printing::ReportMenuItem& r : printing::BuildReportMenu(m_context.db, printing::KindGrafik)) {
+        const qint64 kodRep = r.kodRep;
+        const QString name = r.name;
+        connectCommand(menu.addAction(name), &menu, m_context.prompts,
+                       [this, kodRep, name] { printReport(kodRep, name); });
+    }
+}
+
 void TfmGrafRab::tbtPrintClick() {
-    QMenu menu;
-    if (m_hooks.buildReportMenu) m_hooks.buildReportMenu(menu);
+    QMenu menu(this);
+    buildReportMenu(menu);
     if (menu.isEmpty()) {
         m_context.prompts.warning(ExecutionText::noReports);
         return;
     }
     menu.exec(QCursor::pos());
+}
+
+void TfmGrafRab::printReport(qint64 kodRep, const QString& name) {
+    // Until the print window comes, a report goes to a PDF file the user names.
+    printing::PrintContext where;
+    where.place = printing::PrintContext::Place::Schedule;
+    where.kodSmeta = m_kodSmeta;
+    const auto prepared = printing::preparePrint(m_context.db, m_context.prompts, kodRep, where);
+    if (!prepared) return;
+    QString path = m_context.prompts.saveFile(name, QString(), u("PDF (*.pdf)"));
+    if (path.isEmpty()) return;
+    if (!path.endsWith(".pdf", Qt::CaseInsensitive)) path += ".pdf";
+    printing::writePdf(prepared->report, path, name);
 }
 
 void ShowGrafRab(const AppContext& context, qint64 kodSmeta, const ScheduleHooks& hooks, QWidget* parent) {

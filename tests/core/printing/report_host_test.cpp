@@ -264,3 +264,28 @@ TEST_F(HostFixture, APrintIsPreparedInOneTransaction) {
     EXPECT_EQ(db->scalar("select count(*) from \"values\" where NAME=?", {u("Новая константа")}).toInt(), 1);
     EXPECT_FALSE(yieldsNothing(print->report));
 }
+
+// The schedule document shows the stages as the schedule window draws them, sized to the picture;
+// a schedule without stages shows no picture.
+TEST_F(HostFixture, TheScheduleDocumentCarriesTheChartOfItsStages) {
+    auto chartsOf = [&] {
+        ScriptedPrompts prompts;
+        const auto print = preparePrint(*db, prompts, 7, {PrintContext::Place::Schedule, 1, 0});
+        EXPECT_TRUE(print && print->report.faults.empty());
+        std::vector<Primitive> images;
+        for (const Page& page : print->report.pages)
+            for (const Primitive& p : page.items)
+                if (p.kind == ObjectKind::Image && !p.image.isNull()) images.push_back(p);
+        return images;
+    };
+    ASSERT_GT(db->scalar("select count(*) from grafrab where KodSMETA=1").toInt(), 0);
+    const std::vector<Primitive> charts = chartsOf();
+    ASSERT_EQ(charts.size(), 1u);
+    const Primitive& chart = charts[0];
+    EXPECT_LE(chart.rect.width(), 272.01);
+    EXPECT_NEAR(chart.rect.width() / chart.rect.height(), double(chart.image.width()) / chart.image.height(),
+                0.01);
+
+    db->exec("delete from grafrab where KodSMETA=1");
+    EXPECT_TRUE(chartsOf().empty());
+}

@@ -8,13 +8,17 @@
 #include "core/db/Rows.h"
 #include "support/TempDir.h"
 #include "support/UiWait.h"
+#include "ui/catalogues/TfmEditKONTR.h"
+#include "ui/catalogues/TfmKontr.h"
 #include "ui/common/DataGrid.h"
 #include "ui/execution/GanttChart.h"
 #include "ui/execution/TfmEditGRAFRAB.h"
 #include "ui/execution/TfmGrafRab.h"
 
 #include <QComboBox>
+#include <QFileInfo>
 #include <QLineEdit>
+#include <QMenu>
 #include <QStandardPaths>
 
 #include <gtest/gtest.h>
@@ -39,7 +43,7 @@ struct ScheduleWindowFixture : ::testing::Test {
         values.OrgName = u("Своя фирма");
         kodSmeta = insertRow(*db, "smeta", {{"Nomer", 1}, {"Data", QDate(2026, 5, 1)}});
         unit = insertRow(*db, "edizm", {{"NameEI", u("м3")}, {"Arh", false}});
-        kontr = insertRow(*db, "kontr", {{"NameKONTR", u("Кровля")}});
+        kontr = insertRow(*db, "kontr", {{"NameKONTR", u("Кровля")}, {"Arh", false}});
     }
     qint64 stage(int nomer, const QString& name, QDate start = {}, QDate end = {}) {
         return insertRow(*db, "grafrab",
@@ -118,6 +122,47 @@ TEST_F(ScheduleWindowFixture, MoveDeleteAndCancelledEdits) {
     EXPECT_EQ(SQLCount(*db, "grafrab", Condition("KodGRAFRAB=?", {b})), 0);
     EXPECT_EQ(grid.currentKey(), a);
     EXPECT_EQ(window.statusText(), u("Всего записей: 1"));
+}
+
+TEST_F(ScheduleWindowFixture, ContractorButtonsOpenTheContractorsWindow) {
+    const qint64 key = stage(1, u("Кровля"));
+    whenModalOpens<TfmEditGRAFRAB>([&](TfmEditGRAFRAB& editor) {
+        // F4: the picker, standing on the row's contractor; its choice fills the field.
+        whenModalOpens<TfmKontr>([&](TfmKontr& picker) {
+            ASSERT_TRUE(picker.grid()->locate(kontr));
+            picker.tbtOk->trigger();
+        });
+        editor.pickContractor();
+        EXPECT_EQ(editor.cbKontr->currentData().toLongLong(), kontr);
+        // F2: the card of that contractor; a rename shows in the field.
+        whenModalOpens<TfmEditKONTR>([&](TfmEditKONTR& card) {
+            updateRow(*db, "kontr", kontr, {{"NameKONTR", u("Кровля и фасады")}});
+            card.reject();
+        });
+        editor.openContractor();
+        EXPECT_EQ(editor.cbKontr->currentText(), u("Кровля и фасады"));
+        editor.accept();
+    });
+    EXPECT_GT(EditGrafRab(context, ScheduleRowEdit::Existing, key), 0);
+    EXPECT_EQ(readRow(*db, "grafrab", key).value("KodKONTR").toLongLong(), kontr);
+}
+
+TEST_F(ScheduleWindowFixture, PrintWritesTheScheduleReportToTheChosenPdfOrWarnsWithoutReports) {
+    stage(1, u("Фундамент"), QDate(2026, 5, 4), QDate(2026, 5, 8));
+    TfmGrafRab window(context, kodSmeta);
+    QMenu menu;
+    window.buildReportMenu(menu);
+    ASSERT_FALSE(menu.isEmpty());
+    const QString pdf = db.dir.file("grafik");
+    prompts.fileNext(pdf); // the extension is added
+    menu.actions().at(0)->trigger();
+    EXPECT_TRUE(prompts.asked().empty()) << prompts.asked().at(0).text.toStdString();
+    EXPECT_GT(QFileInfo(pdf + ".pdf").size(), 0);
+
+    db->exec("update reports set HideRep=1 where TipREP=7");
+    window.tbtPrint->trigger();
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].text, u("Нет отчётов!"));
 }
 
 } // namespace
