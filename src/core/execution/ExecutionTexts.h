@@ -57,7 +57,6 @@ inline const QString schedulePeriod = QString::fromUtf8("Период прове
 inline const QString scheduleRecordCount = QString::fromUtf8("Всего записей: ");
 inline const QString nameMissing = QString::fromUtf8("Не введено наименование работ!");
 inline const QString contractorNotChosen = QString::fromUtf8("Контрагент не выбран!");
-inline const QString noReports = QString::fromUtf8("Нет отчётов!");
 inline const QString unitsCaption = QString::fromUtf8("Единицы измерения");
 inline const QString deleteScheduleRowQuestion = QString::fromUtf8("Удалить этап работ \"%1\"?");
 

@@ -5,11 +5,11 @@
 #include "core/catalogues/ContractorCard.h"
 #include "core/db/Database.h"
 #include "core/lists/ListTexts.h"
-#include "ui/catalogues/ReportMenu.h"
 #include "ui/catalogues/TfmEditKONTR.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/DataGrid.h"
 #include "ui/common/Icons.h"
+#include "ui/printing/ReportMenu.h"
 
 #include <QActionGroup>
 #include <QEvent>

@@ -9,7 +9,6 @@
 #include "core/lists/Refs.h"
 #include "ui/catalogues/ImportWizardTexts.h"
 #include "ui/catalogues/RabWindowTexts.h"
-#include "ui/catalogues/ReportMenu.h"
 #include "ui/catalogues/TfmEditRAB.h"
 #include "ui/catalogues/TfmImportPrices.h"
 #include "ui/catalogues/TfmRab_Pereind.h"
@@ -17,6 +16,7 @@
 #include "ui/common/DataGrid.h"
 #include "ui/common/Icons.h"
 #include "ui/common/TfmRefs.h"
+#include "ui/printing/ReportMenu.h"
 
 #include <QAction>
 #include <QActionGroup>

@@ -1,4 +1,5 @@
 #include "ui/execution/TfmGrafRab.h"
+#include "ui/printing/ReportMenu.h"
 
 #include "core/base/Prompts.h"
 #include "core/base/RunValues.h"
@@ -195,35 +196,16 @@ void TfmGrafRab::tbtMoveDownClick() {
 }
 
 void TfmGrafRab::buildReportMenu(QMenu& menu) {
-    for (const printing::ReportMenuItem& r : printing::BuildReportMenu(m_context.db, printing::KindGrafik)) {
-        const qint64 kodRep = r.kodRep;
-        const QString name = r.name;
-        connectCommand(menu.addAction(name), &menu, m_context.prompts,
-                       [this, kodRep, name] { printReport(kodRep, name); });
-    }
+    printing::PrintContext where;
+    where.place = printing::PrintContext::Place::Schedule;
+    where.kodSmeta = m_kodSmeta;
+    fillReportMenu(menu, m_context, printing::KindGrafik, where);
 }
 
 void TfmGrafRab::tbtPrintClick() {
     QMenu menu(this);
     buildReportMenu(menu);
-    if (menu.isEmpty()) {
-        m_context.prompts.warning(ExecutionText::noReports);
-        return;
-    }
-    menu.exec(QCursor::pos());
-}
-
-void TfmGrafRab::printReport(qint64 kodRep, const QString& name) {
-    // Until the print window comes, a report goes to a PDF file the user names.
-    printing::PrintContext where;
-    where.place = printing::PrintContext::Place::Schedule;
-    where.kodSmeta = m_kodSmeta;
-    const auto prepared = printing::preparePrint(m_context.db, m_context.prompts, kodRep, where);
-    if (!prepared) return;
-    QString path = m_context.prompts.saveFile(name, QString(), u("PDF (*.pdf)"));
-    if (path.isEmpty()) return;
-    if (!path.endsWith(".pdf", Qt::CaseInsensitive)) path += ".pdf";
-    printing::writePdf(prepared->report, path, name);
+    popUpReportMenu(menu, m_context.prompts);
 }
 
 void ShowGrafRab(const AppContext& context, qint64 kodSmeta, const ScheduleHooks& hooks, QWidget* parent) {

@@ -33,7 +33,6 @@ public:
     void tbtPrintClick();
     // Fills the print menu with the schedule reports; each item writes its report to a PDF file.
     void buildReportMenu(QMenu& menu);
-    void printReport(qint64 kodRep, const QString& name);
     // Re-reads the list and stands on `key` (0: the current row; negative: the first).
     void RefreshGrafRab(qint64 key = 0);
 

@@ -7,7 +7,7 @@ class QMenu;
 
 namespace zarbin {
 
-// The "Печать" menu of a catalogue window: one item per report of `kind`; choosing one prepares
+// The "Печать" menu of a window: one item per report of `kind`; choosing one prepares
 // it over `where` and, until the print window comes, writes it to a PDF file the user names.
 void fillReportMenu(QMenu& menu, const AppContext& context, int kind, const printing::PrintContext& where);
 

@@ -1,4 +1,4 @@
-#include "ui/catalogues/ReportMenu.h"
+#include "ui/printing/ReportMenu.h"
 
 #include "core/base/Prompts.h"
 #include "core/base/Text.h"
