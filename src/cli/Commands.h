@@ -5,6 +5,10 @@
 // One function per `zarbin-tool` command. Each takes the arguments after the command's name,
 // writes its result to standard output and its messages (Russian) to standard error, and returns
 // the exit code.
+namespace zarbin {
+class Database;
+}
+
 namespace zarbin::cli {
 
 int runInit(const QStringList& args);
@@ -22,5 +26,8 @@ int runRestore(const QStringList& args);
 // Helpers shared by the commands.
 void printError(const QString& text);
 void printLine(const QString& text);
+// A writing command works only on a database of the program's version: false, with the message
+// printed, for an older one.
+bool databaseIsCurrent(Database& db);
 
 } // namespace zarbin::cli

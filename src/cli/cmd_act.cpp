@@ -48,11 +48,7 @@ int withDataFolder(const QString& dataPath, const std::function<int(Database&)>&
     try {
         const auto lock = DataFolderLock::acquire(dataPath);
         auto db = openDataFolder(dataPath);
-        if (versionNeedsUpdate(readDatabaseVersion(*db))) {
-            printError(QString::fromUtf8(
-                "Версия базы данных ниже версии программы! Необходимо обновить базу данных."));
-            return Unusable;
-        }
+        if (!databaseIsCurrent(*db)) return Unusable;
         removeLeftoverProvisionalRows(*db);
         return work(*db);
     } catch (const Error& e) {

@@ -94,11 +94,7 @@ int runImportPrices(const QStringList& args) {
     std::unique_ptr<Database> db;
     try {
         db = openDataFolder(request->dataPath, request->options.dryRun); // a dry run only reads
-        if (versionNeedsUpdate(readDatabaseVersion(*db))) {
-            printError(QString::fromUtf8(
-                "Версия базы данных ниже версии программы! Необходимо обновить базу данных."));
-            return 2;
-        }
+        if (!databaseIsCurrent(*db)) return 2;
     } catch (const Error& e) {
         printError(e.text());
         return 2;

@@ -41,11 +41,7 @@ int runRecalc(const QStringList& args) {
     try {
         const auto lock = DataFolderLock::acquire(dataPath);
         auto db = openDataFolder(dataPath);
-        if (versionNeedsUpdate(readDatabaseVersion(*db))) {
-            printError(QString::fromUtf8(
-                "Версия базы данных ниже версии программы! Необходимо обновить базу данных."));
-            return 2;
-        }
+        if (!databaseIsCurrent(*db)) return 2;
         // Nobody else works on the folder: rows a killed editor left must not join this estimate.
         removeLeftoverProvisionalRows(*db);
 

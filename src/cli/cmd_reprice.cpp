@@ -81,11 +81,7 @@ int runReprice(const QStringList& args) {
     try {
         const auto lock = DataFolderLock::acquire(dataPath);
         auto db = openDataFolder(dataPath);
-        if (versionNeedsUpdate(readDatabaseVersion(*db))) {
-            printError(QString::fromUtf8(
-                "Версия базы данных ниже версии программы! Необходимо обновить базу данных."));
-            return 2;
-        }
+        if (!databaseIsCurrent(*db)) return 2;
         const auto percent = parseQuantityField(percentText);
         if (!percent || percentText.trimmed().isEmpty()) {
             printError(

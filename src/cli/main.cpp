@@ -1,5 +1,7 @@
 #include "Commands.h"
 
+#include "core/app/Startup.h"
+
 #include <QCoreApplication>
 #include <QGuiApplication>
 #include <QTextStream>
@@ -19,6 +21,13 @@ void printError(const QString& text) {
 void printLine(const QString& text) {
     QTextStream out(stdout);
     out << text << '\n';
+}
+
+bool databaseIsCurrent(Database& db) {
+    if (!versionNeedsUpdate(readDatabaseVersion(db))) return true;
+    printError(
+        QString::fromUtf8("Версия базы данных ниже версии программы! Необходимо обновить базу данных."));
+    return false;
 }
 
 } // namespace zarbin::cli
