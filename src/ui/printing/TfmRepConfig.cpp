@@ -54,7 +54,7 @@ QPushButton* button(QWidget* parent, const char* icon, const QString& text, cons
 TfmRepConfig::TfmRepConfig(const AppContext& context, QWidget* parent)
     : ModalWindow(parent, "TfmRepConfig", &context.settings), m_context(context) {
     setWindowTitle(u(t::RepConfigCaption));
-    resize(900, 480);
+    resize(940, 480);
 
     trvReports = new QTreeWidget(this);
     trvReports->setHeaderHidden(true);
@@ -74,8 +74,11 @@ TfmRepConfig::TfmRepConfig(const AppContext& context, QWidget* parent)
              {0, 0}}});
     grReports = new DataGrid(this);
     grReports->setEditable(true);
+    grReports->setFitToWidth(true);
+    m_rows->open(); // the columns are matched to the fields it reads
     m_binder = new RowSetGridBinder(*m_rows, *grReports, context.prompts, this);
-    GridColumn kind = integerColumn("TipREP", u(t::ColKind), 90);
+    GridColumn kind = integerColumn("TipREP", u(t::ColKind), 110);
+    kind.alignment = Qt::AlignLeft | Qt::AlignVCenter;
     kind.display = kindListName;
     GridColumn hide = checkWithHint("HideRep", t::HintHide);
     hide.title = "С";
@@ -87,7 +90,7 @@ TfmRepConfig::TfmRepConfig(const AppContext& context, QWidget* parent)
     hide.title.clear();
     GridColumn copies = integerColumn("CopiesREP", u(t::ColCopies), 50);
     copies.hint = u(t::HintCopies);
-    m_binder->setColumns({keyColumn("KodREP"), textColumn("NameREP", u(t::ColName), 260), kind, hide,
+    m_binder->setColumns({keyColumn("KodREP"), textColumn("NameREP", u(t::ColName), 230), kind, hide,
                           printNow, test, integerColumn("SortREP", u(t::ColSort), 50),
                           textColumn("FileNameREP", u(t::ColFile), 150), copies, keyColumn("KodRegiona")},
                          false);

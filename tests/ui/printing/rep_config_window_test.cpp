@@ -95,6 +95,7 @@ TEST_F(RepConfigWindowTest, MovesAndRenumberingWorkWithinTheSelectedKind) {
     TfmRepConfig window(context);
     window.selectKind(6);
     ASSERT_EQ(window.grReports->rowCount(), 4);
+    EXPECT_EQ(window.grReports->value(0, "NameREP").toString(), "Отчет 2");
     window.renumberKind();
     EXPECT_EQ(numbersOfKind(6), (std::vector<int>{1, 2, 3, 4}));
 
