@@ -11,11 +11,13 @@
 #include "ui/printing/TfmEditREP.h"
 #include "ui/printing/TfmRepConfig.h"
 
+#include <QAbstractItemModel>
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTest>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -108,6 +110,21 @@ TEST_F(RepConfigWindowTest, MovesAndRenumberingWorkWithinTheSelectedKind) {
 
     window.selectKind(0);
     EXPECT_FALSE(window.btMoveUp->isEnabled());
+}
+
+TEST_F(RepConfigWindowTest, CellsTypedAndBoxesTickedAreWrittenAtOnce) {
+    db->exec("delete from reports where TipREP=6");
+    const qint64 key = add(6, 1);
+    TfmRepConfig window(context);
+    window.selectKind(6);
+    QAbstractItemModel* model = window.grReports->view()->model();
+    ASSERT_TRUE(model->setData(model->index(0, window.grReports->columnIndex("HideRep")), Qt::Checked,
+                               Qt::CheckStateRole));
+    ASSERT_TRUE(model->setData(model->index(0, window.grReports->columnIndex("NameREP")), "Договор поставки",
+                               Qt::EditRole));
+    const auto entry = readReportEntry(*db, key); // read while the window still stands on the row
+    EXPECT_TRUE(entry->hideRep);
+    EXPECT_EQ(entry->nameRep, "Договор поставки");
 }
 
 TEST_F(RepConfigWindowTest, EllipsisReadsATemplateFileIntoTheEntry) {
