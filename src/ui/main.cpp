@@ -17,6 +17,7 @@
 #include "ui/execution/EditAkt.h"
 #include "ui/mainwin/About.h"
 #include "ui/mainwin/MainWindow.h"
+#include "ui/printing/TfmRepConfig.h"
 #include "ui/service/DataServiceCommands.h"
 
 #include <QApplication>
@@ -107,6 +108,7 @@ int runMainWindow(ZarbinApplication& app, zarbin::WidgetPrompts& prompts, zarbin
         launchers.showPokaz = [&context] { zarbin::ShowPokaz(context); };
         launchers.showValues = [&context] { zarbin::ShowValues(context); };
         launchers.showKontr = [&context] { zarbin::ShowKontr(context); };
+        launchers.showReports = [&context] { zarbin::ShowRepConfig(context); };
         zarbin::TfmMain* shown = nullptr; // the window, once made, for the data service's windows
         launchers.reindex = [&context](const zarbin::OpenDataSets& open) {
             zarbin::reindexTables(context.db, context.prompts, open);

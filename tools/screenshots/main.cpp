@@ -40,6 +40,8 @@
 #include "ui/mainwin/MainWindow.h"
 #include "ui/mainwin/SelectDatePeriod.h"
 #include "ui/mainwin/SelectGridColumns.h"
+#include "ui/printing/TfmEditREP.h"
+#include "ui/printing/TfmRepConfig.h"
 #include "ui/service/TfmBackups.h"
 #include "ui/service/TfmMoveData.h"
 
@@ -312,6 +314,16 @@ void snapContractorsSectionsConstants(const AppContext& context, TfmMain& window
 } // namespace
 
 // The backup's progress window halfway through, and the chooser of the backup to restore.
+void snapPrintForms(const AppContext& context, TfmMain& window, const QDir& dir) {
+    TfmRepConfig forms(context, &window);
+    snap(forms, dir, "print-forms");
+    forms.selectKind(1);
+    snap(forms, dir, "print-forms-estimates");
+    const auto first = readReportEntry(context.db, reportKeysOfKind(context.db, 1).front());
+    TfmEditREP editor(context, *first, false, &window);
+    snap(editor, dir, "print-form-card");
+}
+
 void snapDataService(Database& db, const QString& dataPath, TfmMain& window, const QDir& dir) {
     TfmMoveData progress(DataServiceText::BackupCaption, &window);
     progress.step({"smeta.db", 1'245'184, 2'490'368, 1'245'184, 2'621'440});
@@ -378,6 +390,7 @@ int main(int argc, char** argv) {
     snapCatalogue(AppContext{db, prompts, values, settings}, window, dir);
     snapBigCatalogue(scratch.filePath("BIG"), AppContext{db, prompts, values, settings}, dir);
     snapContractorsSectionsConstants(AppContext{db, prompts, values, settings}, window, dir);
+    snapPrintForms(AppContext{db, prompts, values, settings}, window, dir);
     snapDataService(db, data, window, dir);
     snapImportWizard(context, window, scratch.path(), dir);
     window.close();
