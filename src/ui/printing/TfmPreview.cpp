@@ -64,6 +64,8 @@ TfmPreview::TfmPreview(const AppContext& context, printing::PreparedReport repor
     m_scroll = new QScrollArea(this);
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
+    // Always there, so that fitting the width cannot make the bar come and go.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_scroll->viewport()->installEventFilter(this);
     m_canvas = new QLabel(m_scroll);
     m_canvas->setObjectName("lbPage");
@@ -93,6 +95,7 @@ void TfmPreview::buildToolBar(QVBoxLayout* layout) {
     connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int v) { showPage(v - 1); });
     bar->addWidget(m_pageBox);
     m_pageCount = new QLabel(u(T::PageOf).arg(pageCount()), this);
+    m_pageCount->setContentsMargins(4, 0, 4, 0);
     bar->addWidget(m_pageCount);
     addButton(T::NextPage, QStyle::SP_MediaSeekForward, [this] { showPage(m_page + 1); });
     addButton(T::LastPage, QStyle::SP_MediaSkipForward, [this] { showPage(pageCount() - 1); });
@@ -213,6 +216,8 @@ void TfmPreview::keyPressEvent(QKeyEvent* event) {
 }
 
 bool TfmPreview::eventFilter(QObject* watched, QEvent* event) {
+    // The fitted zooms follow the room the pages have.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_zoom <= 0) render();
     if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
         auto* wheel = static_cast<QWheelEvent*>(event);
         if (wheel->modifiers() & Qt::ControlModifier) {
@@ -223,11 +228,6 @@ bool TfmPreview::eventFilter(QObject* watched, QEvent* event) {
         }
     }
     return QWidget::eventFilter(watched, event);
-}
-
-void TfmPreview::resizeEvent(QResizeEvent* event) {
-    QWidget::resizeEvent(event);
-    if (m_zoom <= 0) render();
 }
 
 } // namespace zarbin
