@@ -5,6 +5,7 @@
 #include "core/printing/Exporters.h"
 #include "core/printing/PageRenderer.h"
 #include "ui/common/CommandGuard.h"
+#include "ui/printing/OdtExport.h"
 #include "ui/printing/PrinterOutput.h"
 #include "ui/printing/PrintingUiTexts.h"
 
@@ -193,7 +194,10 @@ void TfmPreview::exportReport() {
     QString path = m_context.prompts.saveFile(u(T::ExportCaption), QString(), u(T::ExportFilters));
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
-    printing::exportByExtension(m_report, path, m_title);
+    if (QFileInfo(path).suffix().compare(QStringLiteral("odt"), Qt::CaseInsensitive) == 0)
+        exportOdt(m_report, path);
+    else
+        printing::exportByExtension(m_report, path, m_title);
 }
 
 void TfmPreview::keyPressEvent(QKeyEvent* event) {

@@ -13,6 +13,7 @@
 #include "ui/printing/TfmPreview.h"
 
 #include <QComboBox>
+#include <QFile>
 #include <QFileInfo>
 #include <QLabel>
 #include <QSpinBox>
@@ -168,13 +169,17 @@ TEST_F(PrintFlowTest, PreviewExportsToTheChosenFileAndReportsOneItCannotWrite) {
     run();
     const auto preview = test::takeOpenPreview();
     ASSERT_TRUE(preview);
-    for (const char* name : {"price.xlsx", "price.csv", "price"}) {
+    for (const char* name : {"price.xlsx", "price.csv", "price.odt", "price"}) {
         prompts.fileNext(db.dir.file(name));
         EXPECT_TRUE(runCommand(prompts, [&] { preview->exportReport(); }));
     }
     EXPECT_GT(QFileInfo(db.dir.file("price.xlsx")).size(), 0);
     EXPECT_GT(QFileInfo(db.dir.file("price.csv")).size(), 0);
     EXPECT_GT(QFileInfo(db.dir.file("price.pdf")).size(), 0) << "no extension: a PDF";
+    QFile odt(db.dir.file("price.odt"));
+    ASSERT_TRUE(odt.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(odt.read(100).contains("application/vnd.oasis.opendocument.text"))
+        << "an OpenDocument package";
     EXPECT_TRUE(prompts.asked().empty());
 
     prompts.fileNext(db.dir.file("no/such/folder/price.pdf"));
