@@ -16,8 +16,10 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -159,6 +161,14 @@ TEST_F(PrintFlowTest, PreviewTurnsPagesAndZooms) {
     EXPECT_DOUBLE_EQ(preview.scale(), 4 * real) << "400 % at most";
     preview.setZoom(10);
     EXPECT_DOUBLE_EQ(preview.scale(), 0.5 * real) << "50 % at least";
+    preview.setZoom(100);
+    auto* viewport = preview.findChild<QScrollArea*>()->viewport();
+    const QPointF at(50, 50);
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), {}, {0, 120}, Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    EXPECT_GT(preview.scale(), real) << "Ctrl+wheel zooms in";
+
     preview.setZoom(0);
     const double fitWidth = preview.scale();
     preview.setZoom(-1);
