@@ -17,7 +17,7 @@
 #include "ui/execution/EditAkt.h"
 #include "ui/mainwin/About.h"
 #include "ui/mainwin/MainWindow.h"
-#include "ui/printing/ReportMenu.h"
+#include "ui/mainwin/MainWindowPrinting.h"
 #include "ui/service/DataServiceCommands.h"
 
 #include <QApplication>
@@ -108,17 +108,7 @@ int runMainWindow(ZarbinApplication& app, zarbin::WidgetPrompts& prompts, zarbin
         launchers.showPokaz = [&context] { zarbin::ShowPokaz(context); };
         launchers.showValues = [&context] { zarbin::ShowValues(context); };
         launchers.showKontr = [&context] { zarbin::ShowKontr(context); };
-        launchers.print = [&context](int tab, qint64 kodSmeta, qint64 kodAkt) {
-            using zarbin::printing::PrintContext;
-            const bool estimates = tab == 0;
-            PrintContext where{estimates ? PrintContext::Place::Estimates : PrintContext::Place::Acts,
-                               kodSmeta, estimates ? 0 : kodAkt};
-            zarbin::popUpReportMenu(
-                context, estimates ? zarbin::printing::KindSmeta : zarbin::printing::KindAkt, where);
-        };
-        launchers.printGeneral = [&context](qint64 kodRep) {
-            zarbin::runReport(context, kodRep, zarbin::printing::PrintContext{});
-        };
+        zarbin::connectPrinting(launchers, context);
         zarbin::TfmMain* shown = nullptr; // the window, once made, for the data service's windows
         launchers.reindex = [&context](const zarbin::OpenDataSets& open) {
             zarbin::reindexTables(context.db, context.prompts, open);

@@ -8,6 +8,7 @@
 #include "core/printing/ReportHost.h"
 #include "support/TempDir.h"
 #include "ui/common/CommandGuard.h"
+#include "ui/mainwin/MainWindowPrinting.h"
 #include "ui/printing/PreviewProbe.h"
 #include "ui/printing/ReportMenu.h"
 #include "ui/printing/TfmPreview.h"
@@ -94,6 +95,17 @@ TEST_F(PrintFlowTest, EntryDecidesBetweenPreviewPrintAtOnceAndTheDesignerStandIn
     EXPECT_TRUE(prompts.asked()[0].text.contains(u("Дизайнер")));
     EXPECT_TRUE(test::takeOpenPreview());
     EXPECT_EQ(jobs.size(), 1u);
+}
+
+TEST_F(PrintFlowTest, MainWindowGeneralReportItemRunsTheEntry) {
+    MainWindowLaunchers launchers;
+    connectPrinting(launchers, context);
+    ASSERT_TRUE(launchers.print);
+    ASSERT_TRUE(launchers.printGeneral);
+    setEntry("TipREP", printing::KindGeneral);
+    launchers.printGeneral(kodRep);
+    EXPECT_TRUE(test::takeOpenPreview());
+    EXPECT_TRUE(prompts.asked().empty());
 }
 
 TEST_F(PrintFlowTest, MissingEntryIsReportedAndNothingOpens) {
