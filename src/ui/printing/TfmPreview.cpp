@@ -14,6 +14,7 @@
 #include <QHBoxLayout>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -107,8 +108,16 @@ void TfmPreview::buildToolBar(QVBoxLayout* layout) {
     m_zoomBox->addItem(u(T::WholePage), WholePage);
     for (int z : {50, 75, 100, 125, 150, 200, 300, 400})
         m_zoomBox->addItem(QStringLiteral("%1 %").arg(z), z);
+    // Any zoom can be typed: "130" or "130 %".
+    m_zoomBox->setEditable(true);
+    m_zoomBox->setInsertPolicy(QComboBox::NoInsert);
     connect(m_zoomBox, &QComboBox::activated, this,
             [this](int index) { setZoom(m_zoomBox->itemData(index).toInt()); });
+    connect(m_zoomBox->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        bool ok = false;
+        const int typed = m_zoomBox->currentText().remove('%').trimmed().toInt(&ok);
+        if (ok) setZoom(typed);
+    });
     bar->addWidget(m_zoomBox);
     bar->addStretch(1);
     auto addPush = [&](const char* text, auto slot) {
@@ -136,10 +145,9 @@ void TfmPreview::showPage(int page) {
 void TfmPreview::setZoom(int percent) {
     m_zoom = percent > 0 ? std::clamp(percent, MinZoom, MaxZoom) : percent;
     const int index = m_zoomBox->findData(m_zoom);
-    if (index >= 0)
-        m_zoomBox->setCurrentIndex(index);
-    else
-        m_zoomBox->setEditText(QStringLiteral("%1 %").arg(m_zoom));
+    const QSignalBlocker block(m_zoomBox);
+    if (index >= 0) m_zoomBox->setCurrentIndex(index);
+    m_zoomBox->setEditText(index >= 0 ? m_zoomBox->itemText(index) : QStringLiteral("%1 %").arg(m_zoom));
     render();
 }
 

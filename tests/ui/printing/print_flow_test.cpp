@@ -17,6 +17,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QLabel>
+#include <QLineEdit>
 #include <QScrollArea>
 #include <QSpinBox>
 #include <QTest>
@@ -180,6 +181,10 @@ TEST_F(PrintFlowTest, PreviewTurnsPagesAndZooms) {
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(viewport, &wheel);
     EXPECT_GT(preview.scale(), real) << "Ctrl+wheel zooms in";
+    auto* zoomBox = preview.findChild<QComboBox*>("cbZoom");
+    zoomBox->lineEdit()->setText("130 %");
+    emit zoomBox->lineEdit()->editingFinished();
+    EXPECT_DOUBLE_EQ(preview.scale(), 1.3 * real) << "a zoom typed in the box";
 
     preview.setZoom(0);
     const double fitWidth = preview.scale();
