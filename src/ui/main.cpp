@@ -17,6 +17,7 @@
 #include "ui/execution/EditAkt.h"
 #include "ui/mainwin/About.h"
 #include "ui/mainwin/MainWindow.h"
+#include "ui/mainwin/MainWindowPrinting.h"
 #include "ui/printing/TfmRepConfig.h"
 #include "ui/service/DataServiceCommands.h"
 
@@ -109,6 +110,7 @@ int runMainWindow(ZarbinApplication& app, zarbin::WidgetPrompts& prompts, zarbin
         launchers.showValues = [&context] { zarbin::ShowValues(context); };
         launchers.showKontr = [&context] { zarbin::ShowKontr(context); };
         launchers.showReports = [&context] { zarbin::ShowRepConfig(context); };
+        zarbin::connectPrinting(launchers, context);
         zarbin::TfmMain* shown = nullptr; // the window, once made, for the data service's windows
         launchers.reindex = [&context](const zarbin::OpenDataSets& open) {
             zarbin::reindexTables(context.db, context.prompts, open);

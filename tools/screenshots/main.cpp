@@ -15,6 +15,7 @@
 #include "core/db/Rows.h"
 #include "core/execution/ActSession.h"
 #include "core/lists/GridColumns.h"
+#include "core/printing/ReportHost.h"
 #include "ui/catalogues/TfmEditKONTR.h"
 #include "ui/catalogues/TfmEditPOK.h"
 #include "ui/catalogues/TfmEditRAB.h"
@@ -41,6 +42,7 @@
 #include "ui/mainwin/SelectDatePeriod.h"
 #include "ui/mainwin/SelectGridColumns.h"
 #include "ui/printing/TfmEditREP.h"
+#include "ui/printing/TfmPreview.h"
 #include "ui/printing/TfmRepConfig.h"
 #include "ui/service/TfmBackups.h"
 #include "ui/service/TfmMoveData.h"
@@ -164,6 +166,21 @@ void snapSchedule(const AppContext& context, TfmMain& window, const QDir& dir) {
     if (!edit) return;
     TfmEditGRAFRAB editor(context, *edit, {}, &schedule);
     snap(editor, dir, "schedule-row-editor");
+}
+
+// The preview of the demo estimate's first estimate document, fitted to the width.
+void snapPreview(const AppContext& context, const QDir& dir) {
+    const qint64 smeta = context.db.scalar("select min(KodSMETA) from smeta").toLongLong();
+    const auto menu = printing::BuildReportMenu(context.db, printing::KindSmeta, smeta);
+    if (menu.empty()) return;
+    const printing::PrintContext where{printing::PrintContext::Place::Estimates, smeta, 0};
+    auto prepared = printing::preparePrint(context.db, context.prompts, menu.front().kodRep, where);
+    if (!prepared) return;
+    TfmPreview preview(context, std::move(prepared->report), prepared->job.name, prepared->job.copies);
+    preview.resize(1000, 800);
+    snap(preview, dir, "preview");
+    preview.setZoom(-1);
+    snap(preview, dir, "preview-whole-page");
 }
 
 // Each page of the price-list import wizard over a small supplier's list; the last one imports it.
@@ -387,6 +404,7 @@ int main(int argc, char** argv) {
     snapReferenceLists(db, window, prompts, dir);
     snapActEditor(context, window, dir);
     snapSchedule(context, window, dir);
+    snapPreview(context, dir);
     snapCatalogue(AppContext{db, prompts, values, settings}, window, dir);
     snapBigCatalogue(scratch.filePath("BIG"), AppContext{db, prompts, values, settings}, dir);
     snapContractorsSectionsConstants(AppContext{db, prompts, values, settings}, window, dir);

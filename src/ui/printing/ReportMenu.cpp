@@ -2,36 +2,81 @@
 
 #include "core/base/Prompts.h"
 #include "core/base/Text.h"
-#include "core/printing/PageRenderer.h"
 #include "core/printing/PrintingTexts.h"
 #include "ui/common/CommandGuard.h"
+#include "ui/printing/PrinterOutput.h"
+#include "ui/printing/PrintingUiTexts.h"
+#include "ui/printing/TfmPreview.h"
 
 #include <QCursor>
 #include <QMenu>
+#include <QPrinter>
 
 namespace zarbin {
 
 namespace {
 
-void printToPdf(const AppContext& context, qint64 kodRep, const QString& name,
-                const printing::PrintContext& where) {
-    const auto prepared = printing::preparePrint(context.db, context.prompts, kodRep, where);
-    if (!prepared) return;
-    QString path = context.prompts.saveFile(name, QString(), QStringLiteral("PDF (*.pdf)"));
-    if (path.isEmpty()) return;
-    if (!path.endsWith(QStringLiteral(".pdf"), Qt::CaseInsensitive)) path += QStringLiteral(".pdf");
-    printing::writePdf(prepared->report, path, name);
+namespace T = printing::ui_texts;
+
+void printOnDefaultPrinter(const printing::PreparedReport& report, int copies, bool collate) {
+    QPrinter printer(QPrinter::HighResolution);
+    printing::printOn(printer, report, copies, collate);
+}
+
+PrintNowOutput& printNowOutput() {
+    static PrintNowOutput output = printOnDefaultPrinter;
+    return output;
+}
+
+QString faultList(const printing::PreparedReport& report) {
+    QStringList lines;
+    for (const printing::Fault& f : report.faults)
+        lines << QStringLiteral("%1: %2").arg(f.object, f.message);
+    return lines.join('\n');
+}
+
+void showPreview(const AppContext& context, printing::PreparedPrint& prepared) {
+    auto* preview =
+        new TfmPreview(context, std::move(prepared.report), prepared.job.name, prepared.job.copies);
+    preview->setAttribute(Qt::WA_DeleteOnClose);
+    preview->show();
 }
 
 } // namespace
 
+PrintNowOutput setPrintNowOutput(PrintNowOutput output) {
+    PrintNowOutput previous = std::move(printNowOutput());
+    printNowOutput() = output ? std::move(output) : PrintNowOutput(printOnDefaultPrinter);
+    return previous;
+}
+
+void runReport(const AppContext& context, qint64 kodRep, const printing::PrintContext& where) {
+    auto prepared = printing::preparePrint(context.db, context.prompts, kodRep, where);
+    if (!prepared) return;
+    switch (prepared->job.action) {
+    case printing::PrintAction::PrintNow:
+        if (!prepared->report.faults.empty() &&
+            !context.prompts.confirm(
+                u(T::PrintWithFaults).arg(prepared->job.name, faultList(prepared->report))))
+            return;
+        printNowOutput()(prepared->report, std::max(1, prepared->job.copies), true);
+        return;
+    case printing::PrintAction::Designer:
+        context.prompts.information(u(T::DesignerNotReady).arg(prepared->job.name));
+        showPreview(context, *prepared);
+        return;
+    case printing::PrintAction::Preview:
+        showPreview(context, *prepared);
+        return;
+    }
+}
+
 void fillReportMenu(QMenu& menu, const AppContext& context, int kind, const printing::PrintContext& where) {
-    for (const printing::ReportMenuItem& r : printing::BuildReportMenu(context.db, kind)) {
+    for (const printing::ReportMenuItem& r : printing::BuildReportMenu(context.db, kind, where.kodSmeta)) {
         const qint64 kodRep = r.kodRep;
-        const QString name = r.name;
-        QAction* item = menu.addAction(name);
+        QAction* item = menu.addAction(r.name);
         connectCommand(item, &menu, context.prompts,
-                       [context, kodRep, name, where] { printToPdf(context, kodRep, name, where); });
+                       [context, kodRep, where] { runReport(context, kodRep, where); });
     }
 }
 
@@ -41,6 +86,16 @@ void popUpReportMenu(QMenu& menu, Prompts& prompts) {
         return;
     }
     menu.exec(QCursor::pos());
+}
+
+} // namespace zarbin
+
+namespace zarbin {
+
+void popUpReportMenu(const AppContext& context, int kind, const printing::PrintContext& where) {
+    QMenu menu;
+    fillReportMenu(menu, context, kind, where);
+    popUpReportMenu(menu, context.prompts);
 }
 
 } // namespace zarbin

@@ -10,6 +10,7 @@
 #include "ui/catalogues/TfmEditKONTR.h"
 #include "ui/catalogues/TfmKontr.h"
 #include "ui/common/DataGrid.h"
+#include "ui/printing/PreviewProbe.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -195,16 +196,16 @@ TEST_F(KontrWindowTest, PickerChoosesOnDoubleClickEditsOnEnterAndCancelGivesZero
     EXPECT_EQ(SelectKontr(context, 0), 0);
 }
 
-TEST_F(KontrWindowTest, PrintWritesTheContractorReportToTheChosenPdfOrWarnsWithoutReports) {
+TEST_F(KontrWindowTest, PrintWritesTheContractorReportInThePreviewOrWarnsWithoutReports) {
     TfmKontr w(context, TfmKontr::Mode::Browse);
     QMenu menu;
     w.buildReportMenu(menu);
     ASSERT_FALSE(menu.isEmpty());
-    const QString pdf = db.dir.file("kontr");
-    prompts.fileNext(pdf); // the extension is added
-    menu.actions().at(0)->trigger();
+    menu.actions().at(0)->trigger(); // the entry shows its report in the preview
     EXPECT_TRUE(prompts.asked().empty()) << prompts.asked().at(0).text.toStdString();
-    EXPECT_GT(QFileInfo(pdf + ".pdf").size(), 0);
+    const auto preview = test::takeOpenPreview();
+    ASSERT_TRUE(preview);
+    EXPECT_GT(preview->pageCount(), 0);
 
     db->exec("update reports set HideRep=1 where TipREP=5");
     w.tbtPrint->trigger();

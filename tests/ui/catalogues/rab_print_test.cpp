@@ -6,6 +6,7 @@
 #include "core/db/Database.h"
 #include "support/TempDir.h"
 #include "ui/catalogues/TfmRab.h"
+#include "ui/printing/PreviewProbe.h"
 
 #include <QAction>
 #include <QFileInfo>
@@ -18,7 +19,7 @@ using namespace zarbin;
 namespace {
 
 // The catalogue's "Печать" over the demo firm's price-list reports.
-TEST(RabPrintTest, ChosenPriceListIsWrittenToThePdfAndNoReportsWarns) {
+TEST(RabPrintTest, ChosenPriceListIsWrittenInThePreviewAndNoReportsWarns) {
     test::ScratchDatabase db{true};
     ScriptedPrompts prompts;
     RunValues values;
@@ -31,16 +32,11 @@ TEST(RabPrintTest, ChosenPriceListIsWrittenToThePdfAndNoReportsWarns) {
     QMenu menu;
     w.buildReportMenu(menu);
     ASSERT_EQ(menu.actions().size(), shown); // the price-list reports only
-    const QString pdf = db.dir.file("price");
-    prompts.fileNext(pdf); // the extension is added
-    menu.actions().at(0)->trigger();
+    menu.actions().at(0)->trigger();         // the entry shows its report in the preview
     EXPECT_TRUE(prompts.asked().empty()) << prompts.asked().at(0).text.toStdString();
-    EXPECT_GT(QFileInfo(pdf + ".pdf").size(), 0);
-
-    // No file named: nothing is written and nothing asked.
-    prompts.fileNext(QString());
-    menu.actions().at(0)->trigger();
-    EXPECT_TRUE(prompts.asked().empty());
+    const auto preview = test::takeOpenPreview();
+    ASSERT_TRUE(preview);
+    EXPECT_GT(preview->pageCount(), 0);
 
     db->exec("update reports set HideRep=1 where TipREP=3");
     w.tbtPrint->trigger();

@@ -14,6 +14,7 @@
 #include "ui/execution/GanttChart.h"
 #include "ui/execution/TfmEditGRAFRAB.h"
 #include "ui/execution/TfmGrafRab.h"
+#include "ui/printing/PreviewProbe.h"
 
 #include <QComboBox>
 #include <QFileInfo>
@@ -147,17 +148,17 @@ TEST_F(ScheduleWindowFixture, ContractorButtonsOpenTheContractorsWindow) {
     EXPECT_EQ(readRow(*db, "grafrab", key).value("KodKONTR").toLongLong(), kontr);
 }
 
-TEST_F(ScheduleWindowFixture, PrintWritesTheScheduleReportToTheChosenPdfOrWarnsWithoutReports) {
+TEST_F(ScheduleWindowFixture, PrintWritesTheScheduleReportInThePreviewOrWarnsWithoutReports) {
     stage(1, u("Фундамент"), QDate(2026, 5, 4), QDate(2026, 5, 8));
     TfmGrafRab window(context, kodSmeta);
     QMenu menu;
     window.buildReportMenu(menu);
     ASSERT_FALSE(menu.isEmpty());
-    const QString pdf = db.dir.file("grafik");
-    prompts.fileNext(pdf); // the extension is added
-    menu.actions().at(0)->trigger();
+    menu.actions().at(0)->trigger(); // the entry shows its report in the preview
     EXPECT_TRUE(prompts.asked().empty()) << prompts.asked().at(0).text.toStdString();
-    EXPECT_GT(QFileInfo(pdf + ".pdf").size(), 0);
+    const auto preview = test::takeOpenPreview();
+    ASSERT_TRUE(preview);
+    EXPECT_GT(preview->pageCount(), 0);
 
     db->exec("update reports set HideRep=1 where TipREP=7");
     window.tbtPrint->trigger();

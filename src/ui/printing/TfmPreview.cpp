@@ -1,0 +1,245 @@
+#include "ui/printing/TfmPreview.h"
+
+#include "core/base/Prompts.h"
+#include "core/base/Text.h"
+#include "core/printing/Exporters.h"
+#include "core/printing/PageRenderer.h"
+#include "ui/common/CommandGuard.h"
+#include "ui/printing/OdtExport.h"
+#include "ui/printing/PrinterOutput.h"
+#include "ui/printing/PrintingUiTexts.h"
+
+#include <QComboBox>
+#include <QFileInfo>
+#include <QHBoxLayout>
+#include <QKeyEvent>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPrintDialog>
+#include <QPrinter>
+#include <QPushButton>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QSpinBox>
+#include <QToolButton>
+#include <QVBoxLayout>
+
+#include <algorithm>
+
+namespace zarbin {
+
+namespace {
+
+namespace T = printing::ui_texts;
+
+constexpr int FitWidth = 0;
+constexpr int WholePage = -1;
+constexpr int MinZoom = 50;
+constexpr int MaxZoom = 400;
+constexpr double ScreenMmPerInch = 25.4;
+constexpr int PageMargin = 16; // pixels of grey around the page
+
+} // namespace
+
+TfmPreview::TfmPreview(const AppContext& context, printing::PreparedReport report, const QString& title,
+                       int copies, QWidget* parent)
+    : QWidget(parent, Qt::Window), m_context(context), m_report(std::move(report)), m_title(title),
+      m_copies(std::max(1, copies)) {
+    setObjectName("fmPreview");
+    setWindowTitle(u(T::PreviewTitle).arg(title));
+    auto* layout = new QVBoxLayout(this);
+    layout->setContentsMargins(0, 0, 0, 0);
+    layout->setSpacing(0);
+    buildToolBar(layout);
+    if (!m_report.faults.empty()) {
+        // A template with faults never prints garbage silently: the faults are listed above the pages.
+        QStringList lines{u(T::FaultsHeader)};
+        for (const printing::Fault& f : m_report.faults)
+            lines << QStringLiteral("• %1: %2").arg(f.object, f.message);
+        auto* bar = new QLabel(lines.join('\n'), this);
+        bar->setObjectName("lbFaults");
+        bar->setWordWrap(true);
+        bar->setStyleSheet(
+            "background:#fff3cd; color:#664d03; padding:6px; border-bottom:1px solid #e0c36c;");
+        layout->addWidget(bar);
+    }
+    m_scroll = new QScrollArea(this);
+    m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
+    m_scroll->setBackgroundRole(QPalette::Dark);
+    // Always there, so that fitting the width cannot make the bar come and go.
+    m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    m_scroll->viewport()->installEventFilter(this);
+    m_canvas = new QLabel(m_scroll);
+    m_canvas->setObjectName("lbPage");
+    m_canvas->setContentsMargins(PageMargin, PageMargin, PageMargin, PageMargin);
+    m_scroll->setWidget(m_canvas);
+    layout->addWidget(m_scroll, 1);
+    resize(900, 1000);
+    render();
+}
+
+void TfmPreview::buildToolBar(QVBoxLayout* layout) {
+    auto* bar = new QHBoxLayout;
+    bar->setContentsMargins(6, 4, 6, 4);
+    auto addButton = [&](const char* text, QStyle::StandardPixmap icon, auto slot) {
+        auto* b = new QToolButton(this);
+        b->setToolTip(u(text));
+        b->setIcon(style()->standardIcon(icon));
+        b->setAutoRaise(true);
+        connect(b, &QToolButton::clicked, this, slot);
+        bar->addWidget(b);
+    };
+    addButton(T::FirstPage, QStyle::SP_MediaSkipBackward, [this] { showPage(0); });
+    addButton(T::PreviousPage, QStyle::SP_MediaSeekBackward, [this] { showPage(m_page - 1); });
+    m_pageBox = new QSpinBox(this);
+    m_pageBox->setObjectName("sePage");
+    m_pageBox->setRange(1, std::max(1, pageCount()));
+    connect(m_pageBox, &QSpinBox::valueChanged, this, [this](int v) { showPage(v - 1); });
+    bar->addWidget(m_pageBox);
+    m_pageCount = new QLabel(u(T::PageOf).arg(pageCount()), this);
+    m_pageCount->setContentsMargins(4, 0, 4, 0);
+    bar->addWidget(m_pageCount);
+    addButton(T::NextPage, QStyle::SP_MediaSeekForward, [this] { showPage(m_page + 1); });
+    addButton(T::LastPage, QStyle::SP_MediaSkipForward, [this] { showPage(pageCount() - 1); });
+    bar->addSpacing(16);
+    m_zoomBox = new QComboBox(this);
+    m_zoomBox->setObjectName("cbZoom");
+    m_zoomBox->addItem(u(T::FitWidth), FitWidth);
+    m_zoomBox->addItem(u(T::WholePage), WholePage);
+    for (int z : {50, 75, 100, 125, 150, 200, 300, 400})
+        m_zoomBox->addItem(QStringLiteral("%1 %").arg(z), z);
+    // Any zoom can be typed: "130" or "130 %".
+    m_zoomBox->setEditable(true);
+    m_zoomBox->setInsertPolicy(QComboBox::NoInsert);
+    connect(m_zoomBox, &QComboBox::activated, this,
+            [this](int index) { setZoom(m_zoomBox->itemData(index).toInt()); });
+    connect(m_zoomBox->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        bool ok = false;
+        const int typed = m_zoomBox->currentText().remove('%').trimmed().toInt(&ok);
+        if (ok) setZoom(typed);
+    });
+    bar->addWidget(m_zoomBox);
+    bar->addStretch(1);
+    auto addPush = [&](const char* text, auto slot) {
+        auto* b = new QPushButton(u(text), this);
+        connect(b, &QPushButton::clicked, this,
+                [this, slot] { runCommand(m_context.prompts, [this, slot] { (this->*slot)(); }); });
+        bar->addWidget(b);
+    };
+    addPush(T::Print, &TfmPreview::printWithDialog);
+    addPush(T::Export, &TfmPreview::exportReport);
+    auto* close = new QPushButton(u(T::Close), this);
+    connect(close, &QPushButton::clicked, this, &QWidget::close);
+    bar->addWidget(close);
+    layout->addLayout(bar);
+}
+
+void TfmPreview::showPage(int page) {
+    if (pageCount() == 0) return;
+    page = std::clamp(page, 0, pageCount() - 1);
+    if (page == m_page && !m_canvas->pixmap().isNull()) return;
+    m_page = page;
+    render();
+}
+
+void TfmPreview::setZoom(int percent) {
+    m_zoom = percent > 0 ? std::clamp(percent, MinZoom, MaxZoom) : percent;
+    const int index = m_zoomBox->findData(m_zoom);
+    const QSignalBlocker block(m_zoomBox);
+    if (index >= 0) m_zoomBox->setCurrentIndex(index);
+    m_zoomBox->setEditText(index >= 0 ? m_zoomBox->itemText(index) : QStringLiteral("%1 %").arg(m_zoom));
+    render();
+}
+
+void TfmPreview::render() {
+    {
+        const QSignalBlocker block(m_pageBox);
+        m_pageBox->setValue(m_page + 1);
+    }
+    if (pageCount() == 0) {
+        m_canvas->clear();
+        return;
+    }
+    const printing::Page& page = m_report.pages[size_t(m_page)];
+    const QSize room = m_scroll->viewport()->size() - QSize(2 * PageMargin, 2 * PageMargin);
+    const double realSize = logicalDpiX() / ScreenMmPerInch;
+    if (m_zoom == FitWidth)
+        m_scale = std::max(1.0, room.width() / page.width);
+    else if (m_zoom == WholePage)
+        m_scale = std::max(1.0, std::min(room.width() / page.width, room.height() / page.height));
+    else
+        m_scale = realSize * m_zoom / 100.0;
+    const double ratio = devicePixelRatioF();
+    QImage image = printing::renderPageImage(m_report, m_page, m_scale * ScreenMmPerInch * ratio);
+    image.setDevicePixelRatio(ratio);
+    m_canvas->setPixmap(QPixmap::fromImage(image));
+    m_canvas->adjustSize();
+}
+
+void TfmPreview::printWithDialog() {
+    if (pageCount() == 0) return;
+    QPrinter printer(QPrinter::HighResolution);
+    printer.setCopyCount(m_copies);
+    printer.setCollateCopies(true);
+    printer.setDocName(m_title);
+    printer.setFromTo(1, pageCount());
+    QPrintDialog dialog(&printer, this);
+    dialog.setMinMax(1, pageCount());
+    if (dialog.exec() != QDialog::Accepted) return;
+    printing::PreparedReport chosen = m_report;
+    if (printer.printRange() == QPrinter::PageRange) {
+        const int from = std::max(1, printer.fromPage()), to = std::min(pageCount(), printer.toPage());
+        chosen.pages.assign(m_report.pages.begin() + (from - 1), m_report.pages.begin() + to);
+    } else if (printer.printRange() == QPrinter::CurrentPage) {
+        chosen.pages = {m_report.pages[size_t(m_page)]};
+    }
+    const int copies = printer.copyCount();
+    const bool collate = printer.collateCopies();
+    printing::printOn(printer, chosen, copies, collate);
+}
+
+void TfmPreview::exportReport() {
+    QString path = m_context.prompts.saveFile(u(T::ExportCaption), QString(), u(T::ExportFilters));
+    if (path.isEmpty()) return;
+    if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
+    if (QFileInfo(path).suffix().compare(QStringLiteral("odt"), Qt::CaseInsensitive) == 0)
+        exportOdt(m_report, path);
+    else
+        printing::exportByExtension(m_report, path, m_title);
+}
+
+void TfmPreview::keyPressEvent(QKeyEvent* event) {
+    switch (event->key()) {
+    case Qt::Key_PageDown:
+        showPage(m_page + 1);
+        return;
+    case Qt::Key_PageUp:
+        showPage(m_page - 1);
+        return;
+    case Qt::Key_Home:
+        showPage(0);
+        return;
+    case Qt::Key_End:
+        showPage(pageCount() - 1);
+        return;
+    default:
+        QWidget::keyPressEvent(event);
+    }
+}
+
+bool TfmPreview::eventFilter(QObject* watched, QEvent* event) {
+    // The fitted zooms follow the room the pages have.
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_zoom <= 0) render();
+    if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
+        auto* wheel = static_cast<QWheelEvent*>(event);
+        if (wheel->modifiers() & Qt::ControlModifier) {
+            const int current = int(std::lround(m_scale * 100 / (logicalDpiX() / ScreenMmPerInch)));
+            const int step = wheel->angleDelta().y() > 0 ? 25 : -25;
+            setZoom(std::clamp(current + step, MinZoom, MaxZoom));
+            return true;
+        }
+    }
+    return QWidget::eventFilter(watched, event);
+}
+
+} // namespace zarbin

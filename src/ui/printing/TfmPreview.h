@@ -1,0 +1,56 @@
+#pragma once
+
+#include "core/base/AppContext.h"
+#include "core/printing/PreparedReport.h"
+
+#include <QWidget>
+
+class QComboBox;
+class QLabel;
+class QScrollArea;
+class QSpinBox;
+class QVBoxLayout;
+
+namespace zarbin {
+
+// The preview of a prepared report: its pages painted by the same renderer as the PDF, zoom,
+// page navigation, printing through the system dialog and export to the engine's formats.
+class TfmPreview : public QWidget {
+    Q_OBJECT
+public:
+    TfmPreview(const AppContext& context, printing::PreparedReport report, const QString& title, int copies,
+               QWidget* parent = nullptr);
+
+    int pageCount() const { return int(m_report.pages.size()); }
+    int currentPage() const { return m_page; } // from 0
+    void showPage(int page);
+    // The zoom in per cent of the page's real size; 0 fits the width, -1 shows the whole page.
+    void setZoom(int percent);
+    double scale() const { return m_scale; } // screen pixels per millimetre of the page shown
+    // Asks for a file and writes the report there in the format of its extension.
+    void exportReport();
+    void printWithDialog();
+
+protected:
+    void keyPressEvent(QKeyEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
+private:
+    void buildToolBar(QVBoxLayout* layout);
+    void render();
+
+    AppContext m_context;
+    printing::PreparedReport m_report;
+    QString m_title;
+    int m_copies = 1;
+    int m_page = 0;
+    int m_zoom = 0;
+    double m_scale = 1;
+    QSpinBox* m_pageBox = nullptr;
+    QLabel* m_pageCount = nullptr;
+    QComboBox* m_zoomBox = nullptr;
+    QScrollArea* m_scroll = nullptr;
+    QLabel* m_canvas = nullptr;
+};
+
+} // namespace zarbin

@@ -1,0 +1,218 @@
+#include "core/base/AppContext.h"
+#include "core/base/Prompts.h"
+#include "core/base/RunValues.h"
+#include "core/base/Settings.h"
+#include "core/base/Text.h"
+#include "core/db/Database.h"
+#include "core/db/Rows.h"
+#include "core/printing/ReportHost.h"
+#include "support/TempDir.h"
+#include "ui/common/CommandGuard.h"
+#include "ui/mainwin/MainWindowPrinting.h"
+#include "ui/printing/PreviewProbe.h"
+#include "ui/printing/ReportMenu.h"
+#include "ui/printing/TfmPreview.h"
+
+#include <QComboBox>
+#include <QFile>
+#include <QFileInfo>
+#include <QLabel>
+#include <QLineEdit>
+#include <QScrollArea>
+#include <QSpinBox>
+#include <QTest>
+#include <QWheelEvent>
+
+#include <gtest/gtest.h>
+
+using namespace zarbin;
+using printing::PrintContext;
+
+namespace {
+
+// The demo firm's price lists, printed from the catalogue, with "print at once" recorded instead
+// of going to a printer.
+class PrintFlowTest : public ::testing::Test {
+protected:
+    struct Job {
+        int pages;
+        int copies;
+        bool collate;
+    };
+
+    PrintFlowTest() {
+        previous = setPrintNowOutput([this](const printing::PreparedReport& r, int copies, bool collate) {
+            jobs.push_back({int(r.pages.size()), copies, collate});
+        });
+        kodRep = db->scalar("select min(KodREP) from reports where TipREP=3 and HideRep=0").toLongLong();
+    }
+    ~PrintFlowTest() override { setPrintNowOutput(previous); }
+
+    void setEntry(const char* column, const QVariant& value) {
+        db->exec(QStringLiteral("update reports set %1=? where KodREP=?").arg(column), {value, kodRep});
+    }
+    void run() {
+        runCommand(prompts, [this] { runReport(context, kodRep, {PrintContext::Place::Catalogue}); });
+    }
+
+    test::ScratchDatabase db{true};
+    ScriptedPrompts prompts;
+    RunValues values;
+    Settings settings{db.dir.path() + "/zarbin.ini"};
+    AppContext context{*db, prompts, values, settings};
+    PrintNowOutput previous;
+    std::vector<Job> jobs;
+    qint64 kodRep = 0;
+};
+
+TEST_F(PrintFlowTest, EntryDecidesBetweenPreviewPrintAtOnceAndTheDesignerStandIn) {
+    ASSERT_GT(kodRep, 0);
+    setEntry("Test", 0);
+    setEntry("PrintNow", 0);
+    run();
+    auto preview = test::takeOpenPreview();
+    ASSERT_TRUE(preview);
+    EXPECT_GT(preview->pageCount(), 0);
+    EXPECT_TRUE(jobs.empty());
+    EXPECT_TRUE(prompts.asked().empty());
+    const int pageCount = preview->pageCount();
+    preview.reset();
+
+    // Print at once: every page, the entry's copies, collated, no preview and no question.
+    setEntry("PrintNow", 1);
+    setEntry("CopiesREP", 3);
+    run();
+    ASSERT_EQ(jobs.size(), 1u);
+    EXPECT_EQ(jobs[0].pages, pageCount);
+    EXPECT_EQ(jobs[0].copies, 3);
+    EXPECT_TRUE(jobs[0].collate);
+    EXPECT_FALSE(test::takeOpenPreview());
+    EXPECT_TRUE(prompts.asked().empty());
+
+    // The designer's entry says it is not built yet and shows the preview instead.
+    setEntry("Test", 1);
+    run();
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_TRUE(prompts.asked()[0].text.contains(u("Дизайнер")));
+    EXPECT_TRUE(test::takeOpenPreview());
+    EXPECT_EQ(jobs.size(), 1u);
+}
+
+TEST_F(PrintFlowTest, MainWindowGeneralReportItemRunsTheEntry) {
+    MainWindowLaunchers launchers;
+    connectPrinting(launchers, context);
+    ASSERT_TRUE(launchers.print);
+    ASSERT_TRUE(launchers.printGeneral);
+    setEntry("TipREP", printing::KindGeneral);
+    launchers.printGeneral(kodRep);
+    EXPECT_TRUE(test::takeOpenPreview());
+    EXPECT_TRUE(prompts.asked().empty());
+}
+
+TEST_F(PrintFlowTest, MissingEntryIsReportedAndNothingOpens) {
+    runCommand(prompts, [this] { runReport(context, 999999, {PrintContext::Place::Catalogue}); });
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].text, u("Отчет с кодом 999999 не найден!"));
+    EXPECT_FALSE(test::takeOpenPreview());
+}
+
+TEST_F(PrintFlowTest, TemplateWithFaultsAsksBeforePrintingAtOnce) {
+    QByteArray rep = printing::templateOf(readRow(*db, "reports", kodRep));
+    const int at = rep.indexOf('[');
+    ASSERT_GE(at, 0);
+    rep.insert(at + 1, u("НетТакойПеременной + ").toUtf8());
+    setEntry("Rep", rep);
+    setEntry("Test", 0);
+    setEntry("PrintNow", 1);
+    run(); // answered No by default
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].kind, MessageKind::Confirmation);
+    EXPECT_TRUE(jobs.empty());
+    prompts.answerNext(Answer::Yes);
+    run();
+    EXPECT_EQ(jobs.size(), 1u);
+
+    setEntry("PrintNow", 0);
+    run();
+    const auto preview = test::takeOpenPreview();
+    ASSERT_TRUE(preview);
+    const auto* bar = preview->findChild<QLabel*>("lbFaults");
+    ASSERT_TRUE(bar);
+    EXPECT_TRUE(bar->text().contains(u("НетТакойПеременной")));
+}
+
+printing::PreparedReport pages(int count) {
+    printing::PreparedReport r;
+    for (int i = 0; i < count; ++i)
+        r.pages.push_back(printing::Page{});
+    return r;
+}
+
+TEST_F(PrintFlowTest, PreviewTurnsPagesAndZooms) {
+    TfmPreview preview(context, pages(4), "t", 1);
+    preview.resize(800, 900);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    auto* box = preview.findChild<QSpinBox*>("sePage");
+    QTest::keyClick(&preview, Qt::Key_PageDown);
+    EXPECT_EQ(preview.currentPage(), 1);
+    QTest::keyClick(&preview, Qt::Key_End);
+    EXPECT_EQ(preview.currentPage(), 3);
+    EXPECT_EQ(box->value(), 4);
+    QTest::keyClick(&preview, Qt::Key_PageDown); // stays on the last page
+    EXPECT_EQ(preview.currentPage(), 3);
+    QTest::keyClick(&preview, Qt::Key_Home);
+    EXPECT_EQ(preview.currentPage(), 0);
+    box->setValue(3);
+    EXPECT_EQ(preview.currentPage(), 2);
+
+    preview.setZoom(100);
+    const double real = preview.scale();
+    preview.setZoom(200);
+    EXPECT_DOUBLE_EQ(preview.scale(), 2 * real);
+    preview.setZoom(1000);
+    EXPECT_DOUBLE_EQ(preview.scale(), 4 * real) << "400 % at most";
+    preview.setZoom(10);
+    EXPECT_DOUBLE_EQ(preview.scale(), 0.5 * real) << "50 % at least";
+    preview.setZoom(100);
+    auto* viewport = preview.findChild<QScrollArea*>()->viewport();
+    const QPointF at(50, 50);
+    QWheelEvent wheel(at, viewport->mapToGlobal(at), {}, {0, 120}, Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(viewport, &wheel);
+    EXPECT_GT(preview.scale(), real) << "Ctrl+wheel zooms in";
+    auto* zoomBox = preview.findChild<QComboBox*>("cbZoom");
+    zoomBox->lineEdit()->setText("130 %");
+    emit zoomBox->lineEdit()->editingFinished();
+    EXPECT_DOUBLE_EQ(preview.scale(), 1.3 * real) << "a zoom typed in the box";
+
+    preview.setZoom(0);
+    const double fitWidth = preview.scale();
+    preview.setZoom(-1);
+    EXPECT_LT(preview.scale(), fitWidth) << "a whole A4 page is smaller than its width fitted";
+}
+
+TEST_F(PrintFlowTest, PreviewExportsToTheChosenFileAndReportsOneItCannotWrite) {
+    run();
+    const auto preview = test::takeOpenPreview();
+    ASSERT_TRUE(preview);
+    for (const char* name : {"price.xlsx", "price.csv", "price.odt", "price"}) {
+        prompts.fileNext(db.dir.file(name));
+        EXPECT_TRUE(runCommand(prompts, [&] { preview->exportReport(); }));
+    }
+    EXPECT_GT(QFileInfo(db.dir.file("price.xlsx")).size(), 0);
+    EXPECT_GT(QFileInfo(db.dir.file("price.csv")).size(), 0);
+    EXPECT_GT(QFileInfo(db.dir.file("price.pdf")).size(), 0) << "no extension: a PDF";
+    QFile odt(db.dir.file("price.odt"));
+    ASSERT_TRUE(odt.open(QIODevice::ReadOnly));
+    EXPECT_TRUE(odt.read(100).contains("application/vnd.oasis.opendocument.text"))
+        << "an OpenDocument package";
+    EXPECT_TRUE(prompts.asked().empty());
+
+    prompts.fileNext(db.dir.file("no/such/folder/price.pdf"));
+    EXPECT_FALSE(runCommand(prompts, [&] { preview->exportReport(); }));
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].kind, MessageKind::Error);
+}
+
+} // namespace
