@@ -3,6 +3,9 @@
 # libraries it links and no others, so an include that skips the layering fails to build.
 function(zarbin_layer name prefix)
   cmake_parse_arguments(ARG "" "" "PUBLIC_LIBS;PRIVATE_LIBS" ${ARGN})
+  if(NOT prefix MATCHES "^[a-z]+/[a-z]+$" OR ARG_UNPARSED_ARGUMENTS)
+    message(FATAL_ERROR "zarbin_layer(${name}): the prefix must be like core/db, not '${prefix} ${ARG_UNPARSED_ARGUMENTS}'")
+  endif()
   file(GLOB sources CONFIGURE_DEPENDS
     ${CMAKE_CURRENT_SOURCE_DIR}/*.cpp ${CMAKE_CURRENT_SOURCE_DIR}/*.h ${CMAKE_CURRENT_SOURCE_DIR}/*.qrc)
   list(FILTER sources EXCLUDE REGEX ".*/main\\.cpp$")
@@ -10,6 +13,9 @@ function(zarbin_layer name prefix)
 
   set(root ${CMAKE_BINARY_DIR}/include/${name})
   get_filename_component(parent ${root}/${prefix} DIRECTORY)
+  if(IS_SYMLINK ${parent})
+    file(REMOVE ${parent}) # left by an older, wrong prefix
+  endif()
   file(MAKE_DIRECTORY ${parent})
   if(NOT EXISTS ${root}/${prefix})
     file(CREATE_LINK ${CMAKE_CURRENT_SOURCE_DIR} ${root}/${prefix} SYMBOLIC)
