@@ -91,13 +91,9 @@ TfmRab::TfmRab(const AppContext& context, Mode mode, qint64 initialItem, QWidget
     body->setContentsMargins(4, 0, 4, 4);
     body->addWidget(splitter, 1);
     if (!picking) {
-        bbtClose = new QPushButton(appIcon("close"), u(texts::rab::Close), this);
-        bbtClose->setAutoDefault(false);
-        connect(bbtClose, &QPushButton::clicked, this, &QDialog::reject);
-        auto* buttons = new QHBoxLayout;
+        bbtClose = makeCloseButton(u(texts::rab::Close));
+        QHBoxLayout* buttons = buttonRowAtRight(bbtClose);
         buttons->setContentsMargins(0, 4, 0, 0);
-        buttons->addStretch(1);
-        buttons->addWidget(bbtClose);
         body->addLayout(buttons);
     }
     layout->addLayout(body, 1);

@@ -81,12 +81,8 @@ TfmTRab::TfmTRab(const AppContext& context, QWidget* parent)
         menu.exec(view->viewport()->mapToGlobal(at));
     });
 
-    bbtClose = new QPushButton(appIcon("close"), u(t::Close), this);
-    bbtClose->setAutoDefault(false);
-    connect(bbtClose, &QPushButton::clicked, this, &QDialog::reject);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch(1);
-    buttons->addWidget(bbtClose);
+    bbtClose = makeCloseButton(u(t::Close));
+    QHBoxLayout* buttons = buttonRowAtRight(bbtClose);
 
     auto* layout = new QVBoxLayout(this);
     layout->setContentsMargins(0, 0, 0, 0);

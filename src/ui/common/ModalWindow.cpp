@@ -1,8 +1,11 @@
 #include "ui/common/ModalWindow.h"
 
+#include "ui/common/Icons.h"
 #include "ui/common/WindowPlacement.h"
 
 #include <QApplication>
+#include <QHBoxLayout>
+#include <QPushButton>
 
 namespace zarbin {
 
@@ -38,6 +41,20 @@ void ModalWindow::showEvent(QShowEvent* event) {
 QWidget* activeWindowForDialogs() {
     if (QWidget* modal = QApplication::activeModalWidget()) return modal;
     return QApplication::activeWindow();
+}
+
+QPushButton* ModalWindow::makeCloseButton(const QString& text) {
+    auto* button = new QPushButton(appIcon("close"), text, this);
+    button->setAutoDefault(false);
+    connect(button, &QPushButton::clicked, this, &QDialog::reject);
+    return button;
+}
+
+QHBoxLayout* ModalWindow::buttonRowAtRight(QPushButton* button) {
+    auto* row = new QHBoxLayout;
+    row->addStretch(1);
+    row->addWidget(button);
+    return row;
 }
 
 } // namespace zarbin

@@ -2,6 +2,9 @@
 
 #include <QDialog>
 
+class QHBoxLayout;
+class QPushButton;
+
 #include <memory>
 
 namespace zarbin {
@@ -33,6 +36,11 @@ public:
     void done(int result) override;
 
 protected:
+    // The window's "Закрыть" button: the close icon, closes as Escape does, never the default.
+    QPushButton* makeCloseButton(const QString& text);
+    // A row holding `button` at its right end: the foot of a list window.
+    static QHBoxLayout* buttonRowAtRight(QPushButton* button);
+
     // False keeps the window open (a failed check, or the user changed their mind).
     virtual bool canClose(int result);
     void showEvent(QShowEvent* event) override;

@@ -94,13 +94,9 @@ TfmRefs::TfmRefs(const QString& caption, RefsDataset& dataset, const RefsOptions
     body->setContentsMargins(4, anyTool ? 0 : 4, 4, 4);
     body->addWidget(m_grid, 1);
     if (m_layout.close) {
-        bbtClose = new QPushButton(appIcon("close"), u(texts::Close), this);
-        bbtClose->setAutoDefault(false);
-        connect(bbtClose, &QPushButton::clicked, this, &QDialog::reject);
-        auto* buttons = new QHBoxLayout;
+        bbtClose = makeCloseButton(u(texts::Close));
+        QHBoxLayout* buttons = buttonRowAtRight(bbtClose);
         buttons->setContentsMargins(0, 4, 0, 0);
-        buttons->addStretch(1);
-        buttons->addWidget(bbtClose);
         body->addLayout(buttons);
     }
     layout->addLayout(body, 1);

@@ -68,8 +68,7 @@ TfmGrafRab::TfmGrafRab(const AppContext& context, qint64 kodSmeta, const Schedul
     auto* spacer = new QWidget;
     spacer->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
     toolBar->addWidget(spacer);
-    bbtClose = new QPushButton(appIcon("close"), t::Close);
-    connect(bbtClose, &QPushButton::clicked, this, &QDialog::reject);
+    bbtClose = makeCloseButton(t::Close);
     toolBar->addWidget(bbtClose);
     layout->addWidget(toolBar);
 

@@ -198,19 +198,7 @@ TEST_F(KontrWindowTest, PickerChoosesOnDoubleClickEditsOnEnterAndCancelGivesZero
 
 TEST_F(KontrWindowTest, PrintWritesTheContractorReportInThePreviewOrWarnsWithoutReports) {
     TfmKontr w(context, TfmKontr::Mode::Browse);
-    QMenu menu;
-    w.buildReportMenu(menu);
-    ASSERT_FALSE(menu.isEmpty());
-    menu.actions().at(0)->trigger(); // the entry shows its report in the preview
-    EXPECT_TRUE(prompts.asked().empty()) << prompts.asked().at(0).text.toStdString();
-    const auto preview = test::takeOpenPreview();
-    ASSERT_TRUE(preview);
-    EXPECT_GT(preview->pageCount(), 0);
-
-    db->exec("update reports set HideRep=1 where TipREP=5");
-    w.tbtPrint->trigger();
-    ASSERT_EQ(prompts.asked().size(), 1u);
-    EXPECT_EQ(prompts.asked()[0].text, u("Нет отчётов!"));
+    test::expectPrintPreviewsOrWarns(w, *db, prompts, 5);
 }
 
 } // namespace

@@ -151,19 +151,7 @@ TEST_F(ScheduleWindowFixture, ContractorButtonsOpenTheContractorsWindow) {
 TEST_F(ScheduleWindowFixture, PrintWritesTheScheduleReportInThePreviewOrWarnsWithoutReports) {
     stage(1, u("Фундамент"), QDate(2026, 5, 4), QDate(2026, 5, 8));
     TfmGrafRab window(context, kodSmeta);
-    QMenu menu;
-    window.buildReportMenu(menu);
-    ASSERT_FALSE(menu.isEmpty());
-    menu.actions().at(0)->trigger(); // the entry shows its report in the preview
-    EXPECT_TRUE(prompts.asked().empty()) << prompts.asked().at(0).text.toStdString();
-    const auto preview = test::takeOpenPreview();
-    ASSERT_TRUE(preview);
-    EXPECT_GT(preview->pageCount(), 0);
-
-    db->exec("update reports set HideRep=1 where TipREP=7");
-    window.tbtPrint->trigger();
-    ASSERT_EQ(prompts.asked().size(), 1u);
-    EXPECT_EQ(prompts.asked()[0].text, u("Нет отчётов!"));
+    test::expectPrintPreviewsOrWarns(window, *db, prompts, 7);
 }
 
 } // namespace
