@@ -1,7 +1,7 @@
 #include "Commands.h"
 
 #include "core/base/Money.h"
-#include "core/printing/MoneyToStr.h"
+#include "core/base/MoneyToStr.h"
 
 namespace zarbin::cli {
 

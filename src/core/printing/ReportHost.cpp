@@ -4,6 +4,7 @@
 
 #include "core/base/Error.h"
 #include "core/base/Money.h"
+#include "core/base/MoneyToStr.h"
 #include "core/base/Prompts.h"
 #include "core/base/StringUtils.h"
 #include "core/db/Columns.h"
@@ -14,7 +15,6 @@
 #include "core/execution/GanttPainter.h"
 #include "core/printing/DefaultReports.h"
 #include "core/printing/Expression.h"
-#include "core/printing/MoneyToStr.h"
 #include "core/printing/TemplateXml.h"
 
 #include <QBuffer>

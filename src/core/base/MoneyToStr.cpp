@@ -1,4 +1,4 @@
-#include "core/printing/MoneyToStr.h"
+#include "core/base/MoneyToStr.h"
 
 namespace zarbin {
 
