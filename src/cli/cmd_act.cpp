@@ -1,11 +1,11 @@
 #include "Commands.h"
 #include "ConsolePrompts.h"
 
+#include "core/app/InterruptedWork.h"
 #include "core/app/Startup.h"
 #include "core/base/Error.h"
 #include "core/db/DataFolderLock.h"
 #include "core/db/Database.h"
-#include "core/db/ProvisionalRows.h"
 #include "core/db/Rows.h"
 #include "core/estimates/RowValues.h"
 #include "core/execution/ActSession.h"
@@ -49,7 +49,8 @@ int withDataFolder(const QString& dataPath, const std::function<int(Database&)>&
         const auto lock = DataFolderLock::acquire(dataPath);
         auto db = openDataFolder(dataPath);
         if (!databaseIsCurrent(*db)) return Unusable;
-        removeLeftoverProvisionalRows(*db);
+        ConsolePrompts prompts;
+        recoverInterruptedWork(*db, dataPath, prompts);
         return work(*db);
     } catch (const Error& e) {
         printError(e.text());

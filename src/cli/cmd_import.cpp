@@ -1,5 +1,7 @@
 #include "Commands.h"
+#include "ConsolePrompts.h"
 
+#include "core/app/InterruptedWork.h"
 #include "core/app/Startup.h"
 #include "core/base/Error.h"
 #include "core/catalogues/PriceImport.h"
@@ -95,6 +97,10 @@ int runImportPrices(const QStringList& args) {
     try {
         db = openDataFolder(request->dataPath, request->options.dryRun); // a dry run only reads
         if (!databaseIsCurrent(*db)) return 2;
+        if (lock) {
+            ConsolePrompts prompts;
+            recoverInterruptedWork(*db, request->dataPath, prompts); // before the prices change
+        }
     } catch (const Error& e) {
         printError(e.text());
         return 2;

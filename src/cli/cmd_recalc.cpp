@@ -1,13 +1,13 @@
 #include "Commands.h"
 #include "ConsolePrompts.h"
 
+#include "core/app/InterruptedWork.h"
 #include "core/app/Startup.h"
 #include "core/base/Error.h"
 #include "core/base/Money.h"
 #include "core/base/Prompts.h"
 #include "core/db/DataFolderLock.h"
 #include "core/db/Database.h"
-#include "core/db/ProvisionalRows.h"
 #include "core/estimates/EstimateSession.h"
 #include "core/estimates/RowValues.h"
 
@@ -42,10 +42,10 @@ int runRecalc(const QStringList& args) {
         const auto lock = DataFolderLock::acquire(dataPath);
         auto db = openDataFolder(dataPath);
         if (!databaseIsCurrent(*db)) return 2;
-        // Nobody else works on the folder: rows a killed editor left must not join this estimate.
-        removeLeftoverProvisionalRows(*db);
-
+        // Nobody else works on the folder: rows a killed editor left must not join this estimate,
+        // and the estimate it had open is set right first, as the program's start does.
         ConsolePrompts prompts;
+        recoverInterruptedWork(*db, dataPath, prompts);
         auto session = EstimateSession::open(*db, prompts, EstimateSession::Existing, kodSmeta);
         if (!session) {
             printError(QString::fromUtf8("Смета с кодом %1 не найдена!").arg(kodSmeta));

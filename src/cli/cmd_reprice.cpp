@@ -1,5 +1,7 @@
 #include "Commands.h"
+#include "ConsolePrompts.h"
 
+#include "core/app/InterruptedWork.h"
 #include "core/app/Startup.h"
 #include "core/base/Error.h"
 #include "core/catalogues/NumberFields.h"
@@ -82,6 +84,8 @@ int runReprice(const QStringList& args) {
         const auto lock = DataFolderLock::acquire(dataPath);
         auto db = openDataFolder(dataPath);
         if (!databaseIsCurrent(*db)) return 2;
+        ConsolePrompts prompts;
+        recoverInterruptedWork(*db, dataPath, prompts); // before the prices the estimate had change
         const auto percent = parseQuantityField(percentText);
         if (!percent || percentText.trimmed().isEmpty()) {
             printError(

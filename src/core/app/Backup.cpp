@@ -7,6 +7,7 @@
 #include "core/db/DataFolderLock.h"
 #include "core/db/Database.h"
 #include "core/db/DatabaseMaintenance.h"
+#include "core/db/OpenEstimateMark.h"
 
 #include <QDir>
 #include <QFile>
@@ -100,7 +101,9 @@ QString restoringFile(const QString& databaseFile) {
 }
 
 bool leftOutOfBackup(const QString& fileName) {
-    if (fileName == QFileInfo(lockFile("DATA")).fileName() || fileName == restoringFile(databaseName()))
+    if (fileName == QFileInfo(lockFile("DATA")).fileName() ||
+        fileName == QFileInfo(openEstimateMarkFile("DATA")).fileName() ||
+        fileName == restoringFile(databaseName()))
         return true;
     for (const QString& side : sideFilesOf(databaseName()))
         if (fileName == side) return true;

@@ -6,6 +6,7 @@
 #include "core/base/Money.h"
 #include "core/db/Database.h"
 #include "core/db/DatabaseMaintenance.h"
+#include "core/db/OpenEstimateMark.h"
 
 #include <QDir>
 #include <QFile>
@@ -159,6 +160,8 @@ QString restoreFromBackup(const QString& dataPath, const QString& folder, const 
     // rename() replaces the old file in one step: there is always a whole database under the name.
     if (std::rename(QFile::encodeName(incoming).constData(), QFile::encodeName(current).constData()) != 0)
         throw Error(DataServiceText::ReplaceFailed.arg(current, systemReason()));
+    // A mark of an editor session names an estimate of the database just replaced.
+    clearOpenEstimateMark(dataPath);
     syncFolder(dataPath);
     return saved;
 }

@@ -1,6 +1,7 @@
 #include "core/app/Startup.h"
 
 #include "core/app/FirstDatabase.h"
+#include "core/app/InterruptedWork.h"
 #include "core/app/UpdateDatabase.h"
 #include "core/base/Error.h"
 #include "core/base/LocaleNumbers.h"
@@ -10,7 +11,6 @@
 #include "core/db/DataFolderLock.h"
 #include "core/db/Database.h"
 #include "core/db/DatabaseTexts.h"
-#include "core/db/ProvisionalRows.h"
 #include "core/db/SchemaCheck.h"
 
 #include <QDir>
@@ -165,8 +165,9 @@ std::unique_ptr<Database> startUp(const ProgramPlaces& places, Prompts& prompts,
             UpdateDatabase(*db, values.DataPath);
         }
         values.OrgName = GetConst(*db, ConstName::OrgName);
-        // Rows an editor left behind when the program was killed would join the next parent saved.
-        removeLeftoverProvisionalRows(*db);
+        // Rows an editor left behind when the program was killed would join the next parent saved,
+        // and the estimate it had open may show lines that do not add up to its total.
+        recoverInterruptedWork(*db, values.DataPath, prompts);
         return db;
     } catch (const Error& e) {
         prompts.warning(e.text());

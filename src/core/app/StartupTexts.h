@@ -32,6 +32,21 @@ inline QString newerDatabaseMessage(const QString& version, const QString& progr
                              "Обновите программу Зарбин. База данных не изменена.")
         .arg(version, programVersion);
 }
+// A run ended while an estimate was open in the editor; `estimate` is "№ N от DD.MM.YYYY".
+inline QString interruptedEstimateDiscarded(const QString& estimate) {
+    return QString::fromUtf8("Работа со сметой %1 была прервана. Несохранённые изменения отменены.")
+        .arg(estimate);
+}
+inline QString interruptedEstimateRecalculated(const QString& estimate) {
+    return QString::fromUtf8(
+               "Работа со сметой %1 была прервана. Несохранённые изменения отменены, смета пересчитана.")
+        .arg(estimate);
+}
+inline QString interruptedEstimateNotRecalculated(const QString& estimate, const QString& reason) {
+    return QString::fromUtf8("Работа со сметой %1 была прервана. Несохранённые изменения отменены, "
+                             "но пересчитать смету не удалось:\n%2\nОткройте смету и нажмите \"Рассчитать\".")
+        .arg(estimate, reason);
+}
 inline QString damagedStructureMessage(const QStringList& missing) {
     return QString::fromUtf8("Структура базы данных нарушена:\n") + missing.join('\n');
 }

@@ -7,12 +7,15 @@
 #include "core/db/Columns.h"
 #include "core/db/Database.h"
 #include "core/db/LibSQL.h"
+#include "core/db/OpenEstimateMark.h"
 #include "core/db/ProvisionalRows.h"
 #include "core/db/Rows.h"
 #include "core/estimates/AdditionalCalculations.h"
 #include "core/estimates/CalcSmeta.h"
 #include "core/estimates/RowValues.h"
 #include "core/lists/OrderedList.h"
+
+#include <QFileInfo>
 
 namespace zarbin {
 
@@ -29,6 +32,12 @@ int centred(int screen, int size) {
 void followQuantity(QVariantMap& line) {
     const long double count = realOf(line, "Count");
     if (count > 0) line["Pay"] = double(moneyOf(line, "PayInPrice").toLongDouble() * count);
+}
+
+// The folder of the database file, where its mark is kept; empty for a database without a file.
+QString dataFolderOf(const Database& db) {
+    const QFileInfo file(db.path());
+    return file.isFile() ? file.absolutePath() : QString();
 }
 
 } // namespace
@@ -60,6 +69,18 @@ qint64 nextEstimateNumber(Database& db, int year) {
            1;
 }
 
+StoredRecalculation recalculateStoredEstimate(Database& db, Prompts& prompts, qint64 kodSmeta) {
+    QVariantMap row = readRow(db, "smeta", kodSmeta);
+    if (row.isEmpty()) return StoredRecalculation::NotFound;
+    if (flagOf(row, "Arh") || flagOf(row, "IsLocked")) return StoredRecalculation::LeftAlone;
+    Transaction tx(db);
+    if (!CalcSmeta(db, prompts, row)) return StoredRecalculation::LeftAlone;
+    row.remove("KodSMETA");
+    updateRow(db, "smeta", kodSmeta, row);
+    tx.commit();
+    return StoredRecalculation::Recalculated;
+}
+
 std::unique_ptr<EstimateSession> EstimateSession::open(Database& db, Prompts& prompts, int mode,
                                                        qint64 kodSmeta, const NewEstimateContext& context) {
     std::unique_ptr<EstimateSession> session(new EstimateSession(db, prompts));
@@ -68,6 +89,10 @@ std::unique_ptr<EstimateSession> EstimateSession::open(Database& db, Prompts& pr
         if (session->m_header.isEmpty()) return nullptr;
         session->m_isNew = false;
         session->m_kodSmeta = kodSmeta;
+        // A new estimate needs no mark: nothing of it is stored before "Записать".
+        const QString folder = dataFolderOf(db);
+        if (!folder.isEmpty() && writeOpenEstimateMark(folder, {kodSmeta, false}))
+            session->m_markedFolder = folder;
     } else {
         session->m_header = {
             {"KodSMETA", 0},
@@ -108,7 +133,27 @@ std::unique_ptr<EstimateSession> EstimateSession::open(Database& db, Prompts& pr
     return session;
 }
 
-EstimateSession::~EstimateSession() = default;
+EstimateSession::~EstimateSession() {
+    // Closed without "Записать" or a cancel: a mark of changed stored rows stays for the next start
+    // to set right; otherwise there is nothing to set right.
+    if (!m_storedRowsChanged) unregister();
+}
+
+void EstimateSession::storedRowsWillChange() {
+    if (m_isNew || m_markSaysChanged || m_markedFolder.isEmpty()) return;
+    m_markSaysChanged = writeOpenEstimateMark(m_markedFolder, {m_kodSmeta, true});
+}
+
+void EstimateSession::unregister() {
+    // Another session of this process may have marked the folder since; its mark stays.
+    if (!m_markedFolder.isEmpty()) {
+        const auto mark = readOpenEstimateMark(m_markedFolder);
+        if (!mark || mark->kodSmeta == m_kodSmeta) clearOpenEstimateMark(m_markedFolder);
+    }
+    m_markedFolder.clear();
+    m_markSaysChanged = false;
+    m_storedRowsChanged = false;
+}
 
 bool EstimateSession::hasProvisionalRows() {
     for (const char* table : {"smetrab", "razd", "doprash", "smetpok"})
@@ -117,7 +162,10 @@ bool EstimateSession::hasProvisionalRows() {
 }
 
 bool EstimateSession::CalcSmeta() {
+    // Archived and locked estimates are not calculated, so nothing stored changes.
+    if (!flagOf(m_header, "Arh") && !flagOf(m_header, "IsLocked")) storedRowsWillChange();
     if (!zarbin::CalcSmeta(m_db, m_prompts, m_header)) return false;
+    if (!m_isNew) m_storedRowsChanged = true;
     m_calculationDataChanged = false;
     return true;
 }
@@ -160,6 +208,7 @@ bool EstimateSession::recalculateAndSave() {
 std::optional<qint64> EstimateSession::store(bool recalculate, bool onlyCalculated) {
     const QVariantMap before = m_header;
     const bool changedBefore = m_calculationDataChanged;
+    const bool storedRowsChangedBefore = m_storedRowsChanged;
     qint64 key = m_kodSmeta;
     try {
         // The recalculation's lines and additional calculations, the estimate row and the
@@ -179,6 +228,7 @@ std::optional<qint64> EstimateSession::store(bool recalculate, bool onlyCalculat
         // The editor keeps showing what is stored.
         m_header = before;
         m_calculationDataChanged = changedBefore;
+        m_storedRowsChanged = storedRowsChangedBefore;
         throw;
     }
 
@@ -186,12 +236,23 @@ std::optional<qint64> EstimateSession::store(bool recalculate, bool onlyCalculat
     m_kodSmeta = key;
     m_header["KodSMETA"] = key;
     m_stored = m_header;
+    // What is stored agrees with itself again.
+    unregister();
     return key;
 }
 
 void EstimateSession::cancel() {
+    // The lines of the stored estimate may have been recalculated with the settings being
+    // discarded; they are recalculated with the stored ones before the cancel is final. One
+    // transaction: a failure leaves everything as it was (and the mark for the next start).
+    const bool setRight = !m_isNew && m_storedRowsChanged;
+    Transaction tx(m_db);
     deleteProvisionalEstimateRows(m_db);
+    if (setRight) recalculateStoredEstimate(m_db, m_prompts, m_kodSmeta);
+    tx.commit();
+    if (setRight) m_stored = readRow(m_db, "smeta", m_kodSmeta);
     m_header = m_stored;
+    unregister();
 }
 
 void EstimateSession::qrSmetRabCountChange(QVariantMap& line) {
@@ -226,7 +287,12 @@ qint64 EstimateSession::postLine(QVariantMap& line) {
     QVariantMap values = line;
     values.remove("KodSR");
     if (key > 0) {
+        const bool stored =
+            !m_isNew &&
+            m_db.scalar("select KodSMETA from smetrab where KodSR=?", {key}).toLongLong() == m_kodSmeta;
+        if (stored) storedRowsWillChange();
         updateRow(m_db, "smetrab", key, values);
+        if (stored) m_storedRowsChanged = true;
     } else {
         values["KodSMETA"] = 0;
         key = insertRow(m_db, "smetrab", values);
@@ -238,21 +304,25 @@ qint64 EstimateSession::postLine(QVariantMap& line) {
 
 bool EstimateSession::deleteLine(qint64 kodSR) {
     Statement st =
-        m_db.prepare("select R.NameRAB from smetrab S left join rab R on R.KodRAB=S.KodRAB where S.KodSR=?");
+        m_db.prepare("select R.NameRAB, S.KodSMETA from smetrab S left join rab R on R.KodRAB=S.KodRAB "
+                     "where S.KodSR=?");
     st.bind(1, kodSR);
     if (!st.next()) return false;
     const QString name = st.text(st.column(col::rab::NameRAB));
+    const bool stored = !m_isNew && st.integer(st.column(col::smetrab::KodSMETA)) == m_kodSmeta;
     // Acts copied this line's price and quantity; removing it would orphan what they recorded.
     if (SQLCount(m_db, "aktrab", {"KodSR=?", {kodSR}}) > 0) {
         m_prompts.warning(SessionText::lineHasActs(name));
         return false;
     }
     if (!m_prompts.confirm(SessionText::deleteLineQuestion(name))) return false;
+    if (stored) storedRowsWillChange();
     Transaction tx(m_db);
     SQLDelete(m_db, "srindr",
               {"KodRef=? and KodDR in (select KodDR from doprash where TipDR in (5,6))", {kodSR}});
     SQLDelete(m_db, "smetrab", {"KodSR=?", {kodSR}});
     tx.commit();
+    if (stored) m_storedRowsChanged = true;
     return true;
 }
 

@@ -34,6 +34,9 @@ struct NewEstimateContext {
 // additional calculations, their base sets, sections, characteristics and schedule rows are written
 // as they are made, new ones as provisional rows (KodSMETA 0). `save` gives them the estimate's key,
 // `cancel` deletes them. Only one session is open on a data folder at a time.
+// While a stored estimate is open its key is remembered beside the data folder's lock
+// (OpenEstimateMark), from `open` until `save` or `cancel`: a run killed meanwhile leaves the mark,
+// and the next start sets the estimate right (`recoverInterruptedEstimate` of core/app).
 class EstimateSession {
 public:
     enum Mode { New = 0, Existing = 1 };
@@ -79,8 +82,14 @@ public:
     // Recalculates and saves in one transaction (the tool's "recalc"). False, with nothing written,
     // when the estimate is archived or locked (the latter with its message).
     bool recalculateAndSave();
-    // "Закрыть" without saving: deletes the provisional rows and discards the row's changes.
+    // "Закрыть" without saving: deletes the provisional rows and discards the row's changes. When
+    // rows of the stored estimate were written meanwhile (a calculation with the edited settings, a
+    // line changed or removed), the estimate is recalculated with its stored settings in the same
+    // transaction, so that its stored lines add up to its stored totals. On failure nothing is
+    // changed, the mark stays and the error is thrown.
     void cancel();
+    // Have rows of the stored estimate been written since it was opened (or saved)?
+    bool storedRowsChanged() const { return m_storedRowsChanged; }
 
     // Lines. A line being edited is a map of its columns, as the line dialog holds it.
     // Field handler of `Count`: the cost follows the quantity.
@@ -104,6 +113,11 @@ private:
     // Writes the row (after recalculating, when asked); nothing when `onlyCalculated` and the
     // estimate could not be calculated.
     std::optional<qint64> store(bool recalculate, bool onlyCalculated);
+    // Called before rows of the stored estimate are written: the mark says so first, so that a run
+    // killed while they are written is set right at the next start.
+    void storedRowsWillChange();
+    // The session is over: its mark goes.
+    void unregister();
 
     Database& m_db;
     Prompts& m_prompts;
@@ -113,7 +127,18 @@ private:
     QVariantMap m_stored;
     bool m_calculationDataChanged = false;
     bool m_recalculateOnSave = false;
+    bool m_storedRowsChanged = false;
+    bool m_markSaysChanged = false;
+    // The data folder whose mark names this estimate; empty when there is none.
+    QString m_markedFolder;
 };
+
+// Recalculates the stored estimate `kodSmeta` with its stored settings and writes its lines,
+// additional calculations and totals in one transaction (inside the caller's, when there is one):
+// what setting an estimate right after an abandoned editor session takes. An archived or locked
+// estimate is left as it is (its calculation never ran in the editor).
+enum class StoredRecalculation { Recalculated, NotFound, LeftAlone };
+StoredRecalculation recalculateStoredEstimate(Database& db, Prompts& prompts, qint64 kodSmeta);
 
 // The number a new estimate gets: 1 + the largest number among the year's estimates not archived.
 qint64 nextEstimateNumber(Database& db, int year);
