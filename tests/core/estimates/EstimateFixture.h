@@ -4,6 +4,7 @@
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 #include "core/estimates/CalcSmeta.h"
+#include "core/estimates/RowValues.h"
 #include "support/TempDir.h"
 
 #include <QVariantMap>
@@ -81,6 +82,17 @@ public:
     double lineValue(qint64 kodSR, const char* column) {
         return readRow(*db, "smetrab", kodSR).value(column).toDouble();
     }
+    // The estimate's stored lines in key order, to compare what a command left stored.
+    std::vector<QVariantMap> storedLines() {
+        return readRows(*db, "select * from smetrab where KodSMETA=? order by KodSR", {kodSmeta});
+    }
+    Money storedLinesSum(const char* column) {
+        Money sum;
+        for (const QVariantMap& line : storedLines())
+            sum += moneyOf(line, column);
+        return sum;
+    }
+
     double drPay(qint64 kodDR) { return readRow(*db, "doprash", kodDR).value("Pay").toDouble(); }
 
     ScratchDatabase db;
