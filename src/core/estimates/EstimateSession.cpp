@@ -331,7 +331,14 @@ std::optional<DopRaschEdit> EstimateSession::editDopRasch(int mode, qint64 kodDR
 }
 
 bool EstimateSession::deleteDopRasch(qint64 kodDR) {
-    return zarbin::deleteDopRasch(m_db, m_prompts, kodDR);
+    // A stored calculation removed no longer adds up to the stored totals until the next run.
+    const bool stored =
+        !m_isNew &&
+        m_db.scalar("select KodSMETA from doprash where KodDR=?", {kodDR}).toLongLong() == m_kodSmeta;
+    if (stored) storedRowsWillChange();
+    if (!zarbin::deleteDopRasch(m_db, m_prompts, kodDR)) return false;
+    if (stored) m_storedRowsChanged = true;
+    return true;
 }
 
 } // namespace zarbin

@@ -84,9 +84,9 @@ public:
     bool recalculateAndSave();
     // "Закрыть" without saving: deletes the provisional rows and discards the row's changes. When
     // rows of the stored estimate were written meanwhile (a calculation with the edited settings, a
-    // line changed or removed), the estimate is recalculated with its stored settings in the same
-    // transaction, so that its stored lines add up to its stored totals. On failure nothing is
-    // changed, the mark stays and the error is thrown.
+    // line changed or removed, an additional calculation removed), the estimate is recalculated with its
+    // stored settings in the same transaction, so that its stored lines add up to its stored totals. On
+    // failure nothing is changed, the mark stays and the error is thrown.
     void cancel();
     // Have rows of the stored estimate been written since it was opened (or saved)?
     bool storedRowsChanged() const { return m_storedRowsChanged; }

@@ -156,3 +156,20 @@ TEST(EstimateCancel, TheOpenEstimateIsMarkedWhileItsEditorIsOpen) {
     ASSERT_TRUE(f.mark());
     EXPECT_TRUE(f.mark()->storedRowsChanged);
 }
+
+TEST(EstimateCancel, AStoredAdditionalCalculationRemovedIsSetRightOnCancel) {
+    StoredEstimate f;
+    const qint64 surcharge = f.dopRasch(1, 10);
+    ASSERT_TRUE(f.open()->recalculateAndSave());
+    ASSERT_NEAR(f.header().value("ProchRash").toDouble(), 36.666, 1e-9); // not rounded
+
+    auto s = f.open();
+    f.prompts.answerNext(Answer::Yes);
+    ASSERT_TRUE(s->deleteDopRasch(surcharge));
+    EXPECT_TRUE(f.mark()->storedRowsChanged);
+    s->cancel();
+
+    EXPECT_DOUBLE_EQ(f.header().value("ProchRash").toDouble(), 0);
+    EXPECT_EQ(moneyOf(f.header(), "Pay"), moneyOf(f.header(), "Itogo"));
+    f.expectAgreesWithRecalc();
+}
