@@ -3,11 +3,26 @@
 #include <QFile>
 #include <QSaveFile>
 
+#include <fcntl.h>
+#include <unistd.h>
+
 namespace zarbin {
 
 QString openEstimateMarkFile(const QString& dataPath) {
     return dataPath.endsWith('/') ? dataPath + "smeta.editing" : dataPath + "/smeta.editing";
 }
+
+namespace {
+
+// A renamed file is on the disk only once its folder's entry is.
+void syncFolder(const QString& folder) {
+    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (fd < 0) return;
+    ::fsync(fd);
+    ::close(fd);
+}
+
+} // namespace
 
 bool writeOpenEstimateMark(const QString& dataPath, const OpenEstimateMark& mark) {
     // QSaveFile writes a temporary file, syncs it and renames it over the old one.
@@ -15,7 +30,10 @@ bool writeOpenEstimateMark(const QString& dataPath, const OpenEstimateMark& mark
     if (!file.open(QIODevice::WriteOnly)) return false;
     const QByteArray text =
         QByteArray::number(mark.kodSmeta) + ' ' + (mark.storedRowsChanged ? "1" : "0") + '\n';
-    return file.write(text) == text.size() && file.commit();
+    if (file.write(text) != text.size() || !file.commit()) return false;
+    // The mark is there either way; only its surviving a power cut depends on this.
+    syncFolder(dataPath);
+    return true;
 }
 
 std::optional<OpenEstimateMark> readOpenEstimateMark(const QString& dataPath) {
