@@ -16,6 +16,7 @@
 #include "ui/estimates/TfmEditSMETA_Pok.h"
 
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,7 +24,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolButton>
+#include <QTreeView>
 #include <QVBoxLayout>
+
+#include <algorithm>
 
 namespace zarbin {
 
@@ -34,6 +38,9 @@ namespace t = estimate_window_texts::contract;
 // Icons of the characteristic's kind and of its automatic filling, by index.
 enum KindIcon { FromTemplate = 0, ByUser = 1 };
 constexpr int AutoFillIcon = 0, NoIcon = -1;
+constexpr int NameWidth = 200, DescriptionWidth = 325;
+// Narrower than this the description stops following the grid and the list scrolls sideways.
+constexpr int DescriptionMinWidth = 160;
 
 std::vector<GridRow> characteristicRows(Database& db, qint64 kodSmeta) {
     std::vector<GridRow> rows;
@@ -115,8 +122,8 @@ ContractPage::ContractPage(const AppContext& context, EstimateSession& session, 
          .width = 26,
          .kind = GridColumnKind::Icon,
          .icons = {appIcon("print"), appIcon("edit")}},
-        {.field = "NamePOK", .title = u(t::CharacteristicColumn), .width = 200},
-        {.field = "ValuePOK", .title = u(t::DescriptionColumn), .width = 325},
+        {.field = "NamePOK", .title = u(t::CharacteristicColumn), .width = NameWidth},
+        {.field = "ValuePOK", .title = u(t::DescriptionColumn), .width = DescriptionWidth},
         {.field = "AutoFill",
          .hint = u(t::AutoFillHint),
          .titleIcon = appIcon("refresh"),
@@ -127,6 +134,7 @@ ContractPage::ContractPage(const AppContext& context, EstimateSession& session, 
     dbgrehPokaz->setKeyField("KodSPOK");
     dbgrehPokaz->setFrozenColumns(2);
     dbgrehPokaz->setWrapText(true);
+    dbgrehPokaz->view()->viewport()->installEventFilter(this);
     connect(dbgrehPokaz, &DataGrid::rowActivated, this,
             [this] { command([this] { editCharacteristic(); }); });
 
@@ -219,7 +227,24 @@ void ContractPage::reload() {
 }
 
 void ContractPage::RefreshSmetPok(qint64 kodSPOK) {
-    dbgrehPokaz->reread(characteristicRows(m_context.db, m_session.kodSmeta()), kodSPOK);
+    std::vector<GridRow> rows = characteristicRows(m_context.db, m_session.kodSmeta());
+    // The names are template variables written as one word: the column shows them whole.
+    const QFontMetrics metrics(dbgrehPokaz->view()->font());
+    int nameWidth = NameWidth;
+    for (const GridRow& row : rows)
+        nameWidth = std::max(nameWidth, metrics.horizontalAdvance(row.values[2].toString()) + 16);
+    if (nameWidth != dbgrehPokaz->columnWidth("NamePOK")) dbgrehPokaz->setColumnWidth("NamePOK", nameWidth);
+    dbgrehPokaz->reread(std::move(rows), kodSPOK);
+    fitDescription();
+}
+
+void ContractPage::fitDescription() {
+    // The description takes the room the other columns leave, so that long texts wrap in view.
+    int others = 0;
+    for (const char* field : {"UserPOK", "NamePOK", "AutoFill"})
+        others += dbgrehPokaz->columnWidth(field);
+    const int width = std::max(DescriptionMinWidth, dbgrehPokaz->view()->viewport()->width() - others);
+    if (width != dbgrehPokaz->columnWidth("ValuePOK")) dbgrehPokaz->setColumnWidth("ValuePOK", width);
 }
 
 void ContractPage::setReadOnly(bool readOnly) {
@@ -324,6 +349,7 @@ void ContractPage::clearTemplate() {
 }
 
 bool ContractPage::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == dbgrehPokaz->view()->viewport() && event->type() == QEvent::Resize) fitDescription();
     if (watched == ehlcbShablonDog && event->type() == QEvent::KeyPress && !m_readOnly) {
         const int key = static_cast<QKeyEvent*>(event)->key();
         if (key == Qt::Key_F2) {

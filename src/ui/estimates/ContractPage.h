@@ -73,6 +73,7 @@ private:
     // A new `DogovorKodREP`, then the template update.
     void setTemplate(qint64 kodREP);
     void command(const std::function<void()>& body);
+    void fitDescription();
 
     const AppContext& m_context;
     EstimateSession& m_session;
