@@ -160,6 +160,8 @@ TEST(ContractCharacteristics, AutoFilledTexts) {
         EXPECT_EQ(autoFilledText(t(c.name), filled, 2031), c.whenFilled);
     }
     EXPECT_FALSE(autoFilledText(t("номердоговора"), filled, 2031)); // names compare exactly
+    // A sum below one rouble keeps its leading zero (a contract reading ",50 руб." is no use).
+    EXPECT_EQ(autoFilledText(t("СуммаДоговора"), {{"Pay", 0.5}}, 2031), "0.50");
     EXPECT_EQ(autoFilledText(t("СуммаДоговораПрописью"), filled, 2031)->left(9), t("Один милл"));
 
     LocaleGuard russian("ru_RU");
