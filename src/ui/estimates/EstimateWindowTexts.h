@@ -35,8 +35,6 @@ inline constexpr char CharacteristicColumn[] = "Характеристика";
 inline constexpr char DescriptionColumn[] = "Описание";
 inline constexpr char AutoFillHint[] =
     "Заполнять описание автоматически при рассчете,\nесли это предусмотрено программой";
-inline constexpr char FromTemplateHint[] = "Загружена из шаблона договора";
-inline constexpr char ByUserHint[] = "Введена пользователем";
 inline constexpr char AddCharacteristic[] = "Добавить";
 inline constexpr char EditCharacteristic[] = "Изменить";
 inline constexpr char DeleteCharacteristic[] = "Удалить";
