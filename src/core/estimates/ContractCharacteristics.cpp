@@ -4,6 +4,7 @@
 #include "core/base/Prompts.h"
 #include "core/base/StringUtils.h"
 #include "core/base/Text.h"
+#include "core/catalogues/Indicators.h"
 #include "core/db/Columns.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
@@ -93,7 +94,8 @@ struct Indicator {
 
 std::vector<Indicator> contractIndicators(Database& db) {
     std::vector<Indicator> out;
-    Statement st = db.prepare("select KodPOK, NamePOK from pokaz where VidPOK=2 order by KodPOK");
+    Statement st = db.prepare("select KodPOK, NamePOK from pokaz where VidPOK=? order by KodPOK");
+    st.bind(1, ContractCharacteristic);
     while (st.next())
         out.push_back({st.integer(0), st.text(1)});
     return out;
@@ -101,8 +103,8 @@ std::vector<Indicator> contractIndicators(Database& db) {
 
 } // namespace
 
-std::vector<ContractCharacteristic> loadContractCharacteristics(Database& db, qint64 kodSmeta) {
-    std::vector<ContractCharacteristic> out;
+std::vector<ContractCharacteristicRow> loadContractCharacteristics(Database& db, qint64 kodSmeta) {
+    std::vector<ContractCharacteristicRow> out;
     Statement st = db.prepare(
         QString("select S.KodSPOK, S.KodSMETA, S.KodPOK, S.ValuePOK, S.SortNom, S.AutoFill, S.UserPOK, "
                 "P.NamePOK, P.VidPOK from smetpok S left join pokaz P on P.KodPOK=S.KodPOK where %1 "
@@ -125,9 +127,9 @@ std::vector<ContractCharacteristic> loadContractCharacteristics(Database& db, qi
 SqlText contractIndicatorsNotInEstimate(qint64 kodSmeta) {
     return {QString("select P.KodPOK, P.NamePOK, P.VidPOK from pokaz P where P.KodPOK not in "
                     "(select S.KodPOK from smetpok S where %1 and S.KodPOK is not NULL) "
-                    "and P.VidPOK=2 order by P.NamePOK")
+                    "and P.VidPOK=? order by P.NamePOK")
                 .arg(inEstimate),
-            {kodSmeta}};
+            {kodSmeta, ContractCharacteristic}};
 }
 
 qint64 AddSmetPok(Database& db, qint64 kodSmeta, qint64 kodPOK, bool user) {
@@ -168,7 +170,7 @@ bool deleteContractCharacteristic(Database& db, Prompts& prompts, qint64 kodSPOK
 
 bool moveContractCharacteristic(Database& db, qint64 kodSmeta, qint64 kodSPOK, MoveDirection direction) {
     std::vector<qint64> order;
-    for (const ContractCharacteristic& c : loadContractCharacteristics(db, kodSmeta))
+    for (const ContractCharacteristicRow& c : loadContractCharacteristics(db, kodSmeta))
         order.push_back(c.kodSPOK);
     return moveRow(db, OrderedList::contractCharacteristics(kodSmeta), order, kodSPOK, direction);
 }
@@ -199,7 +201,8 @@ TemplateUpdate updateFromContractTemplate(Database& db, Prompts& prompts, qint64
         if (found != indicators.end()) {
             kodPOK = found->kodPOK;
         } else {
-            kodPOK = insertRow(db, col::pokaz::table, {{col::pokaz::NamePOK, name}, {col::pokaz::VidPOK, 2}});
+            kodPOK = insertRow(db, col::pokaz::table,
+                               {{col::pokaz::NamePOK, name}, {col::pokaz::VidPOK, ContractCharacteristic}});
             indicators.push_back({kodPOK, name});
         }
         AddSmetPok(db, kodSmeta, kodPOK, false);
@@ -215,7 +218,7 @@ std::optional<QString> autoFilledText(const QString& namePOK, const QVariantMap&
 }
 
 void FillSmetPok(Database& db, const QVariantMap& smeta, int year) {
-    for (const ContractCharacteristic& c : loadContractCharacteristics(db, intOf(smeta, "KodSMETA"))) {
+    for (const ContractCharacteristicRow& c : loadContractCharacteristics(db, intOf(smeta, "KodSMETA"))) {
         if (!c.autoFill) continue;
         if (const auto text = autoFilledText(c.namePOK, smeta, year))
             updateRow(db, SP::table, c.kodSPOK, {{SP::ValuePOK, *text}});

@@ -22,7 +22,7 @@ class Prompts;
 // is new) and covers its own rows together with the provisional ones (KodSMETA 0 or NULL), which
 // belong to the estimate open in the editor.
 
-struct ContractCharacteristic {
+struct ContractCharacteristicRow {
     qint64 kodSPOK = 0;
     qint64 kodSmeta = 0;
     qint64 kodPOK = 0;
@@ -35,7 +35,7 @@ struct ContractCharacteristic {
 };
 
 // The estimate's characteristics by SortNom.
-std::vector<ContractCharacteristic> loadContractCharacteristics(Database& db, qint64 kodSmeta);
+std::vector<ContractCharacteristicRow> loadContractCharacteristics(Database& db, qint64 kodSmeta);
 
 // The contract indicators the estimate does not have yet, by name (`KodPOK`, `NamePOK`, `VidPOK`).
 SqlText contractIndicatorsNotInEstimate(qint64 kodSmeta);

@@ -44,7 +44,7 @@ constexpr int DescriptionMinWidth = 160;
 
 std::vector<GridRow> characteristicRows(Database& db, qint64 kodSmeta) {
     std::vector<GridRow> rows;
-    for (const ContractCharacteristic& c : loadContractCharacteristics(db, kodSmeta))
+    for (const ContractCharacteristicRow& c : loadContractCharacteristics(db, kodSmeta))
         rows.push_back({.values = {c.kodSPOK, c.userPOK ? ByUser : FromTemplate, c.namePOK, c.valuePOK,
                                    c.autoFill ? AutoFillIcon : NoIcon}});
     return rows;

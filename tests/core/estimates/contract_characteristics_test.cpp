@@ -42,15 +42,15 @@ struct ContractFixture : EstimateFixture {
     }
 
     // name -> (value, user) of the estimate's characteristics, in list order.
-    std::vector<ContractCharacteristic> list() { return loadContractCharacteristics(*db, kodSmeta); }
+    std::vector<ContractCharacteristicRow> list() { return loadContractCharacteristics(*db, kodSmeta); }
     QStringList names() {
         QStringList out;
-        for (const ContractCharacteristic& c : list())
+        for (const ContractCharacteristicRow& c : list())
             out << c.namePOK + (c.userPOK ? "*" : "");
         return out;
     }
     QString value(const QString& name) {
-        for (const ContractCharacteristic& c : list())
+        for (const ContractCharacteristicRow& c : list())
             if (c.namePOK == name) return c.valuePOK;
         return "<none>";
     }
@@ -63,7 +63,7 @@ TEST(ContractCharacteristics, TemplateNamesBecomeAutoFilledCharacteristicsFilled
     f.line(f.item(1234.5), 1);
     f.update(f.contractTemplate({t("НомерДоговора"), t("СуммаДоговора")}));
     ASSERT_EQ(f.names(), QStringList({t("НомерДоговора"), t("СуммаДоговора")}));
-    for (const ContractCharacteristic& c : f.list()) {
+    for (const ContractCharacteristicRow& c : f.list()) {
         EXPECT_TRUE(c.autoFill);
         EXPECT_EQ(c.kodSmeta, 0); // provisional until the estimate is saved
     }

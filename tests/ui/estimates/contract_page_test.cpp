@@ -102,13 +102,26 @@ TEST_F(ContractPageTest, FieldsGoIntoTheEstimateRowAsTyped) {
     EXPECT_FALSE(session->headerChanged());
 }
 
-TEST_F(ContractPageTest, TemplateLoadsClearsAndTheCalculationFillsTheTexts) {
+TEST_F(ContractPageTest, TemplateClearsLoadsAndTheCalculationFillsTheTexts) {
     QSignalSpy changed(page.get(), &ContractPage::calculationDataChanged);
-    EXPECT_EQ(page->grid()->rowCount(), 0);
-    page->sbtUpdatePOK->click();
-    EXPECT_EQ(names().size(), 10);
+    ASSERT_EQ(names().size(), 10); // the demo's, stored
+    standOn("НомерДоговора");
+    EXPECT_EQ(page->grid()->currentValue("ValuePOK").toString(), "15/2026"); // the demo is dated 2026
+
+    page->ehlcbShablonDog->setFocus();
+    QTest::keyClick(page->ehlcbShablonDog, Qt::Key_Delete);
+    EXPECT_EQ(names(), QStringList());
+    EXPECT_EQ(session->value("DogovorKodREP").toLongLong(), 0);
+    EXPECT_EQ(page->ehlcbShablonDog->currentIndex(), -1);
     EXPECT_EQ(changed.count(), 1);
     EXPECT_TRUE(session->calculationDataChanged());
+
+    // F2 picks it again, the list starting on the current template.
+    pickInRefs("Шаблоны договоров", "Договор подряда");
+    QTest::keyClick(page->ehlcbShablonDog, Qt::Key_F2);
+    EXPECT_EQ(names().size(), 10);
+    EXPECT_EQ(page->ehlcbShablonDog->currentText(), u("Договор подряда"));
+    EXPECT_EQ(changed.count(), 2);
 
     page->ehedDogPodrNomer->selectAll();
     QTest::keyClicks(page->ehedDogPodrNomer, "7");
@@ -130,19 +143,9 @@ TEST_F(ContractPageTest, TemplateLoadsClearsAndTheCalculationFillsTheTexts) {
     page->ehlcbShablonDog->setFocus();
     QTest::keyClick(page->ehlcbShablonDog, Qt::Key_Delete);
     EXPECT_EQ(names(), QStringList({u("Срок гарантии*")}));
-    EXPECT_EQ(session->value("DogovorKodREP").toLongLong(), 0);
-    EXPECT_EQ(page->ehlcbShablonDog->currentIndex(), -1);
-    EXPECT_EQ(changed.count(), 2);
-
-    // F2 picks it again, the list starting on the current template.
-    pickInRefs("Шаблоны договоров", "Договор подряда");
-    QTest::keyClick(page->ehlcbShablonDog, Qt::Key_F2);
-    EXPECT_EQ(names().size(), 11);
-    EXPECT_EQ(page->ehlcbShablonDog->currentText(), u("Договор подряда"));
 }
 
 TEST_F(ContractPageTest, DescriptionDialogMovesAndDelete) {
-    page->sbtUpdatePOK->click();
     standOn("РуководительФИО");
     const qint64 key = page->grid()->recordKey();
     test::whenModalOpens<TfmEditSMETA_Pok>([](TfmEditSMETA_Pok& dialog) {
@@ -187,6 +190,7 @@ TEST_F(ContractPageTest, MissingTemplateAndReadOnly) {
     ASSERT_EQ(prompts.asked().size(), 1u);
     EXPECT_EQ(prompts.asked()[0].text, u("Отчет с кодом 4711 не найден!"));
     EXPECT_FALSE(session->calculationDataChanged());
+    EXPECT_EQ(names().size(), 10);
 
     page->setReadOnly(true);
     EXPECT_FALSE(page->sbtAddPOK->isEnabled());
