@@ -13,6 +13,7 @@
 #include "core/catalogues/Sections.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
+#include "core/estimates/EstimateSession.h"
 #include "core/execution/ActSession.h"
 #include "core/lists/GridColumns.h"
 #include "core/printing/ReportHost.h"
@@ -32,6 +33,8 @@
 #include "ui/catalogues/TfmValues.h"
 #include "ui/common/DataGrid.h"
 #include "ui/common/TfmRefs.h"
+#include "ui/estimates/ContractPage.h"
+#include "ui/estimates/TfmEditSMETA_Pok.h"
 #include "ui/execution/TfmEditAKT.h"
 #include "ui/execution/TfmEditAKTRAB.h"
 #include "ui/execution/TfmEditGRAFRAB.h"
@@ -134,6 +137,30 @@ void snapReferenceLists(Database& db, TfmMain& window, Prompts& prompts, const Q
         refsWindow.showRows();
         snap(refsWindow, dir, l.file);
     }
+}
+
+// The estimate editor's contract page over the demo estimate with the contract template, its
+// characteristics loaded from the template and filled by a calculation, and the description dialog;
+// nothing is kept.
+void snapContractPage(const AppContext& context, const QDir& dir) {
+    const qint64 smeta =
+        context.db.scalar("select min(KodSMETA) from smeta where DogovorKodREP>0").toLongLong();
+    std::unique_ptr<EstimateSession> session =
+        EstimateSession::open(context.db, context.prompts, EstimateSession::Existing, smeta);
+    if (!session) return;
+    {
+        ContractPage page(context, *session);
+        page.resize(640, 600);
+        page.updateFromTemplate();
+        session->CalcSmeta();
+        page.reload();
+        page.grid()->setCurrentRow(8);
+        snap(page, dir, "contract-page");
+        TfmEditSMETA_Pok dialog(page.grid()->currentValue("NamePOK").toString(),
+                                page.grid()->currentValue("ValuePOK").toString(), true, &page);
+        snap(dialog, dir, "contract-description");
+    }
+    session->cancel();
 }
 
 // The act editor over the demo's first act, both pages, and its line dialog; nothing is kept.
@@ -392,6 +419,7 @@ int main(int argc, char** argv) {
     Settings settings(scratch.filePath("zarbin.ini"));
     const AppContext context{db, prompts, values, settings};
     TfmMain window(context);
+    snapContractPage(context, dir);
     snapMainWindow(window, prompts, dir);
 
     TfmSelectDatePeriod period(window.period(), &window);

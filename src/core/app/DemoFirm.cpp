@@ -16,7 +16,9 @@
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 #include "core/estimates/CalcSmeta.h"
+#include "core/estimates/ContractCharacteristics.h"
 #include "core/lists/OrderedList.h"
+#include "core/printing/ContractTemplate.h"
 
 #include <QHash>
 
@@ -324,12 +326,17 @@ private:
         additional(key, "Накладные расходы", "Накладные расходы", 1, 8, 0, false);
         additional(key, "Вывоз мусора и уборка помещения", "Вывоз мусора", 2, 0, 6500, false);
         additional(key, "Скидка постоянному клиенту", "Скидка", 1, 3, 0, true);
+        // The contract form of the registry with its characteristics, which the calculation fills.
+        const qint64 contract = m_db.scalar("select min(KodREP) from reports where TipREP=6").toLongLong();
+        m_db.exec("update smeta set DogovorKodREP=? where KodSMETA=?", {contract, key});
+        ScriptedPrompts quiet;
+        updateFromContractTemplate(m_db, quiet, key, contract, [this](qint64 kodREP) {
+            return printing::contractTemplateNames(m_db, kodREP);
+        });
+        m_db.exec("update smetpok set KodSMETA=? where KodSMETA=0", {key});
         recalculate(key);
 
-        // The contract form of the registry, and a schedule of stages by section.
-        m_db.exec("update smeta set DogovorKodREP=(select min(KodREP) from reports where TipREP=6) where "
-                  "KodSMETA=?",
-                  {key});
+        // A schedule of stages by section.
         const QDate start = date.addDays(7);
         stage(key, demolition, "Демонтажные работы", start, start.addDays(4));
         stage(key, walls, "Отделка стен и потолков", start.addDays(5), start.addDays(24));

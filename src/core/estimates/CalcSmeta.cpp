@@ -1,5 +1,6 @@
 #include "core/estimates/CalcSmeta.h"
 #include "core/base/Text.h"
+#include "core/estimates/ContractCharacteristics.h"
 #include "core/estimates/EstimateTexts.h"
 
 #include "core/base/Prompts.h"
@@ -60,11 +61,6 @@ QString vatIncludedAtMinus100(const QString& what) {
 } // namespace CalcText
 
 namespace {
-
-FillSmetPokHook& fillSmetPokHook() {
-    static FillSmetPokHook hook;
-    return hook;
-}
 
 namespace SR = col::smetrab;
 namespace R = col::rab;
@@ -554,10 +550,6 @@ Money NDSOnSum(Database& db, Money amount, bool vklNDS) {
     return vatOf(amount, ReadStavkaNDS(db).value, vklNDS);
 }
 
-void setFillSmetPokHook(FillSmetPokHook hook) {
-    fillSmetPokHook() = std::move(hook);
-}
-
 bool CalcSmeta(Database& db, Prompts& prompts, QVariantMap& smeta) {
     if (flagOf(smeta, "Arh")) return false;
     if (flagOf(smeta, "IsLocked")) {
@@ -568,7 +560,7 @@ bool CalcSmeta(Database& db, Prompts& prompts, QVariantMap& smeta) {
     QStringList warnings;
     Transaction tx(db);
     Calculation(db, result, warnings).run();
-    if (fillSmetPokHook()) fillSmetPokHook()(db, result);
+    FillSmetPok(db, result);
     tx.commit();
     smeta = result;
     for (const QString& text : warnings)

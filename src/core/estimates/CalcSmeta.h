@@ -5,8 +5,6 @@
 #include <QString>
 #include <QVariantMap>
 
-#include <functional>
-
 namespace zarbin {
 
 class Database;
@@ -42,15 +40,11 @@ Money vatOf(Money amount, long double rate, bool included, bool* valid = nullptr
 // totals summary.
 Money NDSOnSum(Database& db, Money amount, bool vklNDS);
 
-// Fills the automatically filled contract characteristics of the estimate after its totals are
-// computed. Set once by the contract page's module; until then the step does nothing.
-using FillSmetPokHook = std::function<void(Database& db, const QVariantMap& smeta)>;
-void setFillSmetPokHook(FillSmetPokHook hook);
-
 // Recalculates the estimate whose row is `smeta` (held unsaved by its editor; KodSMETA 0 or absent
 // while it is new): the prices and costs of its lines and of its provisional lines, the regional
-// coefficient, the additional calculations, the discount floor, the total and the VAT. Lines and
-// additional calculations are written in one transaction; the results for the estimate go into
+// coefficient, the additional calculations, the discount floor, the total and the VAT, then the
+// contract characteristics filled automatically (FillSmetPok). Lines, additional calculations and
+// characteristics are written in one transaction; the results for the estimate go into
 // `smeta`, which is not written. An archived estimate is left alone; a locked one is refused with
 // its message. Warnings are shown through `prompts` after the data is written. On a database error,
 // or an amount out of range (a MoneyRangeError naming the line, the additional calculation or the

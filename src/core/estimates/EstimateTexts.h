@@ -44,4 +44,8 @@ inline constexpr char RemoveEstimateQuestion[] =
 inline constexpr char RemoveEstimateActs[] = ", а также акты выполненных работ по ней (%1)";
 inline constexpr char RemoveActQuestion[] = "Удалить акт № %1 от %2?";
 
+// Contract characteristics.
+inline constexpr char ReportNotFound[] = "Отчет с кодом %1 не найден!";
+inline constexpr char DeleteCharacteristicQuestion[] = "Удалить характеристику \"%1\" из сметы?";
+
 } // namespace zarbin::EstimateText

@@ -26,7 +26,9 @@ OrderedList OrderedList::additionalCalculations(qint64 kodSmeta) {
 }
 
 OrderedList OrderedList::contractCharacteristics(qint64 kodSmeta) {
-    return make("smetpok", "KodSPOK", "SortNom", {"KodSMETA=?", {kodSmeta}});
+    // With the provisional rows: characteristics added in one session each get a place of their own.
+    return make("smetpok", "KodSPOK", "SortNom",
+                {"KodSMETA=0 or KodSMETA is NULL or KodSMETA=?", {kodSmeta}});
 }
 
 OrderedList OrderedList::sections(qint64 kodSmeta) {

@@ -1,4 +1,5 @@
 #include "ui/catalogues/TfmEditKONTR.h"
+#include "ui/common/OptionalDateEdit.h"
 
 #include "core/base/Prompts.h"
 #include "core/catalogues/CatalogueTexts.h"
@@ -9,7 +10,6 @@
 #include "ui/common/Icons.h"
 
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGridLayout>
@@ -24,8 +24,6 @@
 namespace zarbin {
 
 namespace {
-
-const QDate NoDate(1900, 1, 1); // the date edit's "empty"
 
 QString t(const char* text) {
     return QString::fromUtf8(text);
@@ -120,11 +118,7 @@ TfmEditKONTR::TfmEditKONTR(const AppContext& context, const QVariantMap& row, bo
     series->addWidget(new QLabel(t("Номер"), this));
     series->addWidget(addEdit("PaspNom", 14), 1);
     series->addWidget(new QLabel(t("Дата выдачи"), this));
-    dePaspDataVid = new QDateEdit(this);
-    dePaspDataVid->setCalendarPopup(true);
-    dePaspDataVid->setMinimumDate(NoDate);
-    dePaspDataVid->setSpecialValueText(QStringLiteral(" "));
-    dePaspDataVid->setMinimumWidth(dePaspDataVid->fontMetrics().horizontalAdvance("00.00.00000") + 40);
+    dePaspDataVid = new OptionalDateEdit(this);
     series->addWidget(dePaspDataVid);
     passport->addRow(t("Серия"), series);
     passport->addRow(t("Кем выдан"), addEdit("PaspKemVid", 100));
@@ -146,7 +140,7 @@ TfmEditKONTR::TfmEditKONTR(const AppContext& context, const QVariantMap& row, bo
     edit("KPP")->setText(formatKpp(row.value("KPP").toLongLong()));
     edit("OKPO")->setText(formatOkpo(row.value("OKPO").toLongLong()));
     const QDate issued = row.value("PaspDataVid").toDate();
-    dePaspDataVid->setDate(issued.isValid() ? issued : NoDate);
+    dePaspDataVid->setDateValue(issued);
     ehcbVidKONTR->setCurrentIndex(isNew ? 0 : ehcbVidKONTR->findData(row.value("VidKONTR").toInt()));
     connect(ehcbVidKONTR, &QComboBox::currentIndexChanged, this, &TfmEditKONTR::adaptToKind);
     m_stored = values();
@@ -193,7 +187,7 @@ QVariantMap TfmEditKONTR::values() const {
         v.insert(it.key(), it.value()->text());
     v["KPP"] = codeValue(edit("KPP")->text());
     v["OKPO"] = codeValue(edit("OKPO")->text());
-    v["PaspDataVid"] = dePaspDataVid->date() == NoDate ? QVariant() : QVariant(dePaspDataVid->date());
+    v["PaspDataVid"] = dePaspDataVid->dateValue();
     v["VidKONTR"] = ehcbVidKONTR->currentData();
     return v;
 }

@@ -9,12 +9,13 @@
 #include <QVariantMap>
 
 class QComboBox;
-class QDateEdit;
 class QLabel;
 class QLineEdit;
 class QTabWidget;
 
 namespace zarbin {
+
+class OptionalDateEdit;
 
 // The card of one contractor. Its labels and pages follow the kind: an organisation shows its
 // tax and bank requisites, a person the passport; the other kind's fields keep their values while
@@ -31,7 +32,7 @@ public:
     QLineEdit* edit(const QString& column) const { return m_edits.value(column); }
     QLineEdit* ehedNameKONTR = nullptr;
     QComboBox* ehcbVidKONTR = nullptr;
-    QDateEdit* dePaspDataVid = nullptr;
+    OptionalDateEdit* dePaspDataVid = nullptr;
     QTabWidget* pages = nullptr;
     QLabel* lbFoolName = nullptr;
     QLabel* lbAdr1 = nullptr;

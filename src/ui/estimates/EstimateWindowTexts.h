@@ -12,5 +12,40 @@ namespace zarbin::estimate_window_texts {
 // ---- The selection panel ----
 
 // ---- The contract page and its description dialog (TfmEditSMETA_Pok) ----
+namespace contract {
+inline constexpr char ContractNumber[] = "Номер";
+inline constexpr char ContractDate[] = "Дата";
+inline constexpr char WorkPeriodGroup[] = " Период выполнения работ ";
+inline constexpr char WorkStart[] = "Дата начала";
+inline constexpr char WorkEnd[] = "Дата окончания";
+inline constexpr char ResponsibleGroup[] = " Ответственный по договору со стороны контрагента ";
+inline constexpr char ResponsibleFIO[] = "ФИО";
+inline constexpr char ResponsiblePosition[] = "Должность";
+inline constexpr char ResponsibleBasis[] = "На основании";
+inline constexpr char CharacteristicsGroup[] = " Характеристики договора для печати ";
+inline constexpr char ContractTemplate[] = "Шаблон договора";
+inline constexpr char ChooseContractTemplate[] = "Выбрать щаблон договора";
+inline constexpr char NoContract[] = "Не использовать договор";
+inline constexpr char ContractTemplatesCaption[] = "Шаблоны договоров";
+inline constexpr char CharacteristicsCaption[] = "Характеристики договоров";
+inline constexpr char CharacteristicName[] = "Наименование";
+inline constexpr char CharacteristicKindHint[] =
+    "Вид характеристики\nзагружена из отчета или введена пользователем";
+inline constexpr char CharacteristicColumn[] = "Характеристика";
+inline constexpr char DescriptionColumn[] = "Описание";
+inline constexpr char AutoFillHint[] =
+    "Заполнять описание автоматически при рассчете,\nесли это предусмотрено программой";
+inline constexpr char AddCharacteristic[] = "Добавить";
+inline constexpr char EditCharacteristic[] = "Изменить";
+inline constexpr char DeleteCharacteristic[] = "Удалить";
+inline constexpr char UpdateFromTemplate[] = "Загрузить характеристики из шаблона договора";
+inline constexpr char MoveCharacteristicUp[] = "Переместить по списку вверх";
+inline constexpr char MoveCharacteristicDown[] = "Переместить по списку вниз";
+inline constexpr char DescriptionCaption[] = "Ввод описания хар-ки - ";
+inline constexpr char Description[] = "Описание";
+inline constexpr char AutoFillCheck[] = "Заполнять автоматически при рассчете сметы";
+inline constexpr char Save[] = "&Записать";
+inline constexpr char Cancel[] = "&Отменить";
+} // namespace contract
 
 } // namespace zarbin::estimate_window_texts

@@ -1,4 +1,5 @@
 #include "ui/execution/TfmEditGRAFRAB.h"
+#include "ui/common/OptionalDateEdit.h"
 
 #include "core/base/Prompts.h"
 #include "core/db/Database.h"
@@ -14,7 +15,6 @@
 
 #include <QAction>
 #include <QComboBox>
-#include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -33,19 +33,10 @@ namespace t = execution_texts;
 
 namespace {
 
-// A date field that may stay empty: the minimum date stands for "not given".
-QDateEdit* optionalDate(const QDate& value) {
-    auto* edit = new QDateEdit;
-    edit->setCalendarPopup(true);
-    edit->setDisplayFormat("dd.MM.yyyy");
-    edit->setMinimumDate(QDate(1900, 1, 1));
-    edit->setSpecialValueText(" ");
-    edit->setDate(value.isValid() ? value : edit->minimumDate());
+OptionalDateEdit* optionalDate(const QDate& value) {
+    auto* edit = new OptionalDateEdit;
+    edit->setDateValue(value);
     return edit;
-}
-
-QVariant dateOf(const QDateEdit* edit) {
-    return edit->date() == edit->minimumDate() ? QVariant() : QVariant(edit->date());
 }
 
 QString numberText(const QVariant& v) {
@@ -219,8 +210,8 @@ void TfmEditGRAFRAB::collect() {
     if (const auto pay = numberOf(edPay->text())) set("Pay", *pay);
     set("KodKONTR", keyOrNull(cbKontr));
     set("Primech", edPrimech->text());
-    set("DtNachRab", dateOf(edStart));
-    set("DtOkonchRab", dateOf(edEnd));
+    set("DtNachRab", edStart->dateValue());
+    set("DtOkonchRab", edEnd->dateValue());
 }
 
 void TfmEditGRAFRAB::done(int result) {

@@ -6,11 +6,12 @@
 #include "ui/execution/ScheduleHooks.h"
 
 class QComboBox;
-class QDateEdit;
 class QLineEdit;
 class QSpinBox;
 
 namespace zarbin {
+
+class OptionalDateEdit;
 
 // The schedule row editor: the stage's name, number, volume and unit, cost, performer, remark and
 // dates. "Записать" refuses a blank name; closing a changed stored row asks to save it.
@@ -33,8 +34,8 @@ public:
     QLineEdit* edPay = nullptr;
     QComboBox* cbKontr = nullptr;
     QLineEdit* edPrimech = nullptr;
-    QDateEdit* edStart = nullptr;
-    QDateEdit* edEnd = nullptr;
+    OptionalDateEdit* edStart = nullptr;
+    OptionalDateEdit* edEnd = nullptr;
 
 private:
     void fillUnits(qint64 current);

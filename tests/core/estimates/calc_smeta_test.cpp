@@ -288,9 +288,9 @@ TEST(CalcSmeta, FailureLeavesNothingWritten) {
     EstimateFixture f;
     const qint64 line = f.line(f.item(100), 1);
     QVariantMap h = f.header();
-    setFillSmetPokHook([](Database&, const QVariantMap&) { throw Error("broken"); });
+    // The last step, filling the contract characteristics, fails after the lines were written.
+    f.db->exec("drop table smetpok");
     EXPECT_THROW(CalcSmeta(*f.db, f.prompts, h), Error);
-    setFillSmetPokHook({});
     EXPECT_DOUBLE_EQ(f.lineValue(line, "Pay"), 0);
     EXPECT_DOUBLE_EQ(d(h, "Itogo"), 0);
     EXPECT_FALSE(f.db->inTransaction());

@@ -163,6 +163,7 @@ TEST_F(HostFixture, AdditionalCalculationsActAndContractVariables) {
                {"SortNom", 99}});
     const qint64 pok =
         db->scalar("select KodPOK from pokaz where NamePOK=?", {u("НомерДоговора")}).toLongLong();
+    db->exec("delete from smetpok"); // in place of the demo's characteristics: one of the test's own
     insertRow(*db, "smetpok",
               {{"KodSMETA", 1}, {"KodPOK", pok}, {"ValuePOK", u("15/2026 'А' \"Б\"")}, {"SortNom", 1}});
 
