@@ -231,10 +231,6 @@ void SelectionPanel::fillTypeFilter() {
 
 void SelectionPanel::openData() {
     fillTypeFilter();
-    if (m_byKind) {
-        m_kinds->load(m_context.db);
-        m_kinds->positionOn(m_kinds->currentKind());
-    }
     m_dataOpen = true;
     ShowPodbor(m_byKind);
 }
@@ -254,11 +250,11 @@ void SelectionPanel::ShowPodbor(bool byKind) {
         chbViewByKind->setChecked(byKind);
     }
     m_kinds->setVisible(byKind);
+    if (!m_dataOpen) return;
     if (byKind && !m_kinds->isLoaded()) {
         m_kinds->load(m_context.db);
         m_kinds->positionOn(0);
     }
-    m_dataOpen = true;
     loadItems(0);
 }
 
@@ -285,6 +281,7 @@ void SelectionPanel::loadItems(qint64 kodRab) {
 }
 
 void SelectionPanel::refreshCatalogue() {
+    if (!m_dataOpen) return;
     const qint64 item = currentKodRab();
     if (m_byKind) {
         const qint64 kind = m_kinds->currentKind();
@@ -292,7 +289,6 @@ void SelectionPanel::refreshCatalogue() {
         m_kinds->positionOn(kind);
     }
     fillTypeFilter();
-    m_dataOpen = true;
     loadItems(item);
     if (m_search.isOpen()) {
         m_search.load(m_context.db);

@@ -32,9 +32,10 @@ public:
     ~SelectionPanel() override;
 
     // `ShowPodbor`: the kinds tree shown and the items limited to the current kind when
-    // `byKind` (`smeta.ViewRabPoVRab`), otherwise every item not archived. Re-reads the items.
+    // `byKind` (`smeta.ViewRabPoVRab`), otherwise every item not archived. Re-reads the items
+    // while the data is open (over the whole catalogue that is the costly part: call it once).
     void ShowPodbor(bool byKind);
-    // Opening and closing the panel's data as it is shown or hidden.
+    // Opening and closing the panel's data as it is shown or hidden; opening reads the lists.
     void openData();
     void closeData();
     // "Обновить справочник".

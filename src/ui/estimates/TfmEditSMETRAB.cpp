@@ -2,7 +2,8 @@
 
 namespace zarbin {
 
-bool EditSmetRabDialog(const AppContext&, EstimateSession&, QVariantMap&, const LineDialogOptions&, QWidget*) {
+bool EditSmetRabDialog(const AppContext&, EstimateSession&, QVariantMap&, const LineDialogOptions&,
+                       QWidget*) {
     return false; // the dialog is being built
 }
 
