@@ -32,4 +32,16 @@ void DecimalSpinBox::fixup(QString& text) const {
     text = textFromValue(typed ? std::clamp(*typed, minimum(), maximum()) : value());
 }
 
+QString DecimalSpinBox::textFromValue(double value) const {
+    QString text = locale().toString(value, 'f', decimals());
+    const QChar point = locale().decimalPoint().front();
+    if (text.contains(point)) {
+        while (text.endsWith(u'0'))
+            text.chop(1);
+        if (text.endsWith(point)) text.chop(1);
+    }
+    text.remove(locale().groupSeparator());
+    return text;
+}
+
 } // namespace zarbin

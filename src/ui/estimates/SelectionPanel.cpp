@@ -142,11 +142,12 @@ QWidget* SelectionPanel::buildSelectionPage() {
     m_items->setColumns({
         {.field = "KodRAB", .visible = false},
         {.field = "KindPlace", .visible = false},
-        {.field = "NameRAB", .title = u(t::NameColumn), .width = 220},
-        {.field = "NameTipRAB", .title = u(t::TypeColumn), .width = 70},
-        {.field = "NameEI", .title = u(t::UnitColumn), .width = 50},
-        {.field = "Pay", .title = u(t::PriceColumn), .width = 80, .format = GridFormat::Money},
+        {.field = "NameRAB", .title = u(t::NameColumn), .width = 150, .minWidth = 80},
+        {.field = "NameTipRAB", .title = u(t::TypeColumn), .width = 64},
+        {.field = "NameEI", .title = u(t::UnitColumn), .width = 58},
+        {.field = "Pay", .title = u(t::PriceColumn), .width = 76, .format = GridFormat::Money},
     });
+    m_items->setFitToWidth(true); // the panel is narrow: the names take what the others leave
     m_items->setKeyField("KodRAB");
     m_items->setMultiSelect(true);
     m_items->setDragRows(true);
@@ -278,6 +279,11 @@ void SelectionPanel::loadItems(qint64 kodRab) {
                                    r.nameTipRab, r.nameEI, r.pay.toDouble()}});
     }
     m_items->reread(std::move(rows), kodRab);
+    // A list read before the panel is laid out scrolls its first row to the top, hiding the
+    // caption of the first kind above it.
+    QTreeView* view = m_items->view();
+    const QModelIndex above = view->indexAbove(view->currentIndex());
+    if (!above.isValid() || !view->indexAbove(above).isValid()) view->scrollToTop();
 }
 
 void SelectionPanel::refreshCatalogue() {
