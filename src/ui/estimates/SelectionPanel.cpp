@@ -40,14 +40,6 @@ namespace {
 
 constexpr int SelectionPageIndex = 0;
 
-QToolButton* titleButton(QWidget* parent, const char* icon, const char* hint) {
-    auto* button = new QToolButton(parent);
-    button->setIcon(appIcon(QString::fromLatin1(icon)));
-    button->setToolTip(u(hint));
-    button->setAutoRaise(true);
-    return button;
-}
-
 bool isEnterKey(const QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
     const int key = static_cast<const QKeyEvent*>(event)->key();
@@ -55,6 +47,14 @@ bool isEnterKey(const QEvent* event) {
 }
 
 } // namespace
+
+QToolButton* SelectionPanel::panelButton(QWidget* parent, const char* icon, const char* hint) {
+    auto* button = new QToolButton(parent);
+    button->setIcon(appIcon(QString::fromLatin1(icon)));
+    button->setToolTip(u(hint));
+    button->setAutoRaise(true);
+    return button;
+}
 
 SelectionPanel::SelectionPanel(const AppContext& context, QWidget* parent)
     : QWidget(parent), m_context(context) {
@@ -88,9 +88,9 @@ QWidget* SelectionPanel::buildTitle() {
     bold.setBold(true);
     label->setFont(bold);
     label->setMinimumWidth(0);
-    sbtCloseSelRAB = titleButton(title, "close", t::CloseSelection);
-    sbtRefresh = titleButton(title, "refresh", t::RefreshCatalogue);
-    sbtSearch = titleButton(title, "find", t::ToggleSearch);
+    sbtCloseSelRAB = panelButton(title, "close", t::CloseSelection);
+    sbtRefresh = panelButton(title, "refresh", t::RefreshCatalogue);
+    sbtSearch = panelButton(title, "find", t::ToggleSearch);
     sbtSearch->setCheckable(true);
     connect(sbtCloseSelRAB, &QToolButton::clicked, this, &SelectionPanel::closeRequested);
     connect(sbtRefresh, &QToolButton::clicked, this,
@@ -105,31 +105,6 @@ QWidget* SelectionPanel::buildTitle() {
     row->addWidget(sbtRefresh);
     row->addWidget(sbtCloseSelRAB);
     return title;
-}
-
-QWidget* SelectionPanel::buildSearchBar() {
-    m_searchBar = new QWidget(this);
-    m_searchText = new QLineEdit(m_searchBar);
-    m_searchText->setClearButtonEnabled(true);
-    m_searchText->setPlaceholderText(u(t::FindNext));
-    m_searchText->installEventFilter(this);
-    connect(m_searchText, &QLineEdit::textEdited, this, &SelectionPanel::searchTextEdited);
-    connect(m_searchText, &QLineEdit::textChanged, this, [this] { m_search.rewind(); });
-    auto* previous = titleButton(m_searchBar, "up", t::FindPrevious);
-    auto* next = titleButton(m_searchBar, "down", t::FindNext);
-    connect(previous, &QToolButton::clicked, this,
-            [this] { runCommand(m_context.prompts, [this] { findPrevious(); }); });
-    connect(next, &QToolButton::clicked, this,
-            [this] { runCommand(m_context.prompts, [this] { findNext(); }); });
-
-    auto* row = new QHBoxLayout(m_searchBar);
-    row->setContentsMargins(2, 0, 2, 0);
-    row->setSpacing(1);
-    row->addWidget(m_searchText, 1);
-    row->addWidget(previous);
-    row->addWidget(next);
-    m_searchBar->setVisible(false);
-    return m_searchBar;
 }
 
 QWidget* SelectionPanel::buildSelectionPage() {
@@ -374,68 +349,6 @@ void SelectionPanel::fillPopup(QMenu& menu) {
 void SelectionPanel::editCurrentItem() {
     const qint64 item = currentKodRab();
     if (item > 0 && EditRab(m_context, 1, item, this) > 0) refreshCatalogue();
-}
-
-// --- search ------------------------------------------------------------------------------------
-
-bool SelectionPanel::isSearchShown() const {
-    return !m_searchBar->isHidden();
-}
-
-void SelectionPanel::toggleSearch() {
-    const bool show = !isSearchShown();
-    m_searchBar->setVisible(show);
-    sbtSearch->setChecked(show);
-    if (show) {
-        m_search.load(m_context.db);
-        m_searchText->setFocus();
-    } else {
-        m_search.close();
-    }
-}
-
-void SelectionPanel::searchTextEdited(const QString& text) {
-    // What is typed is searched for in lower case, and shown so.
-    const QString lower = text.toLower();
-    if (lower == text) return;
-    const int cursor = m_searchText->cursorPosition();
-    m_searchText->setText(lower);
-    m_searchText->setCursorPosition(cursor);
-}
-
-void SelectionPanel::findNext() {
-    find(true);
-}
-
-void SelectionPanel::findPrevious() {
-    find(false);
-}
-
-void SelectionPanel::find(bool forward) {
-    const QString text = m_searchText->text().toLower();
-    if (text.trimmed().isEmpty()) {
-        m_context.prompts.warning(u(t::NoSearchText));
-        return;
-    }
-    if (!m_search.isOpen()) m_search.load(m_context.db);
-    const std::optional<RabSearchList::Entry> found = forward ? m_search.next(text) : m_search.previous(text);
-    if (!found) {
-        m_context.prompts.information(u(t::NoMatch));
-        return;
-    }
-    positionOnItem(found->kodRab, found->kodVR);
-}
-
-void SelectionPanel::positionOnItem(qint64 kodRab, qint64 kodVR) {
-    if (m_byKind) {
-        if (m_kinds->currentKind() != kodVR || !m_items->locate(kodRab)) {
-            m_kinds->positionOn(kodVR);
-            if (QTreeWidgetItem* kind = m_kinds->kindItem(kodVR)) kind->setExpanded(true);
-            loadItems(kodRab);
-        }
-    } else {
-        m_items->locate(kodRab);
-    }
 }
 
 // --- keys and mouse ----------------------------------------------------------------------------

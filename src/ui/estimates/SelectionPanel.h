@@ -93,6 +93,8 @@ protected:
     bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+    // A flat button with an icon and its text as the hint.
+    static QToolButton* panelButton(QWidget* parent, const char* icon, const char* hint);
     QWidget* buildTitle();
     QWidget* buildSearchBar();
     QWidget* buildSelectionPage();
