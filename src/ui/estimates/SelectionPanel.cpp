@@ -79,6 +79,7 @@ SelectionPanel::~SelectionPanel() {
     m_items->view()->removeEventFilter(this);
     m_items->view()->viewport()->removeEventFilter(this);
     m_searchText->removeEventFilter(this);
+    m_kinds->removeEventFilter(this);
 }
 
 QWidget* SelectionPanel::buildTitle() {
@@ -110,6 +111,7 @@ QWidget* SelectionPanel::buildTitle() {
 QWidget* SelectionPanel::buildSelectionPage() {
     m_kinds = new KindsTreeWidget(this);
     m_kinds->setVisible(false);
+    m_kinds->installEventFilter(this);
     connect(m_kinds, &QTreeWidget::currentItemChanged, this,
             [this] { runCommand(m_context.prompts, [this] { loadItems(0); }); });
 
@@ -354,12 +356,17 @@ void SelectionPanel::editCurrentItem() {
 // --- keys and mouse ----------------------------------------------------------------------------
 
 bool SelectionPanel::eventFilter(QObject* watched, QEvent* event) {
-    // Enter in the list or the search box is the panel's own: it never closes the editor through
+    // Enter in the lists or the search box is the panel's own: it never closes the editor through
     // its default button.
     if (watched == m_items->view() && isEnterKey(event)) {
         if (m_items->currentRow() >= 0)
             runCommand(m_context.prompts,
                        [&] { pickCurrent(static_cast<QKeyEvent*>(event)->modifiers() & Qt::ShiftModifier); });
+        return true;
+    }
+    // Enter on a kind goes on to its items.
+    if (watched == m_kinds && isEnterKey(event)) {
+        m_items->view()->setFocus();
         return true;
     }
     if (watched == m_searchText && isEnterKey(event)) {

@@ -241,7 +241,9 @@ TEST_F(SelectionPanelTest, EnterAndDoubleClickPickThroughTheDialogWhenAskedOrShi
             EXPECT_EQ(signal.at(1).toBool(), c.withDialog) << c.setting << " " << int(c.modifiers);
         }
     }
-    // Enter in the list never reaches the window's default button.
+    // Enter in the lists never reaches the window's default button.
+    switchByKind(true);
+    QTest::keyClick(panel->kindsTree(), Qt::Key_Return);
     EXPECT_EQ(okClicked.count(), 0);
     EXPECT_TRUE(host.isVisible());
 
