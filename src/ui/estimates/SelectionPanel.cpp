@@ -335,7 +335,7 @@ QMimeData* SelectionPanel::dragData() const {
 
 void SelectionPanel::pickCurrent(bool shiftHeld) {
     const qint64 item = currentKodRab();
-    if (item > 0 && !m_readOnly) emit pickRequested(item, openDialogOnPick() || shiftHeld);
+    if (item > 0 && !m_readOnly) emit pickRequested(item, pickWithDialog(shiftHeld));
 }
 
 void SelectionPanel::fillPopup(QMenu& menu) {

@@ -44,6 +44,9 @@ public:
     qint64 currentKodRab() const;
     // Settings page: "Открыть диалог ввода при подборе", "Количество", "Складывать повторы в разделах".
     bool openDialogOnPick() const;
+    // Whether an item picked (or dropped on the lines) goes through the line dialog: the setting,
+    // or Shift held.
+    bool pickWithDialog(bool shiftHeld) const { return openDialogOnPick() || shiftHeld; }
     double quantity() const;
     bool sumRepeats() const;
     bool viewByKind() const;
