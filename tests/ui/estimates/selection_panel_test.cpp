@@ -91,6 +91,13 @@ protected:
                                 Qt::NoModifier);
     }
     QString lastMessage() const { return prompts.asked().empty() ? QString() : prompts.asked().back().text; }
+    // Chooses "Отобрать по типу" as the user does.
+    void chooseType(qint64 kodTR) {
+        const int index = panel->cbTypeFilter->findData(kodTR);
+        ASSERT_GE(index, 0);
+        panel->cbTypeFilter->setCurrentIndex(index);
+        emit panel->cbTypeFilter->activated(index);
+    }
     // Switches "by kind" as the user does: the box on the settings page, then back to the list.
     void switchByKind(bool on) {
         panel->pages()->setCurrentIndex(1);
@@ -141,13 +148,15 @@ TEST_F(SelectionPanelTest, SwitchingToByKindShowsTheTreeAndTheCurrentKindsItemsO
 }
 
 TEST_F(SelectionPanelTest, TypeFilterLimitsTheItemsAndAllTypesLiftsIt) {
-    panel->setTypeFilter(typeB);
+    chooseType(typeB);
     EXPECT_EQ(shownItems(), (std::vector<qint64>{paint, socket, putty}));
     switchByKind(true);
     panel->kindsTree()->setCurrentItem(panel->kindsTree()->kindItem(electrics));
     EXPECT_EQ(shownItems(), (std::vector<qint64>{socket}));
-    panel->setTypeFilter(0);
+    chooseType(0);
     EXPECT_EQ(shownItems(), (std::vector<qint64>{cable, socket}));
+    panel->setTypeFilter(typeA);
+    EXPECT_EQ(shownItems(), (std::vector<qint64>{cable}));
 }
 
 TEST_F(SelectionPanelTest, QuantityTakesEitherDecimalSeparatorAndRefusesText) {
