@@ -2,8 +2,7 @@
 
 namespace zarbin {
 
-bool EditSmetRabDialog(const AppContext&, EstimateSession&, QVariantMap&, const LineDialogOptions&,
-                       QWidget*) {
+bool EditSmetRabDialog(const AppContext&, EstimateSession&, QVariantMap&, const LineDialogOptions&, QWidget*) {
     return false; // the dialog is being built
 }
 
