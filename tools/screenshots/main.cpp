@@ -35,6 +35,7 @@
 #include "ui/common/TfmRefs.h"
 #include "ui/estimates/ContractPage.h"
 #include "ui/estimates/TfmEditSMETA_Pok.h"
+#include "ui/estimates/SelectionPanel.h"
 #include "ui/execution/TfmEditAKT.h"
 #include "ui/execution/TfmEditAKTRAB.h"
 #include "ui/execution/TfmEditGRAFRAB.h"
@@ -60,6 +61,7 @@
 #include <QMenu>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QVBoxLayout>
 
 #include <cstdio>
 
@@ -379,6 +381,26 @@ void snapDataService(Database& db, const QString& dataPath, TfmMain& window, con
     snap(chooser, dir, "restore-chooser");
 }
 
+// The estimate's selection panel at the width it has beside the lines: the whole list, by kind with
+// the search bar on a found item, and its settings page.
+void snapSelectionPanel(const AppContext& context, TfmMain& window, const QDir& dir) {
+    QWidget frame(&window, Qt::Window);
+    auto* layout = new QVBoxLayout(&frame);
+    layout->setContentsMargins(2, 2, 2, 2);
+    auto* panel = new SelectionPanel(context, &frame);
+    layout->addWidget(panel);
+    frame.resize(380, 560);
+    panel->openData();
+    snap(frame, dir, "podbor-list");
+    panel->ShowPodbor(true);
+    panel->toggleSearch();
+    panel->searchEdit()->setText(QString::fromUtf8("плитк"));
+    panel->findNext();
+    snap(frame, dir, "podbor-by-kind-search");
+    panel->pages()->setCurrentIndex(1);
+    snap(frame, dir, "podbor-settings");
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: zarbin_screenshots FOLDER\n");
@@ -439,6 +461,7 @@ int main(int argc, char** argv) {
     snapPrintForms(AppContext{db, prompts, values, settings}, window, dir);
     snapDataService(db, data, window, dir);
     snapImportWizard(context, window, scratch.path(), dir);
+    snapSelectionPanel(context, window, dir);
     window.close();
     std::printf("pictures written to %s\n", qPrintable(dir.absolutePath()));
     return 0;

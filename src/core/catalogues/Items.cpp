@@ -14,8 +14,12 @@ std::vector<ItemRow> loadItems(Database& db, const ItemsFilter& filter) {
     QString sql = "select R.KodRAB, R.KodVR, R.Nomer, R.NameRAB, R.KodEI, R.Pay, R.BPay, R.TipRAB, "
                   "R.ShowInPrice, R.KodNDS, R.Arh, E.NameEI, T.NameTR "
                   "from rab R left join edizm E on E.KodEI=R.KodEI left join trab T on T.KodTR=R.TipRAB "
-                  "where R.KodVR=?";
-    QVariantList params{filter.kodVR};
+                  "where 1=1";
+    QVariantList params;
+    if (!filter.allKinds) {
+        sql += " and R.KodVR=?";
+        params << filter.kodVR;
+    }
     if (filter.tipRab > 0) {
         sql += " and R.TipRAB=?";
         params << filter.tipRab;

@@ -28,15 +28,16 @@ struct ItemRow {
     QString nameTipRab; // empty for no type, or a type that is gone
 };
 
-// Which items the list shows: those of one kind (its own items, not those of its sub-kinds),
-// optionally of one work type, archived ones only with the archive view on.
+// Which items the list shows: those of one kind (its own items, not those of its sub-kinds), or of
+// every kind, optionally of one work type, archived ones only with the archive view on.
 struct ItemsFilter {
     qint64 kodVR = 0;
     qint64 tipRab = 0; // 0: every type
     bool archiveView = false;
+    bool allKinds = false; // kodVR is not looked at
 };
 
-// The items of a kind by name, in one query with the unit and type names joined in.
+// The items by name, in one query with the unit and type names joined in.
 std::vector<ItemRow> loadItems(Database& db, const ItemsFilter& filter);
 // The kind an item belongs to; 0 when there is no such item.
 qint64 kindOfItem(Database& db, qint64 kodRab);

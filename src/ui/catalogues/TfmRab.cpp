@@ -8,6 +8,7 @@
 #include "core/db/Database.h"
 #include "core/lists/Refs.h"
 #include "ui/catalogues/ImportWizardTexts.h"
+#include "ui/catalogues/KindsTreeWidget.h"
 #include "ui/catalogues/RabWindowTexts.h"
 #include "ui/catalogues/TfmEditRAB.h"
 #include "ui/catalogues/TfmImportPrices.h"
@@ -35,20 +36,13 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <set>
-
 namespace zarbin {
 
 namespace {
 
-constexpr int KeyRole = Qt::UserRole;
 constexpr int KindsWidth = 217;
 constexpr int StatusPanelWidth = 250;
 constexpr int ArhWidth = 34;
-
-qint64 keyOf(const QTreeWidgetItem* item) {
-    return item ? item->data(0, KeyRole).toLongLong() : 0;
-}
 
 QString workTypeName(Database& db, qint64 key) {
     return db.scalar("select NameTR from trab where KodTR = ?", {key}).toString();
@@ -100,7 +94,7 @@ TfmRab::TfmRab(const AppContext& context, Mode mode, qint64 initialItem, QWidget
     layout->addWidget(status);
 
     runCommand(m_prompts, [this] {
-        loadKinds();
+        m_kinds->load(m_db);
         if (QTreeWidgetItem* first = m_kinds->topLevelItem(0)) m_kinds->setCurrentItem(first);
     });
 }
@@ -199,10 +193,7 @@ void TfmRab::printClick() {
 
 void TfmRab::buildLists() {
     namespace t = texts::rab;
-    m_kinds = new QTreeWidget(this);
-    m_kinds->setColumnCount(1);
-    m_kinds->setHeaderLabels({u(texts::KindsColumn)});
-    m_kinds->setUniformRowHeights(true);
+    m_kinds = new KindsTreeWidget(this);
     m_kinds->setMinimumWidth(120);
     m_kinds->installEventFilter(this);
     connect(m_kinds, &QTreeWidget::currentItemChanged, this,
@@ -254,41 +245,6 @@ void TfmRab::buildLists() {
 
 // --- reading and positioning -------------------------------------------------------------------
 
-void TfmRab::loadKinds() {
-    std::set<qint64> expanded;
-    const bool first = m_kinds->topLevelItemCount() == 0;
-    for (QTreeWidgetItemIterator it(m_kinds); *it; ++it)
-        if ((*it)->isExpanded()) expanded.insert(keyOf(*it));
-
-    const KindsTree tree = KindsTree::load(m_db);
-    QSignalBlocker block(m_kinds);
-    m_kinds->clear();
-    std::vector<QTreeWidgetItem*> parents; // the open branch, by level
-    QList<QTreeWidgetItem*> top;
-    std::vector<QTreeWidgetItem*> opened;
-    for (const KindNode& node : tree.nodes()) {
-        auto* item = new QTreeWidgetItem({node.name});
-        item->setData(0, KeyRole, node.key);
-        parents.resize(size_t(node.level));
-        if (node.level == 0)
-            top.append(item);
-        else
-            parents.back()->addChild(item);
-        parents.push_back(item);
-        const bool open = first ? tree.expandedOnOpening(node) : expanded.count(node.key) > 0;
-        if (open && node.hasChildren) opened.push_back(item);
-    }
-    m_kinds->addTopLevelItems(top);
-    for (QTreeWidgetItem* item : opened)
-        item->setExpanded(true);
-}
-
-QTreeWidgetItem* TfmRab::kindItem(qint64 key) const {
-    for (QTreeWidgetItemIterator it(m_kinds); *it; ++it)
-        if (keyOf(*it) == key) return *it;
-    return nullptr;
-}
-
 void TfmRab::loadItems(qint64 item) {
     const ItemsFilter filter{.kodVR = currentKind(), .tipRab = m_typeFilter, .archiveView = m_archiveView};
     m_rows = zarbin::loadItems(m_db, filter);
@@ -310,33 +266,22 @@ void TfmRab::reread(qint64 kind, qint64 item) {
         }
     } else {
         const qint64 target = kind == 0 ? currentKind() : kind;
-        loadKinds();
-        QTreeWidgetItem* at = kindItem(target);
-        if (!at) at = m_kinds->topLevelItem(0);
-        QSignalBlocker block(m_kinds);
-        if (at) {
-            for (QTreeWidgetItem* p = at->parent(); p; p = p->parent())
-                p->setExpanded(true);
-            m_kinds->setCurrentItem(at);
-            m_kinds->scrollToItem(at);
-        }
+        m_kinds->load(m_db);
+        m_kinds->positionOn(target);
     }
     loadItems(item);
 }
 
+QTreeWidget* TfmRab::kindsTree() const {
+    return m_kinds;
+}
+
 qint64 TfmRab::currentKind() const {
-    return keyOf(m_kinds->currentItem());
+    return m_kinds->currentKind();
 }
 
 qint64 TfmRab::currentItem() const {
     return m_items->recordKey();
-}
-
-std::vector<qint64> TfmRab::shownKinds() const {
-    std::vector<qint64> keys;
-    for (QTreeWidgetItem* it = m_kinds->topLevelItem(0); it; it = m_kinds->itemBelow(it))
-        keys.push_back(keyOf(it));
-    return keys;
 }
 
 // --- filter --------------------------------------------------------------------------------------
@@ -473,7 +418,7 @@ void TfmRab::deleteClick() {
     if (m_kindsFocused) {
         const qint64 kind = currentKind();
         if (kind <= 0) return;
-        const std::vector<qint64> shown = shownKinds();
+        const std::vector<qint64> shown = m_kinds->shownKinds();
         const auto at = std::find(shown.begin(), shown.end(), kind);
         qint64 next = 0;
         if (at != shown.end()) next = at + 1 != shown.end() ? *(at + 1) : at != shown.begin() ? *(at - 1) : 0;
@@ -496,7 +441,8 @@ void TfmRab::restoreClick() {
 
 void TfmRab::moveKind(bool up) {
     const qint64 kind = currentKind();
-    if (kind > 0 && zarbin::moveKind(m_db, shownKinds(), kind, up ? MoveDirection::Up : MoveDirection::Down))
+    if (kind > 0 &&
+        zarbin::moveKind(m_db, m_kinds->shownKinds(), kind, up ? MoveDirection::Up : MoveDirection::Down))
         reread(kind, 0);
 }
 

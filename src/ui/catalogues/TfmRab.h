@@ -18,6 +18,7 @@ class QTreeWidgetItem;
 namespace zarbin {
 
 class DataGrid;
+class KindsTreeWidget;
 
 // The works and materials catalogue: the kinds tree on the left, the items of the chosen kind on
 // the right. Browsing (from the main window) edits the catalogue; picking (SelectRab) also hands
@@ -51,7 +52,7 @@ public:
     void buildReportMenu(QMenu& menu);
 
     // State, for tests.
-    QTreeWidget* kindsTree() const { return m_kinds; }
+    QTreeWidget* kindsTree() const;
     DataGrid* itemsGrid() const { return m_items; }
     qint64 currentKind() const;
     qint64 currentItem() const;
@@ -74,13 +75,10 @@ protected:
 private:
     void buildToolBar(QToolBar* bar);
     void buildLists();
-    void loadKinds();
     void loadItems(qint64 item);
     void applyFilter();
     void updateCommands();
     void itemActivated();
-    std::vector<qint64> shownKinds() const;
-    QTreeWidgetItem* kindItem(qint64 key) const;
 
     AppContext m_context;
     Database& m_db;
@@ -94,7 +92,7 @@ private:
     qint64 m_typeFilter = 0;
     QString m_typeName;
 
-    QTreeWidget* m_kinds = nullptr;
+    KindsTreeWidget* m_kinds = nullptr;
     DataGrid* m_items = nullptr;
     QLabel* m_filterStatus = nullptr;
     QLabel* m_archiveStatus = nullptr;

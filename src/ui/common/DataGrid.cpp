@@ -586,6 +586,10 @@ void DataGrid::setDragRows(bool on) {
                                  : (on ? QAbstractItemView::DragOnly : QAbstractItemView::NoDragDrop));
 }
 
+void DataGrid::setDragData(std::function<QMimeData*(const std::vector<qint64>& keys)> make) {
+    d->model->setDragData(std::move(make));
+}
+
 void DataGrid::setDropHandler(std::function<bool(const std::vector<qint64>&, int)> accept) {
     d->dropHandler = std::move(accept);
     d->view->setAcceptDrops(bool(d->dropHandler));

@@ -58,6 +58,7 @@
 
 class QTreeView;
 class QHeaderView;
+class QMimeData;
 
 namespace zarbin {
 
@@ -225,6 +226,9 @@ public:
     // --- drag and drop -------------------------------------------------------------------------
     // Rows dragged out of a grid carry their keys (the selected rows', or the one under the mouse).
     void setDragRows(bool on);
+    // What dragged rows carry when not the keys in the grid's own form (e.g. a drag that another
+    // kind of list accepts); given the keys in the order shown.
+    void setDragData(std::function<QMimeData*(const std::vector<qint64>& keys)> make);
     // Keys dropped onto this grid from a grid that drags rows go to `accept`, with the row they were
     // dropped on (-1: below the rows); it returns false to refuse them. No handler: no drops.
     void setDropHandler(std::function<bool(const std::vector<qint64>& keys, int atRow)> accept);

@@ -449,12 +449,15 @@ QMimeData* GridModel::mimeData(const QModelIndexList& indexes) const {
     std::sort(dragged.begin(), dragged.end(),
               [this](int a, int b) { return displayPosition(a) < displayPosition(b); });
     dragged.erase(std::unique(dragged.begin(), dragged.end()), dragged.end());
-    QStringList keys;
+    std::vector<qint64> keys;
     for (int r : dragged)
-        if (m_keyColumn >= 0)
-            keys << QString::number(m_rows[size_t(r)].values[size_t(m_keyColumn)].toLongLong());
+        if (m_keyColumn >= 0) keys.push_back(m_rows[size_t(r)].values[size_t(m_keyColumn)].toLongLong());
+    if (m_dragData) return m_dragData(keys);
+    QStringList texts;
+    for (qint64 key : keys)
+        texts << QString::number(key);
     auto* data = new QMimeData;
-    data->setData(DataGrid::rowKeysMimeType(), keys.join(',').toUtf8());
+    data->setData(DataGrid::rowKeysMimeType(), texts.join(',').toUtf8());
     return data;
 }
 

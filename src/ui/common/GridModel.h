@@ -38,6 +38,9 @@ public:
     void setEditable(bool editable) { m_editable = editable; }
     bool dragsRows() const { return m_dragRows; }
     void setDragRows(bool on) { m_dragRows = on; }
+    void setDragData(std::function<QMimeData*(const std::vector<qint64>&)> make) {
+        m_dragData = std::move(make);
+    }
     void setKeyColumn(int column) { m_keyColumn = column; }
     // Told of every value the user edited in place.
     void setOnEdited(std::function<void(int row, int column)> onEdited) { m_onEdited = std::move(onEdited); }
@@ -82,6 +85,7 @@ private:
     std::vector<GroupLevel> m_grouping;
     bool m_editable = false;
     bool m_dragRows = false;
+    std::function<QMimeData*(const std::vector<qint64>&)> m_dragData;
     int m_keyColumn = -1;
     std::function<void(int row, int column)> m_onEdited;
 
