@@ -42,7 +42,7 @@ std::vector<GridColumn> columns() {
         {.field = "KodDR", .visible = false},
         {.field = "SortNom", .visible = false},
         {.field = "NameDR", .title = u(t::DopRaschColumnName), .width = 360},
-        {.field = "SpRasch", .title = u(t::DopRaschColumnSpRasch), .width = 105},
+        {.field = "SpRasch", .title = u(t::DopRaschColumnSpRasch), .width = 130},
         {.field = "Pay", .title = u(t::DopRaschColumnPay), .width = 80, .format = GridFormat::Money},
         {.field = "SumKod",
          .title = QString(),
@@ -80,6 +80,7 @@ DopRaschPanel::DopRaschPanel(const AppContext& context, EstimateSession& session
     m_grid->setColumns(columns());
     m_grid->setKeyField("KodDR");
     m_grid->setFooterVisible(true);
+    m_grid->setFitToWidth(true);
     row->addWidget(m_grid, 1);
 
     auto* buttons = new QVBoxLayout;

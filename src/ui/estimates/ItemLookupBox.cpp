@@ -63,7 +63,7 @@ private:
 namespace {
 
 // Widths of the three columns, in pixels.
-constexpr int NameWidth = 320, KindWidth = 150, PayWidth = 80;
+constexpr int NameWidth = 380, KindWidth = 150, PayWidth = 90;
 
 QTableView* makeTable(bool titles) {
     auto* table = new QTableView;

@@ -163,6 +163,7 @@ QWidget* TfmEditDOPRASH::buildWayGroup() {
     grid->addWidget(lbSpRaschTabl, 1, 0, 1, 3);
     chblSpRaschTabl = new QListWidget;
     chblSpRaschTabl->setObjectName("chblSpRaschTabl");
+    chblSpRaschTabl->setSpacing(1);
     grid->addWidget(chblSpRaschTabl, 2, 0, 1, 3);
     ehdblcbVidRAB = new QComboBox;
     ehdblcbVidRAB->setObjectName("ehdblcbVidRAB");
@@ -278,6 +279,7 @@ void TfmEditDOPRASH::fillBaseList() {
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         item->setCheckState(candidate.checked ? Qt::Checked : Qt::Unchecked);
     }
+    chblSpRaschTabl->scrollToTop();
     m_filling = false;
 }
 

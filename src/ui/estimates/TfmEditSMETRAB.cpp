@@ -112,7 +112,7 @@ QWidget* TfmEditSMETRAB::buildItemRow() {
     box->setSpacing(2);
     dblcbNameRAB = new ItemLookupBox;
     dblcbNameRAB->setObjectName("dblcbNameRAB");
-    dblcbNameRAB->setMinimumWidth(560);
+    dblcbNameRAB->setMinimumWidth(640);
     dblcbNameRAB->addAction(actSelectRab);
     dblcbNameRAB->addAction(actOpenRab);
     box->addWidget(dblcbNameRAB, 1);

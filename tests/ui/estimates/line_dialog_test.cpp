@@ -241,6 +241,31 @@ TEST_F(LineDialogTest, ItemButtons) {
     EXPECT_EQ(d->dblcbNameRAB->currentText(), u("Цемент"));
 }
 
+// F2 and F4 mean the item on the item and the section on the section; F3 and Ctrl+Delete act where
+// they belong.
+TEST_F(LineDialogTest, KeysActOnTheFieldThatHasTheFocus) {
+    QVariantMap line = session->newLine(0, 0);
+    line["KodRAZD"] =
+        insertRow(*db, "razd", {{"KodSMETA", kodSmeta}, {"NomerRAZD", 1}, {"NameRAZD", u("Пол")}});
+    line["PayInPrice"] = 5.0;
+    auto d = dialog(line, false);
+    d->show();
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+
+    d->dblcbNameRAB->setFocus();
+    QTest::keyClick(d->dblcbNameRAB, Qt::Key_F2);
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].text, u("Работа/материал не указаны!"));
+
+    d->dblcbehKodRAZD->setFocus();
+    QTest::keyClick(d->dblcbehKodRAZD, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_EQ(d->line().value("KodRAZD").toLongLong(), 0);
+    QTest::keyClick(d->dblcbehKodRAZD, Qt::Key_F2);
+    ASSERT_EQ(prompts.asked().size(), 2u);
+    EXPECT_EQ(prompts.asked()[1].text, u("Раздел не выбран!"));
+}
+
 TEST_F(LineDialogTest, TheLauncherHandsBackTheLineOnlyOnSave) {
     QVariantMap line = session->newLine(bricks, 0);
     const QVariantMap before = line;
