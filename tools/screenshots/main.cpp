@@ -294,6 +294,21 @@ void snapBigCatalogue(const QString& folder, const AppContext& demo, const QDir&
     snap(big, dir, "rab-browse-100000");
     std::printf("100,000 items: the catalogue opened on a kind of 20,000 items in %lld ms\n",
                 static_cast<long long>(timer.elapsed()));
+
+    std::unique_ptr<EstimateSession> session =
+        EstimateSession::open(db, demo.prompts, EstimateSession::New, 0, {PictureDay, PictureDay});
+    if (!session) return;
+    timer.restart();
+    TfmEditSMETRAB line(context, *session, session->newLine(item, 0),
+                        {u("Добавить работу/материал в смету"), true}, &big);
+    line.show();
+    settle();
+    std::printf("100,000 items: the line dialog opened in %lld ms\n",
+                static_cast<long long>(timer.elapsed()));
+    timer.restart();
+    line.dblcbNameRAB->ensureLoaded();
+    std::printf("100,000 items: the item list read in %lld ms\n", static_cast<long long>(timer.elapsed()));
+    session->cancel();
 }
 
 // The contractors, sections and constants windows with their cards.

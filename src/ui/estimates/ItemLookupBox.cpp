@@ -10,6 +10,7 @@
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QTableView>
+#include <QTimer>
 
 namespace zarbin {
 
@@ -93,6 +94,9 @@ ItemLookupBox::ItemLookupBox(QWidget* parent)
     setEditable(true);
     setInsertPolicy(QComboBox::NoInsert);
     setMaxVisibleItems(15);
+    // Measuring every name of a large catalogue for the box's width would take seconds.
+    setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    setMinimumContentsLength(40);
     setModel(m_model);
     setModelColumn(0);
     auto* table = makeTable(true);
@@ -123,14 +127,27 @@ ItemLookupBox::ItemLookupBox(QWidget* parent)
 
 ItemLookupBox::~ItemLookupBox() = default;
 
-void ItemLookupBox::setItems(std::vector<ItemChoice> items, qint64 key) {
-    m_model->setItems(std::move(items));
+void ItemLookupBox::setItemsLoader(std::function<std::vector<ItemChoice>()> loader, qint64 key,
+                                   const QString& name) {
+    m_loader = std::move(loader);
+    m_loaded = false;
+    m_model->setItems({});
+    m_key = key;
+    m_name = name;
+    showCurrent();
+}
+
+void ItemLookupBox::ensureLoaded() {
+    if (m_loaded || !m_loader) return;
+    m_loaded = true;
+    m_model->setItems(m_loader());
     if (auto* table = qobject_cast<QTableView*>(view())) setWidths(table);
     if (auto* table = qobject_cast<QTableView*>(m_completer->popup())) setWidths(table);
-    setCurrentKey(key);
+    showCurrent();
 }
 
 void ItemLookupBox::setCurrentKey(qint64 key) {
+    if (key != m_key) ensureLoaded();
     m_key = key;
     showCurrent();
 }
@@ -143,12 +160,26 @@ void ItemLookupBox::showCurrent() {
             row = int(i);
             break;
         }
+    if (row >= 0) m_name = items[size_t(row)].name;
     const QSignalBlocker quiet(this);
     setCurrentIndex(row);
-    if (row < 0) lineEdit()->clear();
+    // Before the list is read, or for an item it does not hold, the name is shown as it is.
+    if (row < 0) lineEdit()->setText(m_key > 0 ? m_name : QString());
 }
 
-int ItemLookupBox::itemCountInList() const {
+void ItemLookupBox::showPopup() {
+    ensureLoaded();
+    QComboBox::showPopup();
+}
+
+void ItemLookupBox::focusInEvent(QFocusEvent* event) {
+    QComboBox::focusInEvent(event);
+    // Read once the dialog has been painted; keys typed meanwhile wait for it.
+    if (!m_loaded) QTimer::singleShot(0, this, &ItemLookupBox::ensureLoaded);
+}
+
+int ItemLookupBox::itemCountInList() {
+    ensureLoaded();
     return m_model->rowCount();
 }
 
@@ -158,6 +189,7 @@ const ItemChoice* ItemLookupBox::choice(int row) const {
 }
 
 QStringList ItemLookupBox::narrowedNames(const QString& typed) {
+    ensureLoaded();
     m_completer->setCompletionPrefix(typed);
     QStringList names;
     QAbstractItemModel* shown = m_completer->completionModel();

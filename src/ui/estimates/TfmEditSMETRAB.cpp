@@ -220,7 +220,10 @@ void TfmEditSMETRAB::setReadOnly() {
 }
 
 void TfmEditSMETRAB::readItems() {
-    dblcbNameRAB->setItems(loadItemChoices(m_context.db, intOf(m_line, "KodRAB")), intOf(m_line, "KodRAB"));
+    const qint64 kodRab = intOf(m_line, "KodRAB");
+    Database& db = m_context.db;
+    dblcbNameRAB->setItemsLoader([&db, kodRab] { return loadItemChoices(db, kodRab); }, kodRab,
+                                 db.scalar("select NameRAB from rab where KodRAB=?", {kodRab}).toString());
 }
 
 void TfmEditSMETRAB::readUnits() {

@@ -69,6 +69,7 @@ TEST_F(LineDialogTest, AddingStartsOnTheItemWithItsMainUnitAndPriceAndTheFocusOn
     auto d = dialog(session->newLine(bricks, 0));
     EXPECT_EQ(d->dblcbNameRAB->currentKey(), bricks);
     EXPECT_EQ(d->dblcbNameRAB->currentText(), u("Кирпич"));
+    EXPECT_FALSE(d->dblcbNameRAB->isLoaded()); // the catalogue is read when the item is entered
     EXPECT_EQ(d->ehneCount->value(), 1.0);
     EXPECT_EQ(d->ehlcbEdIzm->currentText(), u("шт"));
     EXPECT_EQ(d->ehlcbEdIzm->count(), 2); // the main unit, then the pack
@@ -81,6 +82,9 @@ TEST_F(LineDialogTest, AddingStartsOnTheItemWithItsMainUnitAndPriceAndTheFocusOn
     auto edit = dialog(session->newLine(bricks, 0), false);
     edit->show();
     test::waitUntil([&] { return edit->focusWidget() == edit->dblcbNameRAB; }, "the focus on the item");
+    test::waitUntil([&] { return edit->dblcbNameRAB->isLoaded(); }, "the items read");
+    EXPECT_EQ(edit->dblcbNameRAB->currentIndex(), 0);
+    EXPECT_EQ(edit->dblcbNameRAB->currentText(), u("Кирпич"));
 }
 
 TEST_F(LineDialogTest, TheItemListHoldsTheLiveCatalogueAndTypingNarrowsIt) {
