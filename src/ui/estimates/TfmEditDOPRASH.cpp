@@ -319,7 +319,8 @@ bool TfmEditDOPRASH::canClose(int result) {
         return true;
     }
     ehnedSpRaschProcent->interpretText();
-    nameInRepLeft();
+    // Closing from the report-variable field leaves it; a name stored as it is stays untouched.
+    if (edNameInREP->hasFocus()) nameInRepLeft();
     DopRaschEdit::CloseResult closed = DopRaschEdit::CloseResult::StayOpen;
     if (!runCommand(m_context.prompts, [&] { closed = m_edit.close(m_context.prompts, result == Accepted); }))
         return false;

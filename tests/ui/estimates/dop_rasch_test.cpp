@@ -132,6 +132,7 @@ TEST_F(DopRaschTest, ChangingTheKindEmptiesTheBaseAtOnceAndTicksAreWrittenAsMade
     EXPECT_EQ(ticks(*d), (std::vector<bool>{false, false}));
 
     // Closing without saving a changed calculation asks; No leaves the stored row as it was.
+    chooseKind(*d, 4);
     prompts.answerNext(Answer::No);
     d->reject();
     ASSERT_EQ(prompts.asked().size(), 1u);
