@@ -12,6 +12,7 @@
 #include "ui/estimates/ItemLookupBox.h"
 #include "ui/estimates/TfmEditSMETRAB.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
@@ -261,6 +262,12 @@ TEST_F(LineDialogTest, KeysActOnTheFieldThatHasTheFocus) {
     QTest::keyClick(d->dblcbNameRAB, Qt::Key_F2);
     ASSERT_EQ(prompts.asked().size(), 1u);
     EXPECT_EQ(prompts.asked()[0].text, u("Работа/материал не указаны!"));
+
+    whenModalOpens<TfmRab>([](TfmRab& picker) { picker.reject(); });
+    QTest::keyClick(d->dblcbNameRAB, Qt::Key_F4);
+    EXPECT_FALSE(d->dblcbNameRAB->view()->isVisible()); // the catalogue, not the drop-down
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
 
     d->dblcbehKodRAZD->setFocus();
     QTest::keyClick(d->dblcbehKodRAZD, Qt::Key_Delete, Qt::ControlModifier);
