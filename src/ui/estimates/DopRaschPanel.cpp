@@ -5,7 +5,6 @@
 #include "core/db/Rows.h"
 #include "core/estimates/AdditionalCalculations.h"
 #include "core/estimates/EstimateSession.h"
-#include "core/lists/OrderedList.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/DataGrid.h"
 #include "ui/common/Icons.h"
@@ -204,8 +203,8 @@ void DopRaschPanel::move(bool up) {
     for (int r = 0; r < m_grid->rowCount(); ++r)
         shown.push_back(m_grid->keyOf(r));
     const qint64 key = currentKodDR();
-    if (!moveRow(m_context.db, OrderedList::additionalCalculations(m_session.kodSmeta()), shown, key,
-                 up ? MoveDirection::Up : MoveDirection::Down))
+    if (!moveDopRasch(m_context.db, m_session.kodSmeta(), shown, key,
+                      up ? MoveDirection::Up : MoveDirection::Down))
         return;
     refresh(key);
     emit moved(key);

@@ -253,6 +253,21 @@ TEST_F(DopRaschPanelTest, MovesExchangePositionsWithTheNeighbourShown) {
     EXPECT_EQ(moved.count(), 2);
 }
 
+// Rows with equal or empty positions (older data) are numbered as shown first, so a move is never lost.
+TEST_F(DopRaschPanelTest, MovesRowsWhosePositionsAreEqualOrEmpty) {
+    db->exec("update doprash set SortNom=5");
+    db->exec("update doprash set SortNom=NULL where KodDR=?", {discount});
+    DopRaschPanel panel(context, *session);
+    const std::vector<qint64> before = keys(panel);
+    EXPECT_EQ(before.front(), discount); // no position: first
+    panel.refresh(before[1]);
+    panel.moveDownClick();
+    EXPECT_EQ(keys(panel), (std::vector<qint64>{before[0], before[2], before[1]}));
+    panel.moveUpClick();
+    panel.moveUpClick();
+    EXPECT_EQ(keys(panel), (std::vector<qint64>{before[1], before[0], before[2]}));
+}
+
 TEST_F(DopRaschPanelTest, AddEditAndDeleteAskForARecalculation) {
     DopRaschPanel panel(context, *session);
     QSignalSpy recalc(&panel, &DopRaschPanel::recalculationNeeded);
