@@ -51,8 +51,8 @@ TfmEditSMETRAB::TfmEditSMETRAB(const AppContext& context, EstimateSession& sessi
     setObjectName("fmEditSMETRAB");
     setWindowTitle(options.caption);
 
-    actSelectRab = command(this, "select", u(t::ChooseItemHint).section(u(" ("), 0, 0), Qt::Key_F4);
-    actOpenRab = command(this, "edit", u(t::OpenItemHint).section(u(" ("), 0, 0), Qt::Key_F2);
+    actSelectRab = command(this, "select", u(t::ChooseItemHint), Qt::Key_F4);
+    actOpenRab = command(this, "edit", u(t::OpenItemHint), Qt::Key_F2);
     actRefreshPrice = command(this, "refresh", u(t::RefreshPrice), Qt::Key_F3);
     actSelectRazd = command(this, "select", u(t::ChooseSection), Qt::Key_F4);
     actCreateRazd = command(this, "add", u(t::CreateSection), QKeySequence(Qt::CTRL | Qt::Key_Insert));
