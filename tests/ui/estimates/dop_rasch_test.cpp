@@ -156,6 +156,8 @@ TEST_F(DopRaschTest, AddingRefusesAnEmptyDescriptionAndMakesTheReportNameOneWord
         EXPECT_FALSE(d.chbVichestIzItoga->isVisible());
         d.chbShowProcent->click();
         EXPECT_TRUE(d.chbVichestIzItoga->isVisible());
+        d.activateWindow(); // focus moves only in the active window
+        ASSERT_TRUE(QTest::qWaitForWindowActive(&d));
         d.edNameInREP->setFocus();
         typeText(d.edNameInREP, u("  накладные   расходы фирмы "));
         d.edNameDR->setFocus(); // leaving the field
