@@ -16,6 +16,7 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCompleter>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -244,6 +245,28 @@ TEST_F(LineDialogTest, ItemButtons) {
     EXPECT_EQ(d->line().value("KodEI").toLongLong(), bag);
     EXPECT_DOUBLE_EQ(value(*d, "Pay"), 40.0);
     EXPECT_EQ(d->dblcbNameRAB->currentText(), u("Цемент"));
+}
+
+// Typing into the item box narrows the list; the item picked there becomes the line's.
+TEST_F(LineDialogTest, TypingNarrowsTheItemsAndPicksOne) {
+    auto d = dialog(session->newLine(bricks, 0), false);
+    d->show();
+    d->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(d.get()));
+    test::waitUntil([&] { return d->dblcbNameRAB->isLoaded(); }, "the items read");
+    QLineEdit* typed = d->dblcbNameRAB->lineEdit();
+    typed->selectAll();
+    for (const QChar c : u("мен"))
+        QTest::sendKeyEvent(QTest::Click, typed, Qt::Key_unknown, QString(c), Qt::NoModifier);
+    QAbstractItemView* narrowed = d->dblcbNameRAB->completer()->popup();
+    test::waitUntil([&] { return narrowed->isVisible(); }, "the narrowed list");
+    EXPECT_EQ(narrowed->model()->rowCount(), 1);
+    QTest::keyClick(narrowed, Qt::Key_Down);
+    QTest::keyClick(narrowed, Qt::Key_Return);
+    EXPECT_EQ(d->line().value("KodRAB").toLongLong(), cement);
+    EXPECT_EQ(d->line().value("KodEI").toLongLong(), bag);
+    EXPECT_EQ(d->dblcbNameRAB->currentText(), u("Цемент"));
+    EXPECT_TRUE(d->isVisible()); // Enter picked the item, it did not close the dialog
 }
 
 // F2 and F4 mean the item on the item and the section on the section; F3 and Ctrl+Delete act where
