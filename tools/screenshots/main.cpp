@@ -13,6 +13,7 @@
 #include "core/catalogues/Sections.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
+#include "core/estimates/AdditionalCalculations.h"
 #include "core/estimates/EstimateSession.h"
 #include "core/execution/ActSession.h"
 #include "core/lists/GridColumns.h"
@@ -36,6 +37,10 @@
 #include "ui/estimates/ContractPage.h"
 #include "ui/estimates/TfmEditSMETA_Pok.h"
 #include "ui/estimates/SelectionPanel.h"
+#include "ui/estimates/DopRaschPanel.h"
+#include "ui/estimates/ItemLookupBox.h"
+#include "ui/estimates/TfmEditDOPRASH.h"
+#include "ui/estimates/TfmEditSMETRAB.h"
 #include "ui/execution/TfmEditAKT.h"
 #include "ui/execution/TfmEditAKTRAB.h"
 #include "ui/execution/TfmEditGRAFRAB.h"
@@ -51,6 +56,7 @@
 #include "ui/service/TfmBackups.h"
 #include "ui/service/TfmMoveData.h"
 
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -316,6 +322,21 @@ void snapBigCatalogue(const QString& folder, const AppContext& demo, const QDir&
     snap(big, dir, "rab-browse-100000");
     std::printf("100,000 items: the catalogue opened on a kind of 20,000 items in %lld ms\n",
                 static_cast<long long>(timer.elapsed()));
+
+    std::unique_ptr<EstimateSession> session =
+        EstimateSession::open(db, demo.prompts, EstimateSession::New, 0, {PictureDay, PictureDay});
+    if (!session) return;
+    timer.restart();
+    TfmEditSMETRAB line(context, *session, session->newLine(item, 0),
+                        {u("Добавить работу/материал в смету"), true}, &big);
+    line.show();
+    settle();
+    std::printf("100,000 items: the line dialog opened in %lld ms\n",
+                static_cast<long long>(timer.elapsed()));
+    timer.restart();
+    line.dblcbNameRAB->ensureLoaded();
+    std::printf("100,000 items: the item list read in %lld ms\n", static_cast<long long>(timer.elapsed()));
+    session->cancel();
 }
 
 // The contractors, sections and constants windows with their cards.
@@ -401,6 +422,44 @@ void snapSelectionPanel(const AppContext& context, TfmMain& window, const QDir& 
     snap(frame, dir, "podbor-settings");
 }
 
+// The estimate editor's line dialog on the demo estimate's first line, the additional-calculation
+// dialog for the kinds that look different, and the list of additional calculations.
+void snapEstimateDialogs(const AppContext& context, TfmMain& window, const QDir& dir) {
+    const qint64 smeta = context.db.scalar("select min(KodSMETA) from smetrab where KodSMETA>0").toLongLong();
+    std::unique_ptr<EstimateSession> session =
+        EstimateSession::open(context.db, context.prompts, EstimateSession::Existing, smeta);
+    if (!session) return;
+    const qint64 kodSR =
+        context.db.scalar("select min(KodSR) from smetrab where KodSMETA=? and KodRAZD>0", {smeta})
+            .toLongLong();
+    {
+        TfmEditSMETRAB line(context, *session, readRow(context.db, "smetrab", kodSR),
+                            {u("Исправить работу/материал в смете"), false, false}, &window);
+        snap(line, dir, "estimate-line-dialog");
+        line.dblcbNameRAB->showPopup();
+        settle();
+        line.dblcbNameRAB->view()->window()->grab().save(dir.filePath("estimate-line-items.png"));
+        line.dblcbNameRAB->hidePopup();
+    }
+    for (int kind : {1, 3, 5, 7, 9}) {
+        std::optional<DopRaschEdit> edit = session->editDopRasch(0, 0);
+        if (!edit) return;
+        edit->setValue("NameDR", u("Накладные расходы"));
+        edit->setValue("Procent", 12.5);
+        edit->setValue("ShowProcent", true);
+        edit->setValue("NameInREP", u("НакладныеРасходы"));
+        edit->setKind(kind);
+        if (kind == 7) edit->setValue("KodRef", context.db.scalar("select max(KodVR) from vrab"));
+        TfmEditDOPRASH dialog(context, *edit, u("Добавить доп. расчет"), false, &window);
+        snap(dialog, dir, qPrintable(QStringLiteral("estimate-dop-rasch-kind-%1").arg(kind)));
+        edit->cancel();
+    }
+    DopRaschPanel panel(context, *session);
+    panel.resize(720, 220);
+    snap(panel, dir, "estimate-dop-rasch-list");
+    session->cancel();
+}
+
 int main(int argc, char** argv) {
     if (argc != 2) {
         std::fprintf(stderr, "usage: zarbin_screenshots FOLDER\n");
@@ -453,6 +512,7 @@ int main(int argc, char** argv) {
     snap(about, dir, "about");
     snapReferenceLists(db, window, prompts, dir);
     snapActEditor(context, window, dir);
+    snapEstimateDialogs(context, window, dir);
     snapSchedule(context, window, dir);
     snapPreview(context, dir);
     snapCatalogue(AppContext{db, prompts, values, settings}, window, dir);

@@ -10,6 +10,7 @@
 #include "core/db/Rows.h"
 #include "core/estimates/RowValues.h"
 
+#include <QHash>
 #include <QSet>
 
 namespace zarbin {
@@ -247,6 +248,29 @@ bool deleteDopRasch(Database& db, Prompts& prompts, qint64 kodDR) {
     SQLDelete(db, "doprash", {"KodDR=?", {kodDR}});
     tx.commit();
     return true;
+}
+
+bool moveDopRasch(Database& db, qint64 kodSmeta, const std::vector<qint64>& shown, qint64 kodDR,
+                  MoveDirection direction) {
+    const OrderedList list = OrderedList::additionalCalculations(kodSmeta);
+    QHash<qint64, QVariant> positions;
+    Statement st =
+        db.prepare("select KodDR, SortNom from doprash where KodSMETA=? or KodSMETA is NULL or KodSMETA=0");
+    st.bind(1, kodSmeta);
+    const int cKey = st.column(col::doprash::KodDR), cPos = st.column(col::doprash::SortNom);
+    while (st.next())
+        positions.insert(st.integer(cKey), st.value(cPos));
+    bool distinct = true;
+    for (size_t i = 0; i < shown.size() && distinct; ++i) {
+        const QVariant position = positions.value(shown[i]);
+        distinct = !position.isNull() &&
+                   (i == 0 || position.toLongLong() > positions.value(shown[i - 1]).toLongLong());
+    }
+    Transaction tx(db);
+    if (!distinct) renumber(db, list, shown);
+    const bool moved = moveRow(db, list, shown, kodDR, direction);
+    tx.commit();
+    return moved;
 }
 
 } // namespace zarbin

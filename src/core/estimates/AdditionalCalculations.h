@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/lists/OrderedList.h"
+
 #include <QString>
 #include <QStringList>
 #include <QVariantMap>
@@ -98,5 +100,13 @@ private:
 // set and takes it out of the base sets of other calculations (kinds 9 and 10). True when removed;
 // the editor then recalculates.
 bool deleteDopRasch(Database& db, Prompts& prompts, qint64 kodDR);
+
+// "Переместить строку по списку вверх/вниз" on the list of the estimate `kodSmeta`'s calculations:
+// exchanges the position of `kodDR` with its neighbour as the list shows them (`shown`, the keys in
+// order). Positions that do not tell the rows apart (equal or empty, as older data may hold) are
+// first renumbered in the order shown, so that the move is never lost; one transaction. False when
+// there is no neighbour that way.
+bool moveDopRasch(Database& db, qint64 kodSmeta, const std::vector<qint64>& shown, qint64 kodDR,
+                  MoveDirection direction);
 
 } // namespace zarbin

@@ -7,8 +7,12 @@
 
 #include <vector>
 
+class QPushButton;
+class QToolButton;
+
 namespace zarbin {
 
+class DataGrid;
 class EstimateSession;
 
 // The group " Доп. расчеты " of the calculation page: the estimate's additional calculations (own
@@ -27,6 +31,20 @@ public:
     // An archived estimate: the command buttons are hidden.
     void setReadOnly(bool readOnly);
 
+    // The commands of the buttons (and of a double click for "Изменить").
+    void addClick();
+    void editClick();
+    void deleteClick();
+    void moveUpClick();
+    void moveDownClick();
+
+    DataGrid* grid() const { return m_grid; }
+    QPushButton* sbtAddPROCHRASH = nullptr;
+    QPushButton* sbtEditPROCHRASH = nullptr;
+    QPushButton* sbtDelPROCHRASH = nullptr;
+    QToolButton* sbMoveUpDR = nullptr;
+    QToolButton* sbMoveDownDR = nullptr;
+
 signals:
     // A calculation was added, changed or deleted: the editor recalculates and stands on `kodDR`.
     void recalculationNeeded(qint64 kodDR);
@@ -34,8 +52,13 @@ signals:
     void moved(qint64 kodDR);
 
 private:
+    void move(bool up);
+    void updateCommands();
+
     const AppContext& m_context;
     EstimateSession& m_session;
+    DataGrid* m_grid = nullptr;
+    bool m_readOnly = false;
 };
 
 } // namespace zarbin
