@@ -30,7 +30,9 @@ protected:
     void focusInEvent(QFocusEvent* event) override;
 };
 
-// A quantity field with up/down buttons that takes either decimal separator like NumberEdit.
+// A quantity field with up/down buttons that takes either decimal separator like NumberEdit and
+// refuses anything that is not a number as it is typed. Values are shown without trailing zeros
+// ("1", "2,5"); entering the field selects its whole text.
 class NumberSpinBox : public QDoubleSpinBox {
     Q_OBJECT
 public:
@@ -38,6 +40,8 @@ public:
 
     QValidator::State validate(QString& text, int& pos) const override;
     double valueFromText(const QString& text) const override;
+    void fixup(QString& text) const override;
+    QString textFromValue(double value) const override;
 
 protected:
     void focusInEvent(QFocusEvent* event) override;

@@ -9,8 +9,8 @@
 #include "ui/catalogues/TfmEditRAB.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/DataGrid.h"
-#include "ui/common/DecimalSpinBox.h"
 #include "ui/common/Icons.h"
+#include "ui/common/NumberEdit.h"
 #include "ui/estimates/EstimateWindowTexts.h"
 #include "ui/estimates/RabDrag.h"
 
@@ -167,7 +167,7 @@ QWidget* SelectionPanel::buildSelectionPage() {
 QWidget* SelectionPanel::buildSettingsPage() {
     auto* page = new QWidget(this);
     chbOpenInsForm = new QCheckBox(u(t::OpenDialogOnPick), page);
-    ehdbnedCount = new DecimalSpinBox(page);
+    ehdbnedCount = new NumberSpinBox(page);
     ehdbnedCount->setDecimals(3);
     ehdbnedCount->setRange(0.001, 999999999);
     ehdbnedCount->setValue(1);

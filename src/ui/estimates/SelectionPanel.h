@@ -19,7 +19,7 @@ class QToolButton;
 namespace zarbin {
 
 class DataGrid;
-class DecimalSpinBox;
+class NumberSpinBox;
 class KindsTreeWidget;
 
 // The selection panel ("подбор") beside the estimate's lines: the catalogue as a list, by kind of
@@ -80,7 +80,7 @@ public:
     QToolButton *sbtCloseSelRAB = nullptr, *sbtRefresh = nullptr, *sbtSearch = nullptr;
     QAction *miAddToEstimate = nullptr, *miAddWithCount = nullptr, *miEditItem = nullptr;
     QCheckBox *chbOpenInsForm = nullptr, *chbSumEcvivalents = nullptr, *chbViewByKind = nullptr;
-    DecimalSpinBox* ehdbnedCount = nullptr;
+    NumberSpinBox* ehdbnedCount = nullptr;
     QComboBox* cbTypeFilter = nullptr;
 
 signals:

@@ -9,7 +9,7 @@
 #include "ui/catalogues/KindsTreeWidget.h"
 #include "ui/catalogues/TfmEditRAB.h"
 #include "ui/common/DataGrid.h"
-#include "ui/common/DecimalSpinBox.h"
+#include "ui/common/NumberEdit.h"
 #include "ui/estimates/EstimateWindowTexts.h"
 #include "ui/estimates/RabDrag.h"
 #include "ui/estimates/SelectionPanel.h"
