@@ -21,6 +21,7 @@ const DefaultReport reports[] = {
     {5, "Список контрагентов", "kontragenty.frf"},
     {6, "Договор подряда", "dogovor.frf"},
     {7, "График производства работ", "grafik.frf"},
+    {2, "Справка о стоимости выполненных работ и затрат", "ks3.frf"},
 };
 
 } // namespace
@@ -37,7 +38,7 @@ QByteArray defaultTemplate(const QString& fileName) {
 }
 
 void installDefaultReports(Database& db) {
-    int sort[8] = {};
+    int sort[8] = {}; // by kind: the act's two forms are 1 and 2 of kind 2
     for (const DefaultReport& r : reports)
         insertRow(db, "reports",
                   {{"NameREP", QString::fromUtf8(r.name)},

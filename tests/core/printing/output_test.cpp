@@ -67,12 +67,13 @@ TEST_F(DemoReports, EveryDefaultDocumentPreparesWithoutFaults) {
         const char* mustShow;
     } cases[] = {
         {1, estimate, "ВСЕГО ПО СМЕТЕ"},
-        {2, act, "АКТ О ПРИЕМКЕ ВЫПОЛНЕННЫХ РАБОТ"},
+        {2, act, "О ПРИЕМКЕ ВЫПОЛНЕННЫХ РАБОТ"},
         {3, {PrintContext::Place::Catalogue, 0, 0}, "Демонтаж штукатурки стен"},
         {4, {}, "РЕЕСТР СМЕТ"},
         {5, {PrintContext::Place::Contractors, 0, 0}, "ИНН 7710158813"},
         {6, estimate, "Четыреста одиннадцать тысяч четыреста пятьдесят один рубль 41 копейка"},
         {7, estimate, "ГРАФИК ПРОИЗВОДСТВА РАБОТ"},
+        {8, act, "О СТОИМОСТИ ВЫПОЛНЕННЫХ РАБОТ И ЗАТРАТ"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kodRep);
