@@ -469,8 +469,9 @@ def price():
         band("masterData", 5, table_row(cols), name="Items", source="DM.qrRab",
              filter='[DM.qrRab."ShowInPrice"]', stretch=True),
         band("summary", 14, [
-            text(0, 4, W, 5, "Цены указаны в рублях[IIF(TRIM(СтавкаНДС) <> '' and СтавкаНДС <> '0', ', включая НДС', "
-                 "'')]. Окончательная стоимость работ определяется сметой.", size=9, italic=True),
+            # The firm's own sentence about its prices (a constant, "Цены указаны в рублях, включая НДС.").
+            text(0, 4, W, 5, "[IIF(TRIM([!ПрайсЛистПримечание]) <> '', TRIM([!ПрайсЛистПримечание]) + ' ', '')]"
+                 "Окончательная стоимость работ определяется сметой.", size=9, italic=True),
         ], name="Note", stretch=True),
         page_footer(W),
     ]

@@ -1,6 +1,7 @@
 #include "core/base/Error.h"
 #include "core/base/Prompts.h"
 #include "core/base/Text.h"
+#include "core/db/Constants.h"
 #include "core/db/Database.h"
 #include "core/printing/DefaultReports.h"
 #include "core/printing/Exporters.h"
@@ -84,6 +85,20 @@ TEST_F(DemoReports, EveryDefaultDocumentPreparesWithoutFaults) {
         EXPECT_TRUE(allText(r).contains(u(c.mustShow)));
         EXPECT_FALSE(allText(r).contains(faultMarker()));
     }
+}
+
+// The price list's sentence about its prices is the firm's own constant.
+TEST_F(DemoReports, ThePriceListSaysWhatTheFirmSetsAboutItsPrices) {
+    const PrintContext catalogue{PrintContext::Place::Catalogue, 0, 0};
+    const QString closing = u("Окончательная стоимость работ определяется сметой.");
+    EXPECT_TRUE(allText(prepare(3, catalogue)).contains(u("Цены указаны в рублях, включая НДС. ") + closing));
+    db->exec("update \"values\" set VALUE=? where NAME=?",
+             {u("Цены в рублях, НДС не облагается (УСН)."), ConstName::PriceListNote});
+    EXPECT_TRUE(
+        allText(prepare(3, catalogue)).contains(u("Цены в рублях, НДС не облагается (УСН). ") + closing));
+    db->exec("update \"values\" set VALUE='' where NAME=?", {ConstName::PriceListNote});
+    const QString blank = allText(prepare(3, catalogue));
+    EXPECT_TRUE(blank.contains('\n' + closing)) << "no sentence and no blank before the closing one";
 }
 
 TEST_F(DemoReports, TheEstimateShowsItsLinesSectionsAndTotals) {
