@@ -3,6 +3,7 @@
 #include "core/base/Text.h"
 #include "core/db/Constants.h"
 #include "core/db/Database.h"
+#include "core/db/Rows.h"
 #include "core/printing/DefaultReports.h"
 #include "core/printing/Exporters.h"
 #include "core/printing/OutputFile.h"
@@ -99,6 +100,30 @@ TEST_F(DemoReports, ThePriceListSaysWhatTheFirmSetsAboutItsPrices) {
     db->exec("update \"values\" set VALUE='' where NAME=?", {ConstName::PriceListNote});
     const QString blank = allText(prepare(3, catalogue));
     EXPECT_TRUE(blank.contains('\n' + closing)) << "no sentence and no blank before the closing one";
+}
+
+// "в лице" takes the genitive: the firm's head from its constants, the customer's from the estimate
+// (or from the estimate's characteristic "РуководительВЛице" when it has one).
+TEST_F(DemoReports, TheContractNamesBothHeadsInTheGenitive) {
+    const PrintContext estimate{PrintContext::Place::Estimates, 1, 0};
+    const auto preamble = [&] { return allText(prepare(6, estimate)).simplified(); };
+    EXPECT_TRUE(
+        preamble().contains(u("«Подрядчик», в лице ______________________ _________________, действующего")));
+    SetConst(*db, u("ДолжностьРуководителя"), u("Генеральный директор"), 0);
+    SetConst(*db, u("РуководительОрганизации"), u("Кузнецова Ирина Павловна"), 0);
+    QString text = preamble();
+    EXPECT_TRUE(text.contains(u("в лице генерального директора Кузнецовой Ирины Павловны, действующего")))
+        << text.left(400).toStdString();
+    EXPECT_TRUE(text.contains(u("«Заказчик», в лице генерального директора Петрова С. И., действующего")));
+
+    const qint64 pok = insertRow(*db, "pokaz", {{"NamePOK", u("РуководительВЛице")}, {"VidPOK", 2}});
+    const qint64 row = insertRow(
+        *db, "smetpok",
+        {{"KodSMETA", 1}, {"KodPOK", pok}, {"ValuePOK", u("Директора Волкова А. Н.")}, {"SortNom", 1}});
+    EXPECT_TRUE(preamble().contains(u("«Заказчик», в лице директора Волкова А. Н., действующего")));
+    updateRow(*db, "smetpok", row, {{"ValuePOK", QString()}});
+    EXPECT_TRUE(
+        preamble().contains(u("«Заказчик», в лице ______________________ _________________, действующего")));
 }
 
 TEST_F(DemoReports, TheEstimateShowsItsLinesSectionsAndTotals) {
