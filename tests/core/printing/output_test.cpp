@@ -140,6 +140,34 @@ TEST_F(DemoReports, TheEstimateShowsItsLinesSectionsAndTotals) {
     EXPECT_TRUE(bathroom.contains(u("Районный коэффициент (15%)")));
 }
 
+// In CSV each band's cells stand in the columns of the data band they belong under: a section's
+// total and the additional calculations under the lines' costs, an act's totals under its costs.
+TEST_F(DemoReports, CsvPutsTotalsUnderTheColumnsOfTheirTable) {
+    const struct {
+        qint64 kodRep;
+        PrintContext context;
+        std::vector<const char*> lines;
+    } cases[] = {
+        {1,
+         {PrintContext::Place::Estimates, 1, 0},
+         {"1;2;3;4;5;6", "Раздел 1. Демонтажные работы", "1;Демонтаж штукатурки стен;м²;86,5;180,00;15570,00",
+          ";;;;Итого по разделу 1;25650,00", ";;;;Накладные расходы (8%);25200,40", ";;;;НДС 22%;74196,16"}},
+        {2,
+         {PrintContext::Place::Acts, 0, 1},
+         {"Номер;;Наименование работ;Номер единичной расценки;Единица измерения;Выполнено работ",
+          "по порядку;позиции по смете;;;;количество;цена за единицу, руб.;стоимость, руб.",
+          "4;4;Вынос строительного мусора;01-005;т;2,4;1500,00;3600,00", ";;;;;;Итого;25650,00",
+          ";;;;;;Всего с НДС;31293,00"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kodRep);
+        const QStringList lines =
+            QString::fromUtf8(exportCsv(prepare(c.kodRep, c.context)).mid(3)).split("\r\n");
+        for (const char* line : c.lines)
+            EXPECT_TRUE(lines.contains(u(line))) << line;
+    }
+}
+
 TEST_F(DemoReports, ExportsReadBack) {
     QString name;
     const PreparedReport r = prepare(1, {PrintContext::Place::Estimates, 1, 0}, &name);
@@ -148,7 +176,7 @@ TEST_F(DemoReports, ExportsReadBack) {
     ASSERT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
     const QStringList csvLines = QString::fromUtf8(csv.mid(3)).split("\r\n");
     EXPECT_TRUE(csvLines.contains(u("1;Демонтаж штукатурки стен;м²;86,5;180,00;15570,00")));
-    EXPECT_TRUE(csvLines.contains(u("Итого прямые затраты;315005,00")));
+    EXPECT_TRUE(csvLines.contains(u(";;;;Итого прямые затраты;315005,00")));
 
     const QString html = QString::fromUtf8(exportHtml(r, name));
     EXPECT_TRUE(html.contains("<meta charset=\"utf-8\">"));
