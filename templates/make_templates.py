@@ -302,13 +302,14 @@ def ks_header(form_no, okud, title, title_size=13):
 
 
 def ks_signatures(sides):
-    """The two sides' signatures side by side: who, then position, signature and the name spelt out."""
+    """The two sides' signatures side by side: who (and the seal's place when `seal` is True or an expression
+    that is true), then position, signature and the name spelt out."""
     objs = []
-    for i, (who, position, name) in enumerate(sides):
+    for i, (who, position, name, seal) in enumerate(sides):
         x = i * 140
         objs += [
             text(x, 2, 100, 5, who, size=10, bold=True),
-            text(x + 110, 2, 22, 5, "М.П.", size=9, align="right"),
+            text(x + 110, 2, 22, 5, "М.П." if seal is True else "[IIF(%s, 'М.П.', '')]" % seal, size=9, align="right"),
             text(x, 8, 50, 5, position, size=9, align="center", frame="b"),
             text(x + 53, 8, 28, 5, "", frame="b"),
             text(x + 84, 8, 48, 5, name, size=9, align="center", frame="b"),
@@ -319,8 +320,12 @@ def ks_signatures(sides):
     return objs, 16
 
 
-OUR_SIGNER = ("[!ДолжностьРуководителя]", "[!РуководительОрганизации]")
-THEIR_SIGNER = ("[ОтветственныйПоДоговоруДолжность]", "[ОтветственныйПоДоговоруФИО]")
+OUR_SIGNER = ("[!ДолжностьРуководителя]", "[!РуководительОрганизации]", True)
+# A customer who is a private person signs in person, without a seal.
+THEIR_SIGNER = ("[ОтветственныйПоДоговоруДолжность]",
+                "[IIF((TRIM(ОтветственныйПоДоговоруФИО) = '') and (DM.qrKontr.\"VidKONTR\" = 2), "
+                "DM.qrKontr.\"NameKONTR\", ОтветственныйПоДоговоруФИО)]",
+                "DM.qrKontr.\"VidKONTR\" <> 2")
 
 
 def akt():
