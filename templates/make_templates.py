@@ -223,59 +223,142 @@ def smeta():
 
 
 # ---------------------------------------------------------------------------------------------
-# 2. Act of completed work (after КС-2)
+# 2. Act of completed work (КС-2) and the cost certificate (КС-3): the unified forms' header
 # ---------------------------------------------------------------------------------------------
+KS_W = 272
+KS_CODE_X, KS_CODE_W = 247, 25  # the column of codes on the right
+KS_VALUE_X, KS_VALUE_W = 47, 140
+KS_LABEL_X, KS_LABEL_W = 189, 56  # "по ОКПО" and the like, right-aligned before the codes
+
+
+def ks_requisites(name, address, phone):
+    return name + opt(", ", address, "") + opt(", тел. ", phone, "")
+
+
+def ks_header(form_no, okud, title, title_size=13):
+    """The header both forms share: parties, site, contract, then the document's number, date and
+    period beside its title. Returns the objects of a title band."""
+    cx, cw, vx, vw, lx, lw = KS_CODE_X, KS_CODE_W, KS_VALUE_X, KS_VALUE_W, KS_LABEL_X, KS_LABEL_W
+    k = 'DM.qrKontr."%s"'
+    objs = [
+        text(cx - 110, 0, 110 + cw, 3.5, "Унифицированная форма № " + form_no, size=7, align="right"),
+        text(cx - 110, 3.5, 110 + cw, 3.5, "Утверждена постановлением Госкомстата России от 11.11.99 № 100",
+             size=7, align="right"),
+        text(cx, 7, cw, 4, "Код", size=8, align="center", valign="center", frame="ltrb"),
+        text(lx, 11, lw, 5, "Форма по ОКУД", size=9, align="right"),
+        text(cx, 11, cw, 5, okud, size=9, bold=True, align="center", frame="ltrb"),
+    ]
+    parties = [
+        ("Инвестор", "[Инвестор]", "(организация, адрес, телефон, факс)", "по ОКПО", ""),
+        ("Заказчик (Генподрядчик)",
+         ks_requisites("[Контрагент]", '[DM.qrKontr."UrAdres"]', '[DM.qrKontr."Telefon"]'),
+         "(организация, адрес, телефон, факс)", "по ОКПО", "[IIF(%s > 0, STR(%s), '')]" % (k % "OKPO", k % "OKPO")),
+        ("Подрядчик (Субподрядчик)",
+         ks_requisites("[НаименованиеОрганизации]", "[!АдресОрганизации]", "[!ТелефонОрганизации]"),
+         "(организация, адрес, телефон, факс)", "по ОКПО", "[!ОКПООрганизации]"),
+        ("Стройка", "[АдресСтройки]", "(наименование, адрес)", "", ""),
+        ("Объект", "[НаименованиеСтройки]", "(наименование)", "Вид деятельности по ОКДП", ""),
+    ]
+    y = 16
+    for label, value, caption, code_label, code in parties:
+        objs += [
+            text(0, y, vx, 5, label, size=9),
+            text(vx, y, vw, 5, value, size=9, frame="b"),
+            text(lx, y, lw, 5, code_label, size=9, align="right"),
+            text(cx, y, cw, 5, code, size=9, align="center", frame="ltrb"),
+            text(vx, y + 5, vw, 2.5, caption, size=6, align="center", stretch=False),
+            text(cx, y + 5, cw, 2.5, "", frame="lr", stretch=False),
+        ]
+        y += 7.5
+    contract = [
+        ("Договор подряда (контракт)", "номер", "[НомерДоговораПодряда]"),
+        ("", "дата", "[IIF(LENGTH(STR(ДатаДоговораПодряда)) > 0, FORMATDATETIME('dd.mm.yyyy', ДатаДоговораПодряда), '')]"),
+        ("", "Вид операции", ""),
+    ]
+    for label, sub, code in contract:
+        objs += [
+            text(lx - 60, y, 60, 5, label, size=9, align="right"),
+            text(lx, y, lw, 5, sub, size=9, align="right"),
+            text(cx, y, cw, 5, code, size=9, align="center", frame="ltrb"),
+        ]
+        y += 5
+    # The document's table: number, date, reporting period from and to; the title on its left.
+    y += 1.5
+    dx = [132, 162, 192, 222]  # columns of 30 mm (the period's two of 25)
+    objs += [
+        text(dx[0], y, 30, 8, "Номер документа", size=8, align="center", valign="center", frame="ltrb"),
+        text(dx[1], y, 30, 8, "Дата составления", size=8, align="center", valign="center", frame="ltrb"),
+        text(dx[2], y, 50, 4, "Отчетный период", size=8, align="center", valign="center", frame="ltrb"),
+        text(dx[2], y + 4, 25, 4, "с", size=8, align="center", valign="center", frame="ltrb"),
+        text(dx[2] + 25, y + 4, 25, 4, "по", size=8, align="center", valign="center", frame="ltrb"),
+        text(dx[0], y + 8, 30, 5.5, "[НомерАкта]", size=10, bold=True, align="center", valign="center", frame="ltrb"),
+        text(dx[1], y + 8, 30, 5.5, "[ДатаАкта]", size=10, bold=True, align="center", valign="center", frame="ltrb"),
+        text(dx[2], y + 8, 25, 5.5, "[ОтчетныйПериодС]", size=10, align="center", valign="center", frame="ltrb"),
+        text(dx[2] + 25, y + 8, 25, 5.5, "[ОтчетныйПериодПо]", size=10, align="center", valign="center",
+             frame="ltrb"),
+        text(0, y + 1, dx[0] - 4, 12.5, title, size=title_size, bold=True, align="right", valign="center"),
+    ]
+    return objs, y + 13.5
+
+
+def ks_signatures(sides):
+    """The two sides' signatures side by side: who (and the seal's place when `seal` is True or an expression
+    that is true), then position, signature and the name spelt out."""
+    objs = []
+    for i, (who, position, name, seal) in enumerate(sides):
+        x = i * 140
+        objs += [
+            text(x, 2, 100, 5, who, size=10, bold=True),
+            text(x + 110, 2, 22, 5, "М.П." if seal is True else "[IIF(%s, 'М.П.', '')]" % seal, size=9, align="right"),
+            text(x, 8, 50, 5, position, size=9, align="center", frame="b"),
+            text(x + 53, 8, 28, 5, "", frame="b"),
+            text(x + 84, 8, 48, 5, name, size=9, align="center", frame="b"),
+            text(x, 13, 50, 3, "(должность)", size=6.5, align="center", stretch=False),
+            text(x + 53, 13, 28, 3, "(подпись)", size=6.5, align="center", stretch=False),
+            text(x + 84, 13, 48, 3, "(расшифровка подписи)", size=6.5, align="center", stretch=False),
+        ]
+    return objs, 16
+
+
+OUR_SIGNER = ("[!ДолжностьРуководителя]", "[!РуководительОрганизации]", True)
+# A customer who is a private person signs in person, without a seal.
+THEIR_SIGNER = ("[ОтветственныйПоДоговоруДолжность]",
+                "[IIF((TRIM(ОтветственныйПоДоговоруФИО) = '') and (DM.qrKontr.\"VidKONTR\" = 2), "
+                "DM.qrKontr.\"NameKONTR\", ОтветственныйПоДоговоруФИО)]",
+                "DM.qrKontr.\"VidKONTR\" <> 2")
+
+
 def akt():
-    W = 272
+    W = KS_W
     cols = [
-        ("№\nп/п", 12, "[LINE#]", "center", None),
-        ("№ позиции по смете", 18, '[dbAktRab."NomerPoSmete"]', "center", None),
+        ("по порядку", 14, "[LINE#]", "center", None),
+        ("позиции по смете", 16, '[dbAktRab."NomerPoSmete"]', "center", None),
         ("Наименование работ", 116, '[dbAktRab."NameRAB"]', "left", None),
         ("Номер единичной расценки", 26, '[dbAktRab."NomerRAB"]', "center", None),
         ("Единица измерения", 20, '[dbAktRab."NameEI"]', "center", None),
-        ("Количество", 24, '[dbAktRab."Count"]', "right", QTY),
-        ("Цена за единицу, руб.", 26, '[dbAktRab."PayInPrice"]', "right", MONEY),
-        ("Стоимость, руб.", 30, '[dbAktRab."Pay"]', "right", MONEY),
+        ("количество", 24, '[dbAktRab."Count"]', "right", QTY),
+        ("цена за единицу, руб.", 26, '[dbAktRab."PayInPrice"]', "right", MONEY),
+        ("стоимость, руб.", 30, '[dbAktRab."Pay"]', "right", MONEY),
     ]
     LW, VW = W - 30, 30
-    hdr = table_header(cols, 12)
-    # The last three columns stand under one heading "Выполнено работ".
+    hdr = table_header(cols, 13)
     xs = columns_x([c[1] for c in cols])
-    done = text(xs[5], 0, W - xs[5], 5, "Выполнено работ", size=9, bold=True, align="center", valign="center",
-                frame="ltrb", fill="#ffeeeeee")
-    for o in hdr[5:]:
-        o["y"], o["h"] = 5, 7
-    hdr_objs = hdr[:5] + [done] + hdr[5:]
-    for o in hdr[:5]:
-        o["h"] = 12
+    head = dict(size=9, bold=True, align="center", valign="center", frame="ltrb", fill="#ffeeeeee")
+    # "Номер" over its two columns and "Выполнено работ" over the last three, as the form has them.
+    number = text(0, 0, xs[2], 5, "Номер", **head)
+    done = text(xs[5], 0, W - xs[5], 5, "Выполнено работ", **head)
+    for o in hdr[:2] + hdr[5:]:
+        o["y"], o["h"] = 5, 8
+    header_objs, y = ks_header("КС-2", "0322005", "АКТ\nО ПРИЕМКЕ ВЫПОЛНЕННЫХ РАБОТ")
+    header_objs += [
+        text(0, y + 1.5, W, 5, "Сметная (договорная) стоимость в соответствии с договором подряда (субподряда): "
+             "[FORMATFLOAT('#,##0.00', СметнаяСтоимость)] руб. (смета № [НомерСметы] от [ДатаСметы] — "
+             "[НаименованиеРаботЗатрат])", size=9),
+    ]
+    signatures, sy = ks_signatures([("Сдал", ) + OUR_SIGNER, ("Принял", ) + THEIR_SIGNER])
     bands = [
-        band("title", 62, [
-            text(0, 0, 40, 5, "Подрядчик", size=10),
-            text(40, 0, 170, 5, "[НаименованиеОрганизации]" + opt(", ", "[!АдресОрганизации]", "")
-                 + opt(", тел. ", "[!ТелефонОрганизации]", ""), size=10, frame="b"),
-            text(0, 6, 40, 5, "Заказчик", size=10),
-            text(40, 6, 170, 5, "[Контрагент]" + opt(", ", '[DM.qrKontr."UrAdres"]', "")
-                 + opt(", тел. ", '[DM.qrKontr."Telefon"]', ""), size=10, frame="b"),
-            text(0, 12, 40, 5, "Стройка", size=10),
-            text(40, 12, 170, 5, "[НаименованиеСтройки]", size=10, frame="b"),
-            text(0, 18, 40, 5, "Объект", size=10),
-            text(40, 18, 170, 5, "[АдресСтройки]", size=10, frame="b"),
-            text(0, 24, 40, 5, "Договор подряда", size=10),
-            text(40, 24, 170, 5, "[IIF(TRIM(НомерДоговораПодряда) <> '', '№ ' + НомерДоговораПодряда, '№ _______')]"
-                 " от [IIF(LENGTH(STR(ДатаДоговораПодряда)) > 0, FORMATDATETIME('dd.mm.yyyy', ДатаДоговораПодряда), "
-                 "'«___» __________ 20__ г.')]", size=10, frame="b"),
-            text(222, 0, 50, 5, "Форма по ОКУД 0322005", size=7, align="right"),
-            text(212, 24, 30, 8, "Номер документа", size=8, align="center", valign="center", frame="ltrb"),
-            text(242, 24, 30, 8, "Дата составления", size=8, align="center", valign="center", frame="ltrb"),
-            text(212, 32, 30, 5, "[НомерАкта]", size=10, bold=True, align="center", frame="ltrb"),
-            text(242, 32, 30, 5, "[ДатаАкта]", size=10, bold=True, align="center", frame="ltrb"),
-            text(0, 40, W, 7, "АКТ О ПРИЕМКЕ ВЫПОЛНЕННЫХ РАБОТ", size=14, bold=True, align="center"),
-            text(0, 47, W, 5, "по смете № [НомерСметы] от [ДатаСметы] — [НаименованиеРаботЗатрат]", size=10,
-                 align="center"),
-            text(0, 53, W, 5, "Отчетный период: с [IIF(LENGTH(STR(НачалоРабот)) > 0, FORMATDATETIME('dd.mm.yyyy', "
-                 "НачалоРабот), ДатаСметы)] по [ДатаАкта]", size=10, align="center"),
-        ], name="Title", stretch=True),
-        band("masterHeader", 16, hdr_objs + [dict(o, y=12) for o in column_numbers(cols)],
+        band("title", y + 6.5, header_objs, name="Title", stretch=True),
+        band("masterHeader", 17, [number] + hdr[:5] + [done] + hdr[5:] + [dict(o, y=13) for o in column_numbers(cols)],
              name="LinesHeader", reprint=True, keepTogether=True, stretch=True),
         band("masterData", 5, table_row(cols), name="Lines", source="dbAktRab", stretch=True),
         band("masterFooter", 5.5, [dict(o, h=5.5) for o in total_row(LW, VW, "Итого", "[ИтогоЗатратыПоАкту]",
@@ -294,32 +377,71 @@ def akt():
              name="VatInside", filter="РассчитыватьНДС and ВключитьНДС"),
         band("summary", 5, [text(0, 0, W, 5, "Без налога (НДС)", size=9, align="right")],
              name="NoVat", filter="not РассчитыватьНДС"),
-        band("summary", 12, [
-            text(0, 3, W, 9, "Всего по акту: [MONEYTOSTR(СтоимостьВсегоПоАкту)][IIF(РассчитыватьНДС, ', в том "
+        band("summary", 9, [
+            text(0, 2, W, 7, "Всего по акту: [MONEYTOSTR(СтоимостьВсегоПоАкту)][IIF(РассчитыватьНДС, ', в том "
                  "числе НДС ' + FORMATFLOAT('#,##0.00', СуммаНДСпоАкту) + ' руб.', ' (без НДС)')]",
                  size=10, bold=True),
         ], name="InWords", stretch=True, keepTogether=True),
-        band("summary", 36, [
-            text(0, 6, 125, 5, "Сдал (Подрядчик)", size=10, bold=True),
-            text(0, 12, 125, 5, "[IIF(TRIM([!ДолжностьРуководителя]) <> '', [!ДолжностьРуководителя], "
-                 "'" + UND22 + "')]", size=10),
-            text(0, 19, 45, 5, "", frame="b"),
-            text(50, 19, 75, 5, "/[IIF(TRIM([!РуководительОрганизации]) <> '', [!РуководительОрганизации], "
-                 "'" + UND17 + "')]/", size=10),
-            text(0, 24, 45, 4, "(подпись)", size=7, align="center"),
-            text(0, 30, 20, 5, "М.П.", size=9),
-            text(147, 6, 125, 5, "Принял (Заказчик)", size=10, bold=True),
-            text(147, 12, 125, 5, "[IIF(TRIM(ОтветственныйПоДоговоруДолжность) <> '', "
-                 "ОтветственныйПоДоговоруДолжность, '" + UND22 + "')]", size=10),
-            text(147, 19, 45, 5, "", frame="b"),
-            text(197, 19, 75, 5, "/[IIF(TRIM(ОтветственныйПоДоговоруФИО) <> '', ОтветственныйПоДоговоруФИО, '"
-                 + UND17 + "')]/", size=10),
-            text(147, 24, 45, 4, "(подпись)", size=7, align="center"),
-            text(147, 30, 20, 5, "М.П.", size=9),
-        ], name="Signatures", keepTogether=True),
+        band("summary", sy, signatures, name="Signatures", keepTogether=True, stretch=True),
         page_footer(W),
     ]
     write("akt.frf", A4L, [], bands)
+
+
+def ks3():
+    W = KS_W
+    A = 34  # each of the three amount columns
+    cols = [
+        ("№\nп/п", 12, "", "center", None),
+        ("Наименование пусковых комплексов, этапов, объектов, видов выполненных работ, оборудования, затрат",
+         W - 12 - 20 - 3 * A, "", "left", None),
+        ("Код", 20, "", "center", None),
+        ("с начала проведения работ", A, "", "right", MONEY),
+        ("с начала года", A, "", "right", MONEY),
+        ("в том числе за отчетный период", A, "", "right", MONEY),
+    ]
+    xs = columns_x([c[1] for c in cols])
+    head = dict(size=9, bold=True, align="center", valign="center", frame="ltrb", fill="#ffeeeeee")
+    hdr = table_header(cols, 18)
+    for o in hdr[3:]:
+        o["y"], o["h"] = 7, 11
+    money_head = text(xs[3], 0, 3 * A, 7, "Стоимость выполненных работ и затрат, руб.", **head)
+    header_objs, y = ks_header("КС-3", "0322001", "СПРАВКА\nО СТОИМОСТИ ВЫПОЛНЕННЫХ РАБОТ И ЗАТРАТ", 12)
+
+    def amounts_row(label, prefix, bold=False, number="", size=9, height=5.5):
+        cells = [text(0, 0, xs[1], height, number, size=size, align="center", frame="ltrb"),
+                 text(xs[1], 0, cols[1][1], height, label, size=size, bold=bold, frame="ltrb"),
+                 text(xs[2], 0, 20, height, "", size=size, frame="ltrb")]
+        for i, period in enumerate(("СНачалаРабот", "СНачалаГода", "ЗаОтчетныйПериод")):
+            cells.append(text(xs[3 + i], 0, A, height, "[%s%s]" % (prefix, period), size=size, bold=bold,
+                              align="right", frame="ltrb", format=MONEY))
+        return cells
+
+    signatures, sy = ks_signatures([("Заказчик", ) + THEIR_SIGNER, ("Подрядчик", ) + OUR_SIGNER])
+    bands = [
+        band("title", y + 4, header_objs, name="Title", stretch=True),
+        band("summary", 22, hdr[:3] + [money_head] + hdr[3:] + [dict(o, y=18) for o in column_numbers(cols)],
+             name="Header", keepTogether=True, stretch=True),
+        band("summary", 5.5, amounts_row("Всего работ и затрат, включенных в сметный расчет (смету)", "Итого",
+                                         bold=True), name="AllWorks", stretch=True),
+        band("summary", 5.5, amounts_row("в том числе: [НаименованиеРаботЗатрат] (смета № [НомерСметы] от "
+                                         "[ДатаСметы]), объект: [НаименованиеСтройки]", "Итого", number="1"),
+             name="Estimate", stretch=True),
+        band("summary", 5.5, amounts_row("Итого", "Итого", bold=True), name="Itogo"),
+        band("summary", 5.5, amounts_row("[IIF(СпособПолученияСтавкиНДС = 2, 'Сумма НДС ' + СтавкаНДС + '%', "
+                                         "'Сумма НДС')]", "СуммаНДС"),
+             name="Vat", filter="РассчитыватьНДС"),
+        band("summary", 6, amounts_row("[IIF(РассчитыватьНДС, 'Всего с учетом НДС', 'Всего (без НДС)')]", "Всего",
+                                       bold=True, size=10, height=6), name="Total"),
+        band("summary", 9, [
+            text(0, 2, W, 7, "За отчетный период: [MONEYTOSTR(ВсегоЗаОтчетныйПериод)][IIF(РассчитыватьНДС, ', в том "
+                 "числе НДС ' + FORMATFLOAT('#,##0.00', СуммаНДСЗаОтчетныйПериод) + ' руб.', ' (без НДС)')]",
+                 size=10, bold=True),
+        ], name="InWords", stretch=True, keepTogether=True),
+        band("summary", sy, signatures, name="Signatures", keepTogether=True, stretch=True),
+        page_footer(W),
+    ]
+    write("ks3.frf", A4L, [], bands)
 
 
 # ---------------------------------------------------------------------------------------------
@@ -352,8 +474,9 @@ def price():
         band("masterData", 5, table_row(cols), name="Items", source="DM.qrRab",
              filter='[DM.qrRab."ShowInPrice"]', stretch=True),
         band("summary", 14, [
-            text(0, 4, W, 5, "Цены указаны в рублях[IIF(TRIM(СтавкаНДС) <> '' and СтавкаНДС <> '0', ', включая НДС', "
-                 "'')]. Окончательная стоимость работ определяется сметой.", size=9, italic=True),
+            # The firm's own sentence about its prices (a constant, "Цены указаны в рублях, включая НДС.").
+            text(0, 4, W, 5, "[IIF(TRIM([!ПрайсЛистПримечание]) <> '', TRIM([!ПрайсЛистПримечание]) + ' ', '')]"
+                 "Окончательная стоимость работ определяется сметой.", size=9, italic=True),
         ], name="Note", stretch=True),
         page_footer(W),
     ]
@@ -533,7 +656,20 @@ def dogovor():
         ("СуммаДоговора", "FORMATFLOAT('#,##0.00', [%s])" % (d % "Pay")),
         ("ПредметДоговора", "IIF(TRIM(STR([%s])) <> '', [%s], '%s')" % (d % "NameRabot", d % "NameRabot", "_" * 144)),
         ("СуммаДоговораПрописью", "MONEYTOSTR([%s])" % (d % "Pay")),
+        # The customer's head after "в лице": filled from the estimate when the estimate carries it.
+        ("РуководительВЛице", "GENITIVE(РуководительДолжность + ' ' + РуководительФИО)"),
+        # The firm's own head after "в лице", from its constants.
+        (" Подрядчик", ""),
+        ("ПодрядчикВЛице", "GENITIVE(IIF(TRIM([!ДолжностьРуководителя]) <> '', [!ДолжностьРуководителя], '%s') + ' ' + "
+                           "IIF(TRIM([!РуководительОрганизации]) <> '', [!РуководительОрганизации], '%s'))"
+         % (UND22, UND17)),
     ]
+
+    def in_person(v):
+        """"в лице генерального директора …": the position in small letters, unless it is an abbreviation."""
+        return ("IIF(COPY(%s, 2, 1) = LOWERCASE(COPY(%s, 2, 1)), LOWERCASE(COPY(%s, 1, 1)) + COPY(%s, 2, 1000), %s)"
+                % (v, v, v, v, v))
+    their = "IIF(TRIM(РуководительВЛице) <> '', %s, '%s %s')" % (in_person("РуководительВЛице"), UND22, UND17)
     body = dict(size=11, align="justify")
     bands = [
         band("title", 26, [
@@ -545,12 +681,11 @@ def dogovor():
         ], name="Title", stretch=True),
         band("summary", 8, [
             text(0, 0, W, 8,
-                 "[НаименованиеОрганизации], именуемое в дальнейшем «Подрядчик», в лице "
-                 "[IIF(TRIM([!ДолжностьРуководителя]) <> '', LOWERCASE([!ДолжностьРуководителя]), '" + UND22 + "')] "
-                 "[IIF(TRIM([!РуководительОрганизации]) <> '', [!РуководительОрганизации], '" + UND17 + "')], "
-                 "действующего на основании Устава, с одной стороны, и [IIF(" + k % "VidKONTR" + " = 2, 'гражданин(ка) ' + "
-                 "Контрагент + ', именуемый(ая)', Контрагент + ', именуемое')] в дальнейшем «Заказчик», [IIF(" + k % "VidKONTR" + " = 2, '', 'в лице ' + РуководительДолжность + ' ' + "
-                 "РуководительФИО + ', действующего на основании ' + РуководительДействуетНаОсновании + ', ')]"
+                 "[НаименованиеОрганизации], именуемое в дальнейшем «Подрядчик», в лице [" + in_person("ПодрядчикВЛице")
+                 + "], действующего на основании Устава, с одной стороны, и [IIF(" + k % "VidKONTR" + " = 2, "
+                 "'гражданин(ка) ' + Контрагент + ', именуемый(ая)', Контрагент + ', именуемое')] в дальнейшем "
+                 "«Заказчик», [IIF(" + k % "VidKONTR" + " = 2, '', 'в лице ' + " + their + " + "
+                 "', действующего на основании ' + РуководительДействуетНаОсновании + ', ')]"
                  "с другой стороны, вместе именуемые «Стороны», заключили настоящий договор о нижеследующем:",
                  **body),
         ], name="Preamble", stretch=True, split=True),
@@ -692,6 +827,7 @@ def grafik():
 if __name__ == "__main__":
     smeta()
     akt()
+    ks3()
     price()
     obshchiy()
     kontragenty()

@@ -68,8 +68,8 @@ dd if=/dev/zero of="$arhiv/damaged/smeta.db" bs=4096 seek=2 count=20 conv=notrun
 expect_exit 1 -- "$tool" restore "$data" "$arhiv/damaged"
 expect_contains "$err" "повреждена"
 cp -r "$arhiv/$today" "$arhiv/newer"
-# 2.3 becomes 9.9, written with whatever decimal separator the copy uses.
-sqlite3 "$arhiv/newer/smeta.db" "update \"values\" set VALUE=replace(replace(VALUE,'2','9'),'3','9') where NAME='ВерсияБД'"
+# 2.4 becomes 9.9, written with whatever decimal separator the copy uses.
+sqlite3 "$arhiv/newer/smeta.db" "update \"values\" set VALUE=replace(replace(VALUE,'2','9'),'4','9') where NAME='ВерсияБД'"
 expect_exit 1 -- "$tool" restore "$data" newer
 expect_contains "$err" "более новой версией"
 expect_exit 1 -- "$tool" restore "$data" "2000-01-01"

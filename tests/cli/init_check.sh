@@ -35,8 +35,8 @@ expect_eq "$(cat "$work/junk/smeta.db")" "not a database at all, just some text 
 setver() { sqlite3 "$1/smeta.db" "update \"values\" set VALUE='$2' where NAME='ВерсияБД'"; }
 cp -r "$data" "$work/old" && rm -f "$work/old/smeta.db-wal" "$work/old/smeta.db-shm"
 sqlite3 "$work/old/smeta.db" "PRAGMA journal_mode=DELETE" >/dev/null
-# 2.3 in whatever decimal separator init wrote becomes 2.1.
-sqlite3 "$work/old/smeta.db" "update \"values\" set VALUE=replace(VALUE,'3','1') where NAME='ВерсияБД'"
+# 2.4 in whatever decimal separator init wrote becomes 2.1.
+sqlite3 "$work/old/smeta.db" "update \"values\" set VALUE=replace(VALUE,'4','1') where NAME='ВерсияБД'"
 before=$(md5sum < "$work/old/smeta.db")
 expect_exit 3 -- "$tool" check "$work/old"
 expect_contains "$err" "Выполнить обновление?"
@@ -60,7 +60,7 @@ expect_exit 0 -- "$tool" check "$data"
 
 # Constants are read with either decimal separator, under any locale; NaN and inf are not numbers.
 cp -r "$data" "$work/ver" && rm -f "$work/ver/smeta.db-wal" "$work/ver/smeta.db-shm"
-for v in "2.3" "2,3"; do
+for v in "2.4" "2,4"; do
     setver "$work/ver" "$v"
     expect_exit 0 -- env LC_ALL=C "$tool" check "$work/ver"
     LC_ALL=ru_RU.UTF-8 expect_exit 0 -- "$tool" check "$work/ver"

@@ -15,11 +15,11 @@ fail() { echo "FAIL: $*" >&2; exit 1; }
 "$tool" init "$dir/DATA" --demo >/dev/null 2>&1 || fail "init"
 
 list=$("$tool" print "$dir/DATA" --list) || fail "--list"
-[ "$(echo "$list" | wc -l)" -eq 7 ] || fail "7 default reports expected, got: $list"
+[ "$(echo "$list" | wc -l)" -eq 8 ] || fail "8 default reports expected, got: $list"
 echo "$list" | grep -q $'^1\t1\tСмета$' || fail "the estimate is not listed: $list"
 echo "$list" | grep -q $'^6\t6\tДоговор подряда$' || fail "the contract is not listed"
 
-for kod in 1 2 3 4 5 6 7; do
+for kod in 1 2 3 4 5 6 7 8; do
     "$tool" print "$dir/DATA" --report $kod --out "$dir/r$kod.pdf" >/dev/null 2>"$dir/err" || fail "report $kod: $(cat "$dir/err")"
     head -c 4 "$dir/r$kod.pdf" | grep -q '%PDF' || fail "report $kod is not a PDF"
     grep -q 'Ошибка в шаблоне' "$dir/err" && fail "report $kod has template faults: $(cat "$dir/err")"
@@ -30,7 +30,7 @@ head -c 3 "$dir/smeta.csv" | od -An -tx1 | grep -q 'ef bb bf' || fail "csv witho
 grep -q 'Облицовка стен керамической плиткой;м²;18,4;' "$dir/smeta.csv" || fail "csv lines"
 
 "$tool" print "$dir/DATA" --report 2 --act 1 --out "$dir/akt.html" >/dev/null || fail "html"
-grep -q 'АКТ О ПРИЕМКЕ ВЫПОЛНЕННЫХ РАБОТ' "$dir/akt.html" || fail "html title"
+grep -q 'О ПРИЕМКЕ ВЫПОЛНЕННЫХ РАБОТ' "$dir/akt.html" || fail "html title"
 
 # A folder that is not there is named as such, for every format.
 for ext in pdf csv xlsx; do

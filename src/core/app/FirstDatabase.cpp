@@ -16,6 +16,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <vector>
+
 namespace zarbin {
 
 namespace {
@@ -81,6 +83,20 @@ const char* const contractCharacteristics[] = {
     "СуммаДоговораПрописью",
 };
 
+// The constants a firm starts with (besides the database version), with their first values.
+struct StarterConstant {
+    const QString& name;
+    QString value;
+    const char* description;
+};
+std::vector<StarterConstant> starterConstants() {
+    return {{ConstName::OrgName, QString(), "Наименование организации"},
+            {ConstName::RegionalCoefficient, numberToLocaleText(0), "Районный коэффициент, %"},
+            {ConstName::VatRate, numberToLocaleText(22), "Ставка НДС, %"},
+            {ConstName::PriceListNote, u("Цены указаны в рублях, включая НДС."),
+             "Примечание к ценам прайс-листа"}};
+}
+
 void insertConst(Database& db, const QString& name, const QString& value, const char* description,
                  bool hide) {
     insertRow(db, "values",
@@ -112,9 +128,15 @@ void fillStarterRows(Database& db) {
 
     insertConst(db, ConstName::VersionBD, numberToLocaleText(RequiredDatabaseVersion), "Версия базы данных",
                 true);
-    insertConst(db, ConstName::OrgName, QString(), "Наименование организации", false);
-    insertConst(db, ConstName::RegionalCoefficient, numberToLocaleText(0), "Районный коэффициент, %", false);
-    insertConst(db, ConstName::VatRate, numberToLocaleText(22), "Ставка НДС, %", false);
+    for (const StarterConstant& c : starterConstants())
+        insertConst(db, c.name, c.value, c.description, false);
+}
+
+void addMissingStarterConstants(Database& db) {
+    for (const StarterConstant& c : starterConstants())
+        if (db.scalar("select count(*) from \"values\" where lower(NAME)=lower(?)", {c.name}).toLongLong() ==
+            0)
+            insertConst(db, c.name, c.value, c.description, false);
 }
 
 void createFirstDatabase(const QString& dir, bool demo, const QDate& today) {

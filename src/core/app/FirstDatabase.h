@@ -16,5 +16,7 @@ void createFirstDatabase(const QString& dir, bool demo, const QDate& today = QDa
 void createAllTables(Database& db);
 void fillStarterRows(Database& db);
 void fillDemoFirm(Database& db, const QDate& today);
+// The update: the starter constants a database of an older version lacks, with their first values.
+void addMissingStarterConstants(Database& db);
 
 } // namespace zarbin

@@ -14,7 +14,7 @@ namespace zarbin {
 class Database;
 class Prompts;
 
-inline constexpr double RequiredDatabaseVersion = 2.3;
+inline constexpr double RequiredDatabaseVersion = 2.4;
 
 // DataPath + "/smeta.db", without a doubled separator.
 QString databaseFile(const QString& dataPath);

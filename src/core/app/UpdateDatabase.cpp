@@ -1,5 +1,6 @@
 #include "core/app/UpdateDatabase.h"
 
+#include "core/app/FirstDatabase.h"
 #include "core/app/Startup.h"
 #include "core/base/Error.h"
 #include "core/base/LocaleNumbers.h"
@@ -8,6 +9,7 @@
 #include "core/db/Rows.h"
 #include "core/db/Schema.h"
 #include "core/db/SchemaCheck.h"
+#include "core/printing/DefaultReports.h"
 
 #include <QDateTime>
 #include <QFileInfo>
@@ -43,9 +45,12 @@ QString UpdateDatabase(Database& db, const QString& dataPath) {
     // A consistent copy of the whole database, including what still sits in the write-ahead log.
     db.exec("VACUUM INTO ?", {copy});
 
+    const double fromVersion = localeTextToNumber(GetConst(db, ConstName::VersionBD).trimmed()).value_or(0);
     Transaction tx(db);
     addMissingTablesAndColumns(db);
     createMissingIndexes(db);
+    addMissingStarterConstants(db);
+    printing::addDefaultReportsSince(db, fromVersion);
     const QString version = numberToLocaleText(RequiredDatabaseVersion);
     const qint64 key = db.scalar("select KOD from \"values\" where lower(NAME)=lower(?) order by KOD limit 1",
                                  {ConstName::VersionBD})

@@ -17,6 +17,8 @@ inline const QString NachPer = QStringLiteral("NachPer");
 inline const QString KonPer = QStringLiteral("KonPer");
 inline const QString RegionalCoefficient = QString::fromUtf8("РайонныйКоэффицент");
 inline const QString VatRate = QString::fromUtf8("СтавкаНДС");
+// The sentence under the price list's prices.
+inline const QString PriceListNote = QString::fromUtf8("ПрайсЛистПримечание");
 } // namespace ConstName
 
 // The VALUE of the constant, untrimmed; empty for a blank name or when there is no such constant.

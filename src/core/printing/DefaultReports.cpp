@@ -6,6 +6,7 @@
 #include "core/base/Error.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
+#include "core/lists/OrderedList.h"
 
 #include <QFile>
 
@@ -21,6 +22,7 @@ const DefaultReport reports[] = {
     {5, "Список контрагентов", "kontragenty.frf"},
     {6, "Договор подряда", "dogovor.frf"},
     {7, "График производства работ", "grafik.frf"},
+    {2, "Справка о стоимости выполненных работ и затрат", "ks3.frf", 2.4},
 };
 
 } // namespace
@@ -36,20 +38,36 @@ QByteArray defaultTemplate(const QString& fileName) {
     return file.readAll();
 }
 
+namespace {
+
+void install(Database& db, const DefaultReport& r) {
+    insertRow(db, "reports",
+              {{"NameREP", QString::fromUtf8(r.name)},
+               {"TipREP", r.tipRep},
+               {"SortREP", nextPosition(db, OrderedList::reports(r.tipRep))},
+               {"FileNameREP", QString::fromUtf8(r.fileName)},
+               {"Rep", defaultTemplate(QString::fromUtf8(r.fileName))},
+               {"CopiesREP", 1},
+               {"HideRep", 0},
+               {"PrintNow", 0},
+               {"Test", 0},
+               {"KodRegiona", 0}});
+}
+
+} // namespace
+
 void installDefaultReports(Database& db) {
-    int sort[8] = {};
     for (const DefaultReport& r : reports)
-        insertRow(db, "reports",
-                  {{"NameREP", QString::fromUtf8(r.name)},
-                   {"TipREP", r.tipRep},
-                   {"SortREP", ++sort[r.tipRep]},
-                   {"FileNameREP", QString::fromUtf8(r.fileName)},
-                   {"Rep", defaultTemplate(QString::fromUtf8(r.fileName))},
-                   {"CopiesREP", 1},
-                   {"HideRep", 0},
-                   {"PrintNow", 0},
-                   {"Test", 0},
-                   {"KodRegiona", 0}});
+        install(db, r);
+}
+
+void addDefaultReportsSince(Database& db, double fromVersion) {
+    for (const DefaultReport& r : reports)
+        if (r.since > fromVersion &&
+            db.scalar("select count(*) from reports where lower(FileNameREP)=lower(?)",
+                      {QString::fromUtf8(r.fileName)})
+                    .toLongLong() == 0)
+            install(db, r);
 }
 
 } // namespace zarbin::printing

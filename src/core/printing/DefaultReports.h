@@ -13,6 +13,7 @@ struct DefaultReport {
     int tipRep;
     const char* name;     // NameREP
     const char* fileName; // FileNameREP, also the file under templates/ and in the resources
+    double since = 0;     // the database version that brought it; 0: there from the start
 };
 
 // The print forms a new database starts with, one of each kind.
@@ -24,5 +25,9 @@ QByteArray defaultTemplate(const QString& fileName);
 // contract and the act print ("[!ИННОрганизации]" and the like) become constants the first time
 // they are printed, and the user fills them in the constants window.
 void installDefaultReports(Database& db);
+
+// The update of a database of `fromVersion`: the default print forms that came later, each at the
+// end of its kind, unless the registry already holds an entry of that template file.
+void addDefaultReportsSince(Database& db, double fromVersion);
 
 } // namespace zarbin::printing

@@ -14,6 +14,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
 #include <map>
 #include <tuple>
 
@@ -25,19 +26,23 @@ struct Row {
     std::vector<const BandCell*> cells; // by x
 };
 
-// The rows of the report: each band's cells grouped by their y position.
+// The rows of one band: its cells grouped by their y position.
+void appendRowsOf(const RenderedBand& band, std::vector<Row>* rows) {
+    std::map<long, Row> byY;
+    for (const BandCell& cell : band.cells)
+        byY[std::lround(cell.y * 10)].cells.push_back(&cell);
+    for (auto& [y, row] : byY) {
+        std::stable_sort(row.cells.begin(), row.cells.end(),
+                         [](const BandCell* a, const BandCell* b) { return a->x < b->x; });
+        rows->push_back(std::move(row));
+    }
+}
+
+// The rows of the report, band after band.
 std::vector<Row> rowsOf(const PreparedReport& report) {
     std::vector<Row> rows;
-    for (const RenderedBand& band : report.bands) {
-        std::map<long, Row> byY;
-        for (const BandCell& cell : band.cells)
-            byY[std::lround(cell.y * 10)].cells.push_back(&cell);
-        for (auto& [y, row] : byY) {
-            std::stable_sort(row.cells.begin(), row.cells.end(),
-                             [](const BandCell* a, const BandCell* b) { return a->x < b->x; });
-            rows.push_back(std::move(row));
-        }
-    }
+    for (const RenderedBand& band : report.bands)
+        appendRowsOf(band, &rows);
     return rows;
 }
 
@@ -115,17 +120,99 @@ QByteArray exportHtml(const PreparedReport& report, const QString& title) {
     return html.toUtf8();
 }
 
-QByteArray exportCsv(const PreparedReport& report) {
-    QString csv;
-    for (const Row& row : rowsOf(report)) {
-        QStringList fields;
-        for (const BandCell* cell : row.cells) {
-            QString s = plainCellText(report, *cell);
-            if (s.contains(';') || s.contains('"') || s.contains('\n') || s.contains('\r'))
-                s = '"' + s.replace('"', "\"\"") + '"';
-            fields << s;
+namespace {
+
+// The columns of a table: the cells of one data band, left to right.
+using ColumnGrid = std::vector<std::pair<double, double>>; // left and right edge
+
+bool isDataBand(BandType t) {
+    return t == BandType::MasterData || t == BandType::DetailData;
+}
+bool isHeaderBand(BandType t) {
+    return t == BandType::MasterHeader || t == BandType::DetailHeader || t == BandType::GroupHeader;
+}
+
+ColumnGrid gridOf(const RenderedBand& band) {
+    ColumnGrid grid;
+    for (const BandCell& cell : band.cells)
+        grid.push_back({cell.x, cell.x + cell.w});
+    std::sort(grid.begin(), grid.end());
+    grid.erase(std::unique(grid.begin(), grid.end()), grid.end());
+    return grid;
+}
+
+// A data band with a few cells (the additional calculations' name and sum) is a list of totals
+// under the table above it, not a table of its own.
+constexpr size_t TableColumns = 3;
+
+// For each band, the columns of the data band it belongs under: a header's are those of the data
+// band that follows it, a footer's or a summary's those of the data band before it. The title and
+// the page header and footer stand outside any table.
+std::vector<ColumnGrid> gridsOfBands(const PreparedReport& report) {
+    const auto& bands = report.bands;
+    std::vector<ColumnGrid> grids(bands.size());
+    ColumnGrid current;
+    for (size_t i = 0; i < bands.size(); ++i) {
+        const BandType t = bands[i].type;
+        if (t == BandType::Title || t == BandType::PageHeader || t == BandType::PageFooter) continue;
+        if (isHeaderBand(t)) {
+            for (size_t j = i + 1; j < bands.size(); ++j)
+                if (isDataBand(bands[j].type)) {
+                    if (bands[j].cells.size() >= TableColumns) current = gridOf(bands[j]);
+                    break;
+                }
+        } else if (isDataBand(t) && (bands[i].cells.size() >= TableColumns || current.empty())) {
+            current = gridOf(bands[i]);
         }
-        csv += fields.join(';') + "\r\n";
+        grids[i] = current;
+    }
+    return grids;
+}
+
+// The column a cell goes into: the one under its text's anchor (its right edge when it is
+// aligned right, its left edge otherwise), or the nearest one.
+size_t columnOf(const ColumnGrid& grid, const BandCell& cell) {
+    constexpr double inside = 0.5;
+    const double anchor = cell.align == HAlign::Right ? cell.x + cell.w - inside : cell.x + inside;
+    size_t best = 0;
+    double bestDistance = std::numeric_limits<double>::max();
+    for (size_t c = 0; c < grid.size(); ++c) {
+        if (anchor >= grid[c].first && anchor <= grid[c].second) return c;
+        const double d = std::min(std::fabs(anchor - grid[c].first), std::fabs(anchor - grid[c].second));
+        if (d < bestDistance) {
+            bestDistance = d;
+            best = c;
+        }
+    }
+    return best;
+}
+
+QString csvField(QString s) {
+    if (s.contains(';') || s.contains('"') || s.contains('\n') || s.contains('\r'))
+        s = '"' + s.replace('"', "\"\"") + '"';
+    return s;
+}
+
+} // namespace
+
+QByteArray exportCsv(const PreparedReport& report) {
+    const std::vector<ColumnGrid> grids = gridsOfBands(report);
+    QString csv;
+    for (size_t b = 0; b < report.bands.size(); ++b) {
+        std::vector<Row> rows;
+        appendRowsOf(report.bands[b], &rows);
+        for (const Row& row : rows) {
+            QStringList fields;
+            for (const BandCell* cell : row.cells) {
+                // Two cells over one column keep their order: the second takes the next column.
+                size_t column = grids[b].empty() ? size_t(fields.size()) : columnOf(grids[b], *cell);
+                column = std::max(column, size_t(fields.size()));
+                while (size_t(fields.size()) < column)
+                    fields << QString();
+                fields << csvField(plainCellText(report, *cell));
+            }
+            csv += fields.join(';') + "\r\n";
+        }
     }
     return QByteArray("\xEF\xBB\xBF") + csv.toUtf8();
 }

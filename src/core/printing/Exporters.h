@@ -10,7 +10,9 @@ namespace zarbin::printing {
 // Exports made from the rendered bands: each band row becomes a row, its objects the cells in the
 // order of their x positions.
 QByteArray exportHtml(const PreparedReport& report, const QString& title);
-QByteArray exportCsv(const PreparedReport& report);  // ";" between cells, UTF-8 with BOM
+// CSV with ";" between cells, UTF-8 with a BOM. The cells of a table's bands go into the columns of
+// the data band they belong under, so a section's total stands under the lines' costs.
+QByteArray exportCsv(const PreparedReport& report);
 QByteArray exportText(const PreparedReport& report); // plain text, cells at their x positions
 // XLSX through libxlsxwriter; columns from the x positions of the band objects. Throws Error.
 void exportXlsx(const PreparedReport& report, const QString& path, const QString& sheetName);

@@ -1,5 +1,6 @@
 #include "core/printing/ExpressionFunctions.h"
 
+#include "core/base/Genitive.h"
 #include "core/base/Money.h"
 #include "core/base/Text.h"
 #include "core/printing/PrintingTexts.h"
@@ -42,6 +43,8 @@ const BuiltinFunction builtins[] = {
          if (from < 1 || count <= 0 || from > s.size()) return Value::text(QString());
          return Value::text(s.mid(from - 1, count));
      }},
+    // Our own: "Генеральный директор Петров С. И." -> "Генерального директора Петрова С. И.".
+    {"GENITIVE", 1, 1, [](const BuiltinArgs& a) { return Value::text(genitive(a[0].toText())); }},
     {"LENGTH", 1, 1, [](const BuiltinArgs& a) { return Value::number(a[0].toText().size()); }},
     {"ROUND", 1, 2,
      [](const BuiltinArgs& a) {

@@ -24,6 +24,8 @@ inline constexpr char RecalcKind[] = "ТипПересчета";
 inline constexpr char Increase[] = "увеличить";
 inline constexpr char Decrease[] = "уменьшить";
 inline constexpr char NoContractor[] = "<КОНТРАГЕНТ НЕ УКАЗАН>";
+// The contract characteristic an act's documents take the investor from.
+inline constexpr char Investor[] = "Инвестор";
 inline constexpr char WeekDays[7][5] = {"Пн", "Вт", "Ср", "Чт", "Пт", "Сб", "Вс"};
 
 // ---- the report host's functions ----

@@ -13,6 +13,7 @@
 #include "core/db/Rows.h"
 #include "core/db/Schema.h"
 #include "core/execution/GanttPainter.h"
+#include "core/printing/ActStatement.h"
 #include "core/printing/DefaultReports.h"
 #include "core/printing/Expression.h"
 #include "core/printing/TemplateXml.h"
@@ -92,6 +93,31 @@ const char* const actVariables[][2] = {
     {"СтоимостьЗаЕдиницуПоАкту", "qrAktRab.PayInPrice"},
     {"СтоимостьПоАкту", "qrAktRab.Pay"},
     {"Пересчитать", "qrAktRab.ReCalc"},
+};
+
+// What the act's documents (КС-2, КС-3) print beyond the act row, worked out over the estimate's
+// acts: the investor, the reporting period, and the amounts without VAT, the VAT and the totals
+// from the start of works, from the start of the year and for the period.
+enum class ActFigure { Investor, PeriodFrom, PeriodTo, Amount };
+struct ActStatementVariable {
+    const char* name;
+    ActFigure figure;
+    ActAmounts ActStatement::*amounts = nullptr;
+    Money ActAmounts::*amount = nullptr;
+};
+const ActStatementVariable actStatementVariables[] = {
+    {texts::Investor, ActFigure::Investor},
+    {"ОтчетныйПериодС", ActFigure::PeriodFrom},
+    {"ОтчетныйПериодПо", ActFigure::PeriodTo},
+    {"ИтогоСНачалаРабот", ActFigure::Amount, &ActStatement::fromStart, &ActAmounts::withoutVat},
+    {"СуммаНДССНачалаРабот", ActFigure::Amount, &ActStatement::fromStart, &ActAmounts::vat},
+    {"ВсегоСНачалаРабот", ActFigure::Amount, &ActStatement::fromStart, &ActAmounts::total},
+    {"ИтогоСНачалаГода", ActFigure::Amount, &ActStatement::fromYearStart, &ActAmounts::withoutVat},
+    {"СуммаНДССНачалаГода", ActFigure::Amount, &ActStatement::fromYearStart, &ActAmounts::vat},
+    {"ВсегоСНачалаГода", ActFigure::Amount, &ActStatement::fromYearStart, &ActAmounts::total},
+    {"ИтогоЗаОтчетныйПериод", ActFigure::Amount, &ActStatement::forPeriod, &ActAmounts::withoutVat},
+    {"СуммаНДСЗаОтчетныйПериод", ActFigure::Amount, &ActStatement::forPeriod, &ActAmounts::vat},
+    {"ВсегоЗаОтчетныйПериод", ActFigure::Amount, &ActStatement::forPeriod, &ActAmounts::total},
 };
 
 // "Field" of the estimate list or "qrDataSet.Field" -> [DM.qrDataSet."Field"].
@@ -292,7 +318,7 @@ void ReportHost::setVariables(int tipRep, const PrintContext& context) {
                                   true);
         }
     }
-    if (tipRep == KindAkt) setActVariables();
+    if (tipRep == KindAkt) setActVariables(context.kodAkt);
     if (tipRep == KindSmeta || tipRep == KindDogovor) setContractVariables(kodSmeta);
 }
 
@@ -336,7 +362,7 @@ void ReportHost::setEstimateVariables(const PrintContext&) {
     }
 }
 
-void ReportHost::setActVariables() {
+void ReportHost::setActVariables(qint64 kodAkt) {
     Template& t = m_template;
     t.setVariable(u(texts::CategoryAct), {}, true);
     for (const auto& v : actVariables) {
@@ -344,6 +370,26 @@ void ReportHost::setActVariables() {
             t.setVariable(u(v[0]), fieldExpression(v[1]), false);
         else
             t.setVariable(u(v[0]), QString(), true);
+    }
+    // Without an act the figures are there all the same, empty and zero, so a template never faults.
+    const ActStatement s = actStatement(m_db, kodAkt).value_or(ActStatement{});
+    for (const ActStatementVariable& v : actStatementVariables) {
+        const QString name = u(v.name);
+        switch (v.figure) {
+        case ActFigure::Investor:
+            t.setVariable(name, s.investor, true);
+            break;
+        case ActFigure::PeriodFrom:
+        case ActFigure::PeriodTo: {
+            const QDate d = v.figure == ActFigure::PeriodFrom ? s.periodFrom : s.periodTo;
+            t.setVariable(name, d.isValid() ? d.toString("dd.MM.yyyy") : QString(), true);
+            break;
+        }
+        case ActFigure::Amount:
+            // A number, not a text: templates format it and compute with it.
+            t.setVariable(name, ((s.*v.amounts).*v.amount).toPlainString(), false);
+            break;
+        }
     }
 }
 

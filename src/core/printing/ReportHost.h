@@ -83,7 +83,7 @@ public:
 
 private:
     void setEstimateVariables(const PrintContext& context);
-    void setActVariables();
+    void setActVariables(qint64 kodAkt);
     void setContractVariables(qint64 kodSmeta);
     void fillScheduleCharts();
 

@@ -274,7 +274,7 @@ TEST(Restore, RefusesABadCopyAndChangesNothing) {
         {"newer",
          [](const QString& file) {
              Database copy(file);
-             copy.exec("update \"values\" set VALUE=? where NAME=?", {"2.4", ConstName::VersionBD});
+             copy.exec("update \"values\" set VALUE=? where NAME=?", {"2.5", ConstName::VersionBD});
          },
          "более новой версией"},
         {"version not a number",

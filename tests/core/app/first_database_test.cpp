@@ -60,7 +60,7 @@ TEST(FirstDatabase, HoldsWhatAFirmNeedsOnDayOne) {
     const struct {
         const char* name;
         const char* value;
-    } builtIn[] = {{"ВерсияБД", "2.3"},
+    } builtIn[] = {{"ВерсияБД", "2.4"},
                    {"СтавкаНДС", "22"},
                    {"РайонныйКоэффицент", "0"},
                    {"НаименованиеОрганизации", ""}};

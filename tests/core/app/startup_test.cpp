@@ -40,9 +40,9 @@ TEST(StartUp, VersionIsRoundedToTwoDecimalsBeforeItIsCompared) {
         const char* stored;
         bool asks;
     } cases[] = {
-        {"C", "2.3", false},     {"C", "2.29", true},     {"C", "2.299", false},   {"C", "2.295", false},
-        {"C", "2.2949", true},   {"C", " 2.3 ", false},   {"C", "2,3", false},     {"C", "2,29", true},
-        {"ru_RU", "2,3", false}, {"ru_RU", "2,29", true}, {"ru_RU", "2.3", false}, {"ru_RU", "2.304", false},
+        {"C", "2.4", false},     {"C", "2.39", true},     {"C", "2.399", false},   {"C", "2.395", false},
+        {"C", "2.3949", true},   {"C", " 2.4 ", false},   {"C", "2,4", false},     {"C", "2,39", true},
+        {"ru_RU", "2,4", false}, {"ru_RU", "2,39", true}, {"ru_RU", "2.4", false}, {"ru_RU", "2.404", false},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(std::string(c.locale) + " " + c.stored);
@@ -82,7 +82,7 @@ static QByteArray fileBytes(const QString& path) {
 }
 
 TEST(StartUp, NewerDatabaseIsRefusedAndLeftAsItWas) {
-    for (const char* stored : {"9.9", "2,31", "3"}) {
+    for (const char* stored : {"9.9", "2,41", "3"}) {
         SCOPED_TRACE(stored);
         ProgramFolder folder(QString::fromUtf8(stored));
         {
@@ -121,7 +121,7 @@ TEST(StartUp, EmptyDatabaseFileIsReportedAndNeverWritten) {
 }
 
 TEST(StartUp, MissingTableOrColumnIsNamedInAWarning) {
-    ProgramFolder folder("2.3");
+    ProgramFolder folder("2.4");
     {
         Database db(folder.dataPath() + "/smeta.db");
         db.execScript("DROP TABLE shcolumn; ALTER TABLE akt DROP COLUMN NDS;");
@@ -137,7 +137,7 @@ TEST(StartUp, MissingTableOrColumnIsNamedInAWarning) {
 }
 
 TEST(StartUp, OpeningForWritingAddsMissingIndexesReadOnlyOpeningDoesNot) {
-    ProgramFolder folder("2.3");
+    ProgramFolder folder("2.4");
     const QString indexCount = "select count(*) from sqlite_master where type='index' and name like 'ix_%'";
     {
         Database db(folder.dataPath() + "/smeta.db");
@@ -205,7 +205,7 @@ TEST(StartUp, AgreedUpdateBringsOldDatabaseUpToDateOnce) {
     EXPECT_TRUE(db->tableExists("shcolumn"));
     EXPECT_TRUE(db->columnNames("smeta").contains("IsLocked"));
     EXPECT_EQ(db->scalar("select Nomer from smeta").toInt(), 7);
-    EXPECT_EQ(GetConst(*db, ConstName::VersionBD), numberToLocaleText(2.3));
+    EXPECT_EQ(GetConst(*db, ConstName::VersionBD), numberToLocaleText(2.4));
 
     // The untouched copy of the old file is put aside.
     const QStringList copies = QDir(folder.dataPath()).entryList({"smeta.db.*.bak"});
@@ -231,7 +231,7 @@ TEST(StartUp, RefusedUpdateEndsWithoutTouchingTheDatabase) {
 }
 
 TEST(StartUp, ReadsTheOrganisationName) {
-    ProgramFolder folder("2.3");
+    ProgramFolder folder("2.4");
     {
         Database db(folder.dataPath() + "/smeta.db");
         SetConst(db, ConstName::OrgName, QString::fromUtf8("ООО \"Ромашка\""), 0);

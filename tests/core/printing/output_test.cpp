@@ -1,7 +1,9 @@
 #include "core/base/Error.h"
 #include "core/base/Prompts.h"
 #include "core/base/Text.h"
+#include "core/db/Constants.h"
 #include "core/db/Database.h"
+#include "core/db/Rows.h"
 #include "core/printing/DefaultReports.h"
 #include "core/printing/Exporters.h"
 #include "core/printing/OutputFile.h"
@@ -67,12 +69,13 @@ TEST_F(DemoReports, EveryDefaultDocumentPreparesWithoutFaults) {
         const char* mustShow;
     } cases[] = {
         {1, estimate, "ВСЕГО ПО СМЕТЕ"},
-        {2, act, "АКТ О ПРИЕМКЕ ВЫПОЛНЕННЫХ РАБОТ"},
+        {2, act, "О ПРИЕМКЕ ВЫПОЛНЕННЫХ РАБОТ"},
         {3, {PrintContext::Place::Catalogue, 0, 0}, "Демонтаж штукатурки стен"},
         {4, {}, "РЕЕСТР СМЕТ"},
         {5, {PrintContext::Place::Contractors, 0, 0}, "ИНН 7710158813"},
         {6, estimate, "Четыреста одиннадцать тысяч четыреста пятьдесят один рубль 41 копейка"},
         {7, estimate, "ГРАФИК ПРОИЗВОДСТВА РАБОТ"},
+        {8, act, "О СТОИМОСТИ ВЫПОЛНЕННЫХ РАБОТ И ЗАТРАТ"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.kodRep);
@@ -83,6 +86,44 @@ TEST_F(DemoReports, EveryDefaultDocumentPreparesWithoutFaults) {
         EXPECT_TRUE(allText(r).contains(u(c.mustShow)));
         EXPECT_FALSE(allText(r).contains(faultMarker()));
     }
+}
+
+// The price list's sentence about its prices is the firm's own constant.
+TEST_F(DemoReports, ThePriceListSaysWhatTheFirmSetsAboutItsPrices) {
+    const PrintContext catalogue{PrintContext::Place::Catalogue, 0, 0};
+    const QString closing = u("Окончательная стоимость работ определяется сметой.");
+    EXPECT_TRUE(allText(prepare(3, catalogue)).contains(u("Цены указаны в рублях, включая НДС. ") + closing));
+    db->exec("update \"values\" set VALUE=? where NAME=?",
+             {u("Цены в рублях, НДС не облагается (УСН)."), ConstName::PriceListNote});
+    EXPECT_TRUE(
+        allText(prepare(3, catalogue)).contains(u("Цены в рублях, НДС не облагается (УСН). ") + closing));
+    db->exec("update \"values\" set VALUE='' where NAME=?", {ConstName::PriceListNote});
+    const QString blank = allText(prepare(3, catalogue));
+    EXPECT_TRUE(blank.contains('\n' + closing)) << "no sentence and no blank before the closing one";
+}
+
+// "в лице" takes the genitive: the firm's head from its constants, the customer's from the estimate
+// (or from the estimate's characteristic "РуководительВЛице" when it has one).
+TEST_F(DemoReports, TheContractNamesBothHeadsInTheGenitive) {
+    const PrintContext estimate{PrintContext::Place::Estimates, 1, 0};
+    const auto preamble = [&] { return allText(prepare(6, estimate)).simplified(); };
+    EXPECT_TRUE(
+        preamble().contains(u("«Подрядчик», в лице ______________________ _________________, действующего")));
+    SetConst(*db, u("ДолжностьРуководителя"), u("Генеральный директор"), 0);
+    SetConst(*db, u("РуководительОрганизации"), u("Кузнецова Ирина Павловна"), 0);
+    QString text = preamble();
+    EXPECT_TRUE(text.contains(u("в лице генерального директора Кузнецовой Ирины Павловны, действующего")))
+        << text.left(400).toStdString();
+    EXPECT_TRUE(text.contains(u("«Заказчик», в лице генерального директора Петрова С. И., действующего")));
+
+    const qint64 pok = insertRow(*db, "pokaz", {{"NamePOK", u("РуководительВЛице")}, {"VidPOK", 2}});
+    const qint64 row = insertRow(
+        *db, "smetpok",
+        {{"KodSMETA", 1}, {"KodPOK", pok}, {"ValuePOK", u("Директора Волкова А. Н.")}, {"SortNom", 1}});
+    EXPECT_TRUE(preamble().contains(u("«Заказчик», в лице директора Волкова А. Н., действующего")));
+    updateRow(*db, "smetpok", row, {{"ValuePOK", QString()}});
+    EXPECT_TRUE(
+        preamble().contains(u("«Заказчик», в лице ______________________ _________________, действующего")));
 }
 
 TEST_F(DemoReports, TheEstimateShowsItsLinesSectionsAndTotals) {
@@ -99,6 +140,34 @@ TEST_F(DemoReports, TheEstimateShowsItsLinesSectionsAndTotals) {
     EXPECT_TRUE(bathroom.contains(u("Районный коэффициент (15%)")));
 }
 
+// In CSV each band's cells stand in the columns of the data band they belong under: a section's
+// total and the additional calculations under the lines' costs, an act's totals under its costs.
+TEST_F(DemoReports, CsvPutsTotalsUnderTheColumnsOfTheirTable) {
+    const struct {
+        qint64 kodRep;
+        PrintContext context;
+        std::vector<const char*> lines;
+    } cases[] = {
+        {1,
+         {PrintContext::Place::Estimates, 1, 0},
+         {"1;2;3;4;5;6", "Раздел 1. Демонтажные работы", "1;Демонтаж штукатурки стен;м²;86,5;180,00;15570,00",
+          ";;;;Итого по разделу 1;25650,00", ";;;;Накладные расходы (8%);25200,40", ";;;;НДС 22%;74196,16"}},
+        {2,
+         {PrintContext::Place::Acts, 0, 1},
+         {"Номер;;Наименование работ;Номер единичной расценки;Единица измерения;Выполнено работ",
+          "по порядку;позиции по смете;;;;количество;цена за единицу, руб.;стоимость, руб.",
+          "4;4;Вынос строительного мусора;01-005;т;2,4;1500,00;3600,00", ";;;;;;Итого;25650,00",
+          ";;;;;;Всего с НДС;31293,00"}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.kodRep);
+        const QStringList lines =
+            QString::fromUtf8(exportCsv(prepare(c.kodRep, c.context)).mid(3)).split("\r\n");
+        for (const char* line : c.lines)
+            EXPECT_TRUE(lines.contains(u(line))) << line;
+    }
+}
+
 TEST_F(DemoReports, ExportsReadBack) {
     QString name;
     const PreparedReport r = prepare(1, {PrintContext::Place::Estimates, 1, 0}, &name);
@@ -107,7 +176,7 @@ TEST_F(DemoReports, ExportsReadBack) {
     ASSERT_TRUE(csv.startsWith("\xEF\xBB\xBF"));
     const QStringList csvLines = QString::fromUtf8(csv.mid(3)).split("\r\n");
     EXPECT_TRUE(csvLines.contains(u("1;Демонтаж штукатурки стен;м²;86,5;180,00;15570,00")));
-    EXPECT_TRUE(csvLines.contains(u("Итого прямые затраты;315005,00")));
+    EXPECT_TRUE(csvLines.contains(u(";;;;Итого прямые затраты;315005,00")));
 
     const QString html = QString::fromUtf8(exportHtml(r, name));
     EXPECT_TRUE(html.contains("<meta charset=\"utf-8\">"));

@@ -50,8 +50,9 @@ struct HostFixture : ::testing::Test {
 
 TEST_F(HostFixture, ReportMenusListTheVisibleEntriesOfTheKindInOrder) {
     db->exec("update smeta set DogovorKodREP=0 where KodSMETA=1"); // no contract form chosen yet
-    insertRow(*db, "reports",
-              {{"NameREP", u("Смета кратко")}, {"TipREP", 1}, {"SortREP", 0}, {"HideRep", QVariant()}});
+    const qint64 brief =
+        insertRow(*db, "reports",
+                  {{"NameREP", u("Смета кратко")}, {"TipREP", 1}, {"SortREP", 0}, {"HideRep", QVariant()}});
     insertRow(*db, "reports", {{"NameREP", u("Скрытая")}, {"TipREP", 1}, {"SortREP", 5}, {"HideRep", 1}});
     auto names = [](const std::vector<ReportMenuItem>& items) {
         QStringList n;
@@ -60,11 +61,14 @@ TEST_F(HostFixture, ReportMenusListTheVisibleEntriesOfTheKindInOrder) {
         return n;
     };
     EXPECT_EQ(names(BuildReportMenu(*db, 1, 1)),
-              (QStringList{u("8:Смета кратко"), u("1:Смета"), u("7:График производства работ")}));
+              (QStringList{QString::number(brief) + u(":Смета кратко"), u("1:Смета"),
+                           u("7:График производства работ")}));
     db->exec("update smeta set DogovorKodREP=6 where KodSMETA=1");
     EXPECT_EQ(names(BuildReportMenu(*db, 1, 1)).last(), u("-1:Договор"));
     EXPECT_EQ(names(BuildReportMenu(*db, 1, 2)).last(), u("7:График производства работ"));
-    EXPECT_EQ(names(BuildReportMenu(*db, 2)), QStringList{u("2:Акт о приемке выполненных работ")});
+    EXPECT_EQ(names(BuildReportMenu(*db, 2)),
+              (QStringList{u("2:Акт о приемке выполненных работ"),
+                           u("8:Справка о стоимости выполненных работ и затрат")}));
     db->exec("update reports set HideRep=1 where TipREP=5");
     EXPECT_TRUE(BuildReportMenu(*db, 5).empty());
 }
@@ -98,13 +102,14 @@ TEST_F(HostFixture, ItemClickReportsAMissingContractTemplateOrEntry) {
 
 TEST_F(HostFixture, AnEntryWithoutAStoredTemplateUsesItsTemplateFile) {
     ScriptedPrompts prompts;
-    insertRow(*db, "reports",
-              {{"NameREP", u("Копия сметы")}, {"TipREP", 1}, {"FileNameREP", u("smeta.frf")}});
-    insertRow(*db, "reports", {{"NameREP", u("Пустая")}, {"TipREP", 1}, {"FileNameREP", u(".frf")}});
-    auto job = ItemClick(*db, prompts, 8, estimate(1));
+    const qint64 copy = insertRow(
+        *db, "reports", {{"NameREP", u("Копия сметы")}, {"TipREP", 1}, {"FileNameREP", u("smeta.frf")}});
+    const qint64 empty =
+        insertRow(*db, "reports", {{"NameREP", u("Пустая")}, {"TipREP", 1}, {"FileNameREP", u(".frf")}});
+    auto job = ItemClick(*db, prompts, copy, estimate(1));
     ASSERT_TRUE(job);
     EXPECT_FALSE(job->host->report().bands.empty());
-    EXPECT_FALSE(ItemClick(*db, prompts, 9, estimate(1)));
+    EXPECT_FALSE(ItemClick(*db, prompts, empty, estimate(1)));
     ASSERT_EQ(prompts.asked().size(), 1u);
     EXPECT_EQ(prompts.asked()[0].kind, MessageKind::Error);
     EXPECT_TRUE(prompts.asked()[0].text.contains(u("пуст")));
