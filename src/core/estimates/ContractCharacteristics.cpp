@@ -1,5 +1,6 @@
 #include "core/estimates/ContractCharacteristics.h"
 
+#include "core/base/Genitive.h"
 #include "core/base/MoneyToStr.h"
 #include "core/base/Prompts.h"
 #include "core/base/StringUtils.h"
@@ -65,6 +66,14 @@ const AutoFill autoFills[] = {
      [](const QVariantMap& s, int) { return textOr(s, "OtvetctvenPoDogDoljn", underscores(22)); }},
     {"РуководительФИО",
      [](const QVariantMap& s, int) { return textOr(s, "OtvetctvenPoDogFIO", underscores(17)); }},
+    // "в лице генерального директора Петрова С. И.": empty when neither is known, so the contract
+    // leaves lines to fill by hand.
+    {"РуководительВЛице",
+     [](const QVariantMap& s, int) {
+         return genitive(
+             (s.value("OtvetctvenPoDogDoljn").toString() + ' ' + s.value("OtvetctvenPoDogFIO").toString())
+                 .trimmed());
+     }},
     {"РуководительДействуетНаОсновании",
      [](const QVariantMap& s, int) { return textOr(s, "OtvetctvenPoDogOsnovanie", underscores(17)); }},
     {"НачалоВыполненияРаботПоДоговору",

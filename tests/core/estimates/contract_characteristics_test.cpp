@@ -114,12 +114,12 @@ TEST(ContractCharacteristics, MissingTemplateIsReportedAndChangesNothing) {
     EXPECT_EQ(f.names().size(), 1);
 }
 
-TEST(ContractCharacteristics, TheBuiltInContractTemplateNamesTheTenAutomaticCharacteristics) {
+TEST(ContractCharacteristics, TheBuiltInContractTemplateNamesOnlyAutomaticCharacteristics) {
     ContractFixture f;
     const qint64 kodRep = f.db->scalar("select min(KodREP) from reports where TipREP=6").toLongLong();
     const auto names = printing::contractTemplateNames(*f.db, kodRep);
     ASSERT_TRUE(names);
-    EXPECT_EQ(names->size(), 10);
+    EXPECT_EQ(names->size(), 11);
     for (const QString& name : *names)
         EXPECT_TRUE(autoFilledText(name, {}, 2026)) << name.toStdString();
     EXPECT_FALSE(printing::contractTemplateNames(*f.db, kodRep + 1000));
@@ -146,6 +146,7 @@ TEST(ContractCharacteristics, AutoFilledTexts) {
         {"ДатаДоговора", date, "01.04.2026"},
         {"РуководительДолжность", QString(22, '_'), t("Директор")},
         {"РуководительФИО", QString(17, '_'), t("Иванов И. И.")},
+        {"РуководительВЛице", "", t("Директора Иванова И. И.")}, // the contract then leaves lines
         {"РуководительДействуетНаОсновании", QString(17, '_'), t("Устава")},
         {"НачалоВыполненияРаботПоДоговору", date, "10.04.2026"},
         {"ОкончаниеВыполненияРаботПоДоговору", date, "31.05.2026"},

@@ -116,6 +116,7 @@ TEST_F(DemoReports, TheContractNamesBothHeadsInTheGenitive) {
         << text.left(400).toStdString();
     EXPECT_TRUE(text.contains(u("«Заказчик», в лице генерального директора Петрова С. И., действующего")));
 
+    db->exec("delete from smetpok where KodSMETA=1"); // the demo's own, filled by its calculation
     const qint64 pok = insertRow(*db, "pokaz", {{"NamePOK", u("РуководительВЛице")}, {"VidPOK", 2}});
     const qint64 row = insertRow(
         *db, "smetpok",
