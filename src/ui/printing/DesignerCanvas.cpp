@@ -69,6 +69,11 @@ void DesignerCanvas::setZoom(double zoom) {
     viewport()->update();
 }
 
+void DesignerCanvas::fitWidth() {
+    const double page = m_doc.tpl().page.pageWidth() * pixelsPerMm();
+    if (page > 0) setZoom((viewport()->width() - 2 * Gutter) / page);
+}
+
 void DesignerCanvas::rebuild() {
     const Template& t = m_drag == Drag::None ? m_doc.tpl() : m_dragTemplate;
     layoutStrips(t);
@@ -129,6 +134,20 @@ void DesignerCanvas::buildPrimitives(const Template& t) {
                 p.lines =
                     m_measure.breakLines(o.text, p.font, std::max(1.0, o.w - 2 * printing::CellPaddingX),
                                          o.wordWrap, o.align == printing::HAlign::Justify, &textHeight);
+                // Only what fits in the object's box shows: raw expressions are longer than their values.
+                const double lineHeight = m_measure.lineHeight(p.font);
+                const double room = std::max(lineHeight, o.h - printing::CellPaddingY);
+                while (p.lines.size() > 1 && p.lines.back().y + lineHeight > room + 0.01)
+                    p.lines.pop_back();
+                textHeight = std::min(textHeight, p.lines.empty() ? 0.0 : p.lines.back().y + lineHeight);
+                const double width = o.w - 2 * printing::CellPaddingX;
+                for (printing::TextLine& line : p.lines)
+                    if (m_measure.textWidth(line.text, p.font) > width) {
+                        while (line.text.size() > 1 && m_measure.textWidth(line.text + u'…', p.font) > width)
+                            line.text.chop(std::max<qsizetype>(1, line.text.size() / 8));
+                        line.text += u'…';
+                        line.justify = false;
+                    }
                 double offset = printing::CellPaddingY;
                 if (o.valign == printing::VAlign::Center)
                     offset = std::max(0.0, (o.h - textHeight) / 2);

@@ -28,6 +28,8 @@ public:
     double pixelsPerMm() const;
     void setZoom(double zoom);
     double zoom() const { return m_zoom; }
+    // The zoom at which the page's width fills the view.
+    void fitWidth();
 
     // Where each band's strip starts on the design page (mm from the page's top edge).
     struct Strip {

@@ -10,6 +10,7 @@
 #include <QDoubleSpinBox>
 #include <QFontComboBox>
 #include <QFormLayout>
+#include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -114,6 +115,8 @@ QWidget* DesignerProperties::buildObjectPage() {
     form->addRow(m_textOnly);
 
     m_font = new QFontComboBox(m_textOnly);
+    m_font->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+    m_font->setMinimumContentsLength(10);
     textForm->addRow(u(T::PropFont), m_font);
     connect(m_font, &QFontComboBox::currentFontChanged, this, [this](const QFont& f) {
         if (!m_loading) editObjects([&](ReportObject& o) { o.fontFamily = f.family(); });
@@ -125,7 +128,7 @@ QWidget* DesignerProperties::buildObjectPage() {
     textForm->addRow(u(T::PropSize), m_size);
     connect(m_size, &QDoubleSpinBox::valueChanged, this,
             [this](double v) { editObjects([&](ReportObject& o) { o.fontSize = v; }); });
-    auto* styles = new QHBoxLayout;
+    auto* styles = new QVBoxLayout;
     auto flag = [&](QCheckBox*& box, const char* label, bool ReportObject::*field, QLayout* into) {
         box = new QCheckBox(u(label), m_textOnly);
         into->addWidget(box);
@@ -149,12 +152,12 @@ QWidget* DesignerProperties::buildObjectPage() {
     flag(m_stretch, T::PropStretch, &ReportObject::stretch, wraps);
     textForm->addRow(wraps);
 
-    auto* frames = new QHBoxLayout;
+    auto* frames = new QGridLayout;
     const char* sides[] = {T::FrameLeft, T::FrameTop, T::FrameRight, T::FrameBottom};
     const int bits[] = {printing::FrameLeft, printing::FrameTop, printing::FrameRight, printing::FrameBottom};
     for (int i = 0; i < 4; ++i) {
         m_frames[i] = new QCheckBox(u(sides[i]), m_textOnly);
-        frames->addWidget(m_frames[i]);
+        frames->addWidget(m_frames[i], i / 2, i % 2);
         const int bit = bits[i];
         connect(m_frames[i], &QCheckBox::toggled, this, [this, bit](bool on) {
             editObjects([&](ReportObject& o) { o.frame = on ? (o.frame | bit) : (o.frame & ~bit); });

@@ -35,6 +35,11 @@ inline constexpr char Check[] = "Проверить шаблон";
 inline constexpr char Close[] = "Закрыть";
 inline constexpr char OpenDesigner[] = "Дизайнер отчета";
 inline constexpr char Zoom[] = "Масштаб";
+inline constexpr char FitWidth[] = "По ширине";
+inline constexpr char FileMenu[] = "Файл";
+inline constexpr char EditMenu[] = "Правка";
+inline constexpr char InsertMenu[] = "Вставка";
+inline constexpr char ReportMenu[] = "Отчет";
 inline constexpr char PageSetup[] = "Страница";
 
 // Undo texts.

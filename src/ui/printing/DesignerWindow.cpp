@@ -31,6 +31,8 @@
 #include <QImage>
 #include <QLabel>
 #include <QListWidget>
+#include <QMenu>
+#include <QMenuBar>
 #include <QMimeData>
 #include <QScrollArea>
 #include <QStatusBar>
@@ -93,6 +95,7 @@ TfmDesigner::TfmDesigner(const AppContext& context, Template t, designer::Design
     scroll->setWidget(m_properties);
     scroll->setWidgetResizable(true);
     scroll->setFrameShape(QFrame::NoFrame);
+    scroll->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
     auto* rightDock = new QDockWidget(u(T::Properties), this);
     rightDock->setObjectName("dockProperties");
     rightDock->setWidget(scroll);
@@ -101,6 +104,7 @@ TfmDesigner::TfmDesigner(const AppContext& context, Template t, designer::Design
 
     m_faults = new QListWidget(this);
     m_faults->setObjectName("lbFaults");
+    m_faults->setMaximumHeight(160); // a few lines under the page, not half the window
     m_faultDock = new QDockWidget(u(T::Faults), this);
     m_faultDock->setObjectName("dockFaults");
     m_faultDock->setWidget(m_faults);
@@ -119,7 +123,8 @@ TfmDesigner::TfmDesigner(const AppContext& context, Template t, designer::Design
     connect(&m_doc.undoStack(), &QUndoStack::cleanChanged, this, &TfmDesigner::updateTitle);
     loadDictionarySources();
     if (!m_doc.tpl().bands.empty()) m_doc.setCurrentBand(0);
-    resizeDocks({leftDock, rightDock}, {250, 300}, Qt::Horizontal);
+    rightDock->setMinimumWidth(330);
+    resizeDocks({leftDock, rightDock}, {250, 330}, Qt::Horizontal);
     resize(1280, 860);
     updateTitle();
 }
@@ -131,6 +136,11 @@ void TfmDesigner::buildActions() {
     bar->setObjectName("tbDesigner");
     bar->setMovable(false);
     bar->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
+    QMenu* fileMenu = menuBar()->addMenu(u(T::FileMenu));
+    QMenu* editMenu = menuBar()->addMenu(u(T::EditMenu));
+    QMenu* insertMenu = menuBar()->addMenu(u(T::InsertMenu));
+    QMenu* reportMenu = menuBar()->addMenu(u(T::ReportMenu));
+    QMenu* menu = fileMenu;
     auto add = [&](const char* name, const char* icon, const char* text, const QKeySequence& key,
                    const std::function<void()>& run, bool onBar = true) {
         auto* a = new QAction(icon ? appIcon(icon) : QIcon(), u(text), this);
@@ -139,13 +149,19 @@ void TfmDesigner::buildActions() {
         a->setShortcutContext(Qt::WindowShortcut);
         connectCommand(a, this, m_context.prompts, run);
         addAction(a);
+        menu->addAction(a);
         if (onBar) bar->addAction(a);
         return a;
     };
     add("actSave", "save", T::Save, QKeySequence::Save, [this] { save(); });
-    add("actSaveAs", nullptr, T::SaveAsFile, {}, [this] { saveAsFile(); });
-    add("actOpen", "new", T::OpenFile, QKeySequence::Open, [this] { openFile(); });
+    add(
+        "actSaveAs", nullptr, T::SaveAsFile, {}, [this] { saveAsFile(); }, false);
+    add(
+        "actOpen", "new", T::OpenFile, QKeySequence::Open, [this] { openFile(); }, false);
+    fileMenu->addSeparator();
+    fileMenu->addAction(appIcon("close"), u(T::Close), this, &QWidget::close);
     bar->addSeparator();
+    menu = editMenu;
     QAction* undo = m_doc.undoStack().createUndoAction(this, u(T::Undo));
     undo->setObjectName("actUndo");
     undo->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_Z));
@@ -156,9 +172,12 @@ void TfmDesigner::buildActions() {
     redo->setIcon(QIcon::fromTheme("edit-redo"));
     for (QAction* a : {undo, redo}) {
         addAction(a);
+        editMenu->addAction(a);
         bar->addAction(a);
     }
+    editMenu->addSeparator();
     bar->addSeparator();
+    menu = insertMenu;
     add("actAddText", nullptr, T::AddText, {}, [this] {
         addObject(ObjectKind::Text);
     })->setToolTip(u(T::AddTextHint));
@@ -215,18 +234,24 @@ void TfmDesigner::buildActions() {
                          [&](Template& t) { alignObjects(t, sel, designer::AlignEdge::Width); });
         },
         false);
+    menu = reportMenu;
     add("actPreview", "print", T::Preview, QKeySequence(Qt::CTRL | Qt::Key_P), [this] { preview(); });
     add("actCheck", "find", T::Check, QKeySequence(Qt::Key_F9), [this] { checkTemplate(); });
     bar->addSeparator();
     m_zoom = new QComboBox(bar);
     m_zoom->setObjectName("cbZoom");
+    m_zoom->addItem(u(T::FitWidth), 0);
     for (int z : {50, 75, 100, 125, 150, 200, 300, 400})
         m_zoom->addItem(QString("%1 %").arg(z), z);
-    m_zoom->setCurrentIndex(2);
     m_zoom->setToolTip(u(T::Zoom));
     bar->addWidget(m_zoom);
-    connect(m_zoom, &QComboBox::activated, this,
-            [this] { m_canvas->setZoom(m_zoom->currentData().toInt() / 100.0); });
+    connect(m_zoom, &QComboBox::activated, this, [this] {
+        const int z = m_zoom->currentData().toInt();
+        if (z == 0)
+            m_canvas->fitWidth();
+        else
+            m_canvas->setZoom(z / 100.0);
+    });
 
     // The canvas's popup: the editing commands.
     m_canvas->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -336,7 +361,10 @@ void TfmDesigner::preview() {
 void TfmDesigner::checkTemplate() {
     m_faultList = designer::checkDesign(m_context.db, m_doc.tpl(), m_source);
     m_faults->clear();
-    m_faultDock->show();
+    if (!m_faultDock->isVisible()) {
+        m_faultDock->show();
+        resizeDocks({m_faultDock}, {140}, Qt::Vertical);
+    }
     if (m_faultList.empty()) {
         m_faults->addItem(u(T::NoFaults));
         return;
@@ -445,6 +473,13 @@ void TfmDesigner::deleteSelection() {
     const Selection sel = m_doc.selection();
     if (sel.empty()) return;
     m_doc.change(u(T::UndoDelete), [&](Template& t) { designer::deleteObjects(t, sel); }, {});
+}
+
+void TfmDesigner::showEvent(QShowEvent* event) {
+    QMainWindow::showEvent(event);
+    if (std::exchange(m_fitted, true)) return;
+    // Opened at the width of the page, as a sheet lies on the desk.
+    m_canvas->fitWidth();
 }
 
 void TfmDesigner::closeEvent(QCloseEvent* event) {

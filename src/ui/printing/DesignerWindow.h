@@ -57,6 +57,7 @@ public:
 
 protected:
     void closeEvent(QCloseEvent* event) override;
+    void showEvent(QShowEvent* event) override;
 
 private:
     void buildActions();
@@ -76,6 +77,7 @@ private:
     QDockWidget* m_faultDock;
     QComboBox* m_zoom = nullptr;
     std::vector<designer::DesignFault> m_faultList;
+    bool m_fitted = false;
 };
 
 // Opens the designer on a registry entry's template (its `Rep`, or its template file), over the
