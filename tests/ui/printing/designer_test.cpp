@@ -79,8 +79,9 @@ TEST_F(DesignerTest, UndoAndRedoOfMovesResizesAndPropertiesRestoreTheTemplateExa
     // A mouse drag is one step, landing on the half-millimetre grid.
     DesignerCanvas* canvas = w->canvas();
     QWidget* vp = canvas->viewport();
-    const QPointF from = canvas->toView(canvas->objectRect(ref).center());
-    const QPointF to = from + QPointF(10.2 * canvas->pixelsPerMm(), 4.9 * canvas->pixelsPerMm());
+    const QPointF centre = canvas->objectRect(ref).center();
+    const QPointF from = canvas->toView(centre);
+    const QPointF to = canvas->toView(centre + QPointF(10.2, 4.9));
     mouse(vp, QEvent::MouseButtonPress, from, Qt::LeftButton);
     ASSERT_EQ(doc.selection(), Selection{ref});
     mouse(vp, QEvent::MouseMove, to, Qt::LeftButton);
