@@ -249,8 +249,8 @@ TEST_F(DesignerTest, ContractVariableIsAddedToItsCategoryAndInsertedIntoAText) {
     dictionary->addVariable();
     EXPECT_EQ(doc.tpl().variablesOfCategory(u("Договор")), QStringList(before) << u("Гарантийный срок"));
 
-    // A name already there is refused.
-    tree->setCurrentItem(items.front());
+    // A name already there is refused (the tree was rebuilt with the new variable).
+    tree->setCurrentItem(tree->findItems(u("Договор"), Qt::MatchExactly | Qt::MatchRecursive).front());
     prompts.inputNext(u("гарантийный срок"));
     dictionary->addVariable();
     EXPECT_EQ(prompts.asked().back().text, u("Переменная \"гарантийный срок\" уже есть в словаре."));
