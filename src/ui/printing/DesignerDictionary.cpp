@@ -209,7 +209,7 @@ void DesignerDictionary::addVariable() {
     if (!name || !nameIsFree(name->trimmed())) return;
     const std::optional<QString> value = m_prompts.input(u(T::AddVariable), u(T::VariableValue), QString());
     if (!value) return;
-    const QString category = chosenCategory();
+    const QString category = chosenVariable() >= 0 ? chosenCategory() : m_defaultCategory;
     m_doc.change(u(T::UndoDictionary),
                  [&](Template& t) { designer::addVariable(t, category, name->trimmed(), *value); });
 }

@@ -37,6 +37,8 @@ public:
     DesignerDictionary(DesignerDocument& doc, Prompts& prompts, QWidget* parent = nullptr);
 
     void setSources(DictionarySources sources);
+    // The category a new variable goes to when no category is chosen (" Договор" for contracts).
+    void setDefaultCategory(const QString& category) { m_defaultCategory = category; }
     QTreeWidget* tree() const { return m_tree; }
 
     // What the item inserts into a text: "[НомерСметы]", "[dsSmetRab."NameRAB"]", "[!ИНН]"; empty for
@@ -64,6 +66,7 @@ private:
     Prompts& m_prompts;
     DictionarySources m_sources;
     QTreeWidget* m_tree;
+    QString m_defaultCategory;
 };
 
 } // namespace zarbin::designer

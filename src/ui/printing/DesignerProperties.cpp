@@ -12,6 +12,7 @@
 #include <QFormLayout>
 #include <QGridLayout>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -94,6 +95,9 @@ QWidget* DesignerProperties::buildObjectPage() {
     m_text->setToolTip(u(T::PropTextHint));
     m_text->setPlaceholderText(u(T::PropTextHint));
     m_text->setFixedHeight(90);
+    // Ctrl+Z in the text undoes through the designer's stack, like every other change.
+    m_text->setUndoRedoEnabled(false);
+    m_text->installEventFilter(this);
     textForm->addRow(u(T::PropText), m_text);
     connect(m_text, &QPlainTextEdit::textChanged, this, [this] {
         if (m_loading) return;
@@ -256,6 +260,16 @@ QWidget* DesignerProperties::buildBandPage() {
     flag(m_first, T::PropFirstPage, &Band::printOnFirstPage);
     flag(m_last, T::PropLastPage, &Band::printOnLastPage);
     return page;
+}
+
+bool DesignerProperties::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == m_text && event->type() == QEvent::ShortcutOverride) {
+        auto* key = static_cast<QKeyEvent*>(event);
+        if (key->matches(QKeySequence::Undo) || key->matches(QKeySequence::Redo) ||
+            (key->modifiers() == Qt::ControlModifier && key->key() == Qt::Key_Y))
+            return true; // left to the window's shortcuts
+    }
+    return QWidget::eventFilter(watched, event);
 }
 
 void DesignerProperties::setDataSources(const QStringList& names) {

@@ -40,6 +40,9 @@ public:
 
     QPlainTextEdit* textEdit() const { return m_text; }
 
+protected:
+    bool eventFilter(QObject* watched, QEvent* event) override;
+
 private:
     QWidget* buildObjectPage();
     QWidget* buildBandPage();

@@ -139,7 +139,10 @@ inline constexpr char PropLastPage[] = "На последней странице
 inline constexpr char PropPageWidth[] = "Ширина листа, мм";
 inline constexpr char PropPageHeight[] = "Высота листа, мм";
 inline constexpr char PropLandscape[] = "Альбомная";
-inline constexpr char PropMargins[] = "Поля (л, в, п, н), мм";
+inline constexpr char PropMarginLeft[] = "Поле слева, мм";
+inline constexpr char PropMarginTop[] = "Поле сверху, мм";
+inline constexpr char PropMarginRight[] = "Поле справа, мм";
+inline constexpr char PropMarginBottom[] = "Поле снизу, мм";
 
 // Object kinds in the property panel's heading.
 inline constexpr const char* ObjectKinds[] = {"Текст", "Линия", "Прямоугольник", "Рисунок"};

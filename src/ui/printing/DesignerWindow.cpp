@@ -16,6 +16,7 @@
 #include "ui/printing/DesignerBandList.h"
 #include "ui/printing/DesignerCanvas.h"
 #include "ui/printing/DesignerDictionary.h"
+#include "ui/printing/DesignerPageSetup.h"
 #include "ui/printing/DesignerProperties.h"
 #include "ui/printing/DesignerTexts.h"
 #include "ui/printing/TfmPreview.h"
@@ -83,6 +84,7 @@ TfmDesigner::TfmDesigner(const AppContext& context, Template t, designer::Design
     auto* left = new QTabWidget(this);
     left->addTab(m_bands, u(T::Bands));
     left->addTab(m_dictionary, u(T::Dictionary));
+    left->addTab(new designer::DesignerPageSetup(m_doc, this), u(T::PageSetup));
     auto* leftDock = new QDockWidget(this);
     leftDock->setObjectName("dockLeft");
     leftDock->setWidget(left);
@@ -122,6 +124,8 @@ TfmDesigner::TfmDesigner(const AppContext& context, Template t, designer::Design
             &designer::DesignerProperties::focusText);
     connect(&m_doc.undoStack(), &QUndoStack::cleanChanged, this, &TfmDesigner::updateTitle);
     loadDictionarySources();
+    // A contract template declares the estimate's contract characteristics under " Договор".
+    if (m_source.tipRep == printing::KindDogovor) m_dictionary->setDefaultCategory(u(T::ContractCategory));
     if (!m_doc.tpl().bands.empty()) m_doc.setCurrentBand(0);
     rightDock->setMinimumWidth(330);
     resizeDocks({leftDock, rightDock}, {250, 330}, Qt::Horizontal);

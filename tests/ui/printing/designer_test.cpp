@@ -273,6 +273,21 @@ TEST_F(DesignerTest, ContractVariableIsAddedToItsCategoryAndInsertedIntoAText) {
     EXPECT_EQ(doc.tpl().bands[0].objects.back().text, u("[Гарантийный срок]"));
     EXPECT_EQ(doc.selection(), (Selection{{0, int(objects)}}));
 
+    // Dragged onto a text it is appended; onto an empty place of a band it is a new text there.
+    DesignerCanvas* canvas = w->canvas();
+    emit canvas->dropped(u("[СуммаДоговора]"), canvas->objectRect(ref).center());
+    EXPECT_EQ(objectAt(doc.tpl(), ref)->text, text + u("[Гарантийный срок][СуммаДоговора]"));
+    doc.setCurrentBand(0);
+    w->bandList()->addBand(int(printing::BandType::Summary));
+    const DesignerCanvas::Strip strip = canvas->strips()[1];
+    const QPointF empty(doc.tpl().page.marginLeft + 20, strip.top + 0.5);
+    emit canvas->dropped(u("[PAGE#]"), empty);
+    const Band& band = doc.tpl().bands[1];
+    ASSERT_EQ(band.objects.size(), 1u);
+    EXPECT_EQ(band.objects.back().text, u("[PAGE#]"));
+    EXPECT_NEAR(band.objects.back().x, 20, 1e-9);
+    EXPECT_NEAR(band.objects.back().y, 0.5, 1e-9);
+
     ASSERT_TRUE(w->save());
     EXPECT_EQ(stored().variablesOfCategory(u("Договор")), doc.tpl().variablesOfCategory(u("Договор")));
 }
