@@ -220,13 +220,18 @@ int DesignerCanvas::bandAt(const QPointF& mm) const {
     return -1;
 }
 
-std::optional<ObjectRef> DesignerCanvas::handleAt(const QPointF& mm) const {
-    for (const ObjectRef& r : m_doc.selection()) {
-        const QRectF rect = objectRect(r);
-        const QRectF handle(rect.bottomRight() - QPointF(HandleMm, HandleMm),
-                            QSizeF(2 * HandleMm, 2 * HandleMm));
-        if (handle.contains(mm)) return r;
-    }
+std::vector<std::pair<QPointF, DesignerCanvas::Handle>> DesignerCanvas::handlesOf(const QRectF& rect,
+                                                                                  const ObjectRef& ref) {
+    return {{rect.bottomRight(), {ref, true, true}},
+            {QPointF(rect.right(), rect.center().y()), {ref, true, false}},
+            {QPointF(rect.center().x(), rect.bottom()), {ref, false, true}}};
+}
+
+std::optional<DesignerCanvas::Handle> DesignerCanvas::handleAt(const QPointF& mm) const {
+    for (const ObjectRef& r : m_doc.selection())
+        for (const auto& [at, handle] : handlesOf(objectRect(r), r))
+            if (QRectF(at - QPointF(HandleMm, HandleMm), QSizeF(2 * HandleMm, 2 * HandleMm)).contains(mm))
+                return handle;
     return std::nullopt;
 }
 
@@ -311,7 +316,7 @@ void DesignerCanvas::paintDesign(QPainter& p, const QRect& clip) {
     printing::paintPage(p, m_scene, 0, logicalDpiX());
     p.restore();
 
-    // The selection: an outline, and the resize handle at the bottom right corner.
+    // The selection: an outline, and the resize handles.
     p.setRenderHint(QPainter::Antialiasing, false);
     for (const ObjectRef& r : m_doc.selection()) {
         const QRectF rect = objectRect(r);
@@ -320,11 +325,11 @@ void DesignerCanvas::paintDesign(QPainter& p, const QRect& clip) {
         p.setPen(QPen(QColor(0x1e, 0x64, 0xd2), 1));
         p.setBrush(Qt::NoBrush);
         p.drawRect(px.adjusted(-1, -1, 1, 1));
-        const double hs = HandleMm * s;
-        p.fillRect(QRectF(px.bottomRight() - QPointF(hs / 2, hs / 2), QSizeF(hs, hs)),
-                   QColor(0x1e, 0x64, 0xd2));
-        p.fillRect(QRectF(px.topLeft() - QPointF(hs / 4, hs / 4), QSizeF(hs / 2, hs / 2)),
-                   QColor(0x1e, 0x64, 0xd2));
+        constexpr double hs = 7;
+        p.setBrush(Qt::white);
+        for (const auto& handle : handlesOf(rect, r))
+            p.drawRect(QRectF(toView(handle.first) - QPointF(hs / 2, hs / 2), QSizeF(hs, hs)));
+        p.setBrush(Qt::NoBrush);
     }
     if (m_drag == Drag::Rubber) {
         const QRectF r = m_rubber.normalized();
@@ -411,7 +416,8 @@ void DesignerCanvas::mouseMoveEvent(QMouseEvent* event) {
     if (m_drag == Drag::Move)
         moveObjects(m_dragTemplate, m_doc.selection(), m_dragDelta.x(), m_dragDelta.y());
     else
-        resizeObjects(m_dragTemplate, {m_resizing}, m_dragDelta.x(), m_dragDelta.y());
+        resizeObjects(m_dragTemplate, {m_resizing.ref}, m_resizing.width ? m_dragDelta.x() : 0,
+                      m_resizing.height ? m_dragDelta.y() : 0);
     rebuild();
 }
 
@@ -435,8 +441,10 @@ void DesignerCanvas::mouseReleaseEvent(QMouseEvent* event) {
         return;
     }
     if (drag == Drag::Resize) {
-        const ObjectRef ref = m_resizing;
-        m_doc.change(u(T::UndoResize), [&](Template& t) { resizeObjects(t, {ref}, delta.x(), delta.y()); });
+        const Handle h = m_resizing;
+        m_doc.change(u(T::UndoResize), [&](Template& t) {
+            resizeObjects(t, {h.ref}, h.width ? delta.x() : 0, h.height ? delta.y() : 0);
+        });
         return;
     }
     // One object dropped over another band moves into that band.

@@ -83,8 +83,15 @@ private:
     void paintDesign(QPainter& p, const QRect& clip);
     void paintRulers();
     double scale() const { return pixelsPerMm() * m_zoom; }
-    // The resize handle (bottom right corner) of a selected object under the point.
-    std::optional<ObjectRef> handleAt(const QPointF& mm) const;
+    // A resize handle of a selected object: the bottom right corner, the middle of the right edge
+    // (width only) or of the bottom edge (height only).
+    struct Handle {
+        ObjectRef ref;
+        bool width = true;
+        bool height = true;
+    };
+    std::optional<Handle> handleAt(const QPointF& mm) const;
+    static std::vector<std::pair<QPointF, Handle>> handlesOf(const QRectF& rect, const ObjectRef& ref);
     QPointF snapped(const QPointF& delta, Qt::KeyboardModifiers mods) const;
     QImage imageOf(const ReportObject& o);
 
@@ -102,7 +109,7 @@ private:
     Drag m_drag = Drag::None;
     QPointF m_pressMm;
     QPointF m_dragDelta;
-    ObjectRef m_resizing;
+    Handle m_resizing;
     QRectF m_rubber;
     Template m_dragTemplate; // the template as the drag shows it
 };

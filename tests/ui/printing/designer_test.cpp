@@ -124,6 +124,36 @@ TEST_F(DesignerTest, UndoAndRedoOfMovesResizesAndPropertiesRestoreTheTemplateExa
     EXPECT_EQ(bytes(doc.tpl()), changed);
 }
 
+TEST_F(DesignerTest, HandlesResizeTheWidthTheHeightOrBoth) {
+    auto w = open(printing::KindSmeta);
+    ASSERT_TRUE(w);
+    DesignerDocument& doc = w->document();
+    DesignerCanvas* canvas = w->canvas();
+    const ObjectRef ref = firstText(doc.tpl());
+    doc.setSelection({ref});
+    struct Case {
+        QPointF (*handle)(const QRectF&);
+        double dw, dh;
+    };
+    const Case cases[] = {
+        {[](const QRectF& r) { return r.bottomRight(); }, 3, 2},
+        {[](const QRectF& r) { return QPointF(r.right(), r.center().y()); }, 3, 0},
+        {[](const QRectF& r) { return QPointF(r.center().x(), r.bottom()); }, 0, 2},
+    };
+    for (const Case& c : cases) {
+        const printing::ReportObject before = *objectAt(doc.tpl(), ref);
+        const QPointF at = c.handle(canvas->objectRect(ref));
+        mouse(canvas->viewport(), QEvent::MouseButtonPress, canvas->toView(at), Qt::LeftButton);
+        mouse(canvas->viewport(), QEvent::MouseMove, canvas->toView(at + QPointF(3, 2)), Qt::LeftButton);
+        mouse(canvas->viewport(), QEvent::MouseButtonRelease, canvas->toView(at + QPointF(3, 2)),
+              Qt::NoButton);
+        EXPECT_DOUBLE_EQ(objectAt(doc.tpl(), ref)->w, before.w + c.dw);
+        EXPECT_DOUBLE_EQ(objectAt(doc.tpl(), ref)->h, before.h + c.dh);
+        EXPECT_DOUBLE_EQ(objectAt(doc.tpl(), ref)->x, before.x);
+    }
+    EXPECT_EQ(doc.undoStack().count(), 3);
+}
+
 TEST_F(DesignerTest, SaveWritesTheTemplateIntoRepAndIntoAFileAsItIsRead) {
     auto w = open(printing::KindAkt);
     ASSERT_TRUE(w);
