@@ -10,6 +10,7 @@
 #include <QKeyEvent>
 #include <QMimeData>
 #include <QPainter>
+#include <QScopedValueRollback>
 #include <QScrollBar>
 
 #include <algorithm>
@@ -51,7 +52,17 @@ DesignerCanvas::DesignerCanvas(DesignerDocument& doc, QWidget* parent)
     viewport()->setAcceptDrops(true);
     printing::ensureReportFonts();
     connect(&m_doc, &DesignerDocument::templateChanged, this, &DesignerCanvas::rebuild);
-    connect(&m_doc, &DesignerDocument::selectionChanged, viewport(), qOverload<>(&QWidget::update));
+    connect(&m_doc, &DesignerDocument::selectionChanged, this, [this] {
+        // What the band list or the check list chose comes into view.
+        if (!m_doc.selection().empty())
+            ensureVisible(objectRect(m_doc.selection().front()));
+        else if (m_doc.currentBand() >= 0 && m_doc.currentBand() < int(m_strips.size())) {
+            const Strip& s = m_strips[m_doc.currentBand()];
+            ensureVisible(QRectF(m_doc.tpl().page.marginLeft, s.header, 1,
+                                 s.top - s.header + std::min(s.height, 20.0)));
+        }
+        viewport()->update();
+    });
     rebuild();
 }
 
@@ -72,6 +83,23 @@ void DesignerCanvas::setZoom(double zoom) {
 void DesignerCanvas::fitWidth() {
     const double page = m_doc.tpl().page.pageWidth() * pixelsPerMm();
     if (page > 0) setZoom((viewport()->width() - 2 * Gutter) / page);
+}
+
+void DesignerCanvas::ensureVisible(const QRectF& mm) {
+    if (m_drag != Drag::None || m_pressing || mm.isNull()) return;
+    const QRectF px(toView(mm.topLeft()), toView(mm.bottomRight()));
+    const QRectF view = viewport()->rect();
+    constexpr double Margin = 12;
+    QScrollBar* v = verticalScrollBar();
+    if (px.top() < view.top())
+        v->setValue(v->value() + int(px.top() - Margin));
+    else if (px.bottom() > view.bottom())
+        v->setValue(v->value() + int(std::min(px.bottom() - view.bottom() + Margin, px.top() - Margin)));
+    QScrollBar* h = horizontalScrollBar();
+    if (px.left() < view.left())
+        h->setValue(h->value() + int(px.left() - Margin));
+    else if (px.right() > view.right())
+        h->setValue(h->value() + int(std::min(px.right() - view.right() + Margin, px.left() - Margin)));
 }
 
 void DesignerCanvas::rebuild() {
@@ -363,6 +391,7 @@ void DesignerCanvas::mousePressEvent(QMouseEvent* event) {
     setFocus();
     if (event->button() != Qt::LeftButton) return;
     const QPointF mm = toDesign(event->position());
+    const QScopedValueRollback pressing(m_pressing, true);
     m_pressMm = mm;
     m_dragDelta = {};
     const bool shift = event->modifiers() & Qt::ShiftModifier;
@@ -423,6 +452,7 @@ void DesignerCanvas::mouseMoveEvent(QMouseEvent* event) {
 
 void DesignerCanvas::mouseReleaseEvent(QMouseEvent* event) {
     if (event->button() != Qt::LeftButton) return;
+    const QScopedValueRollback pressing(m_pressing, true);
     const Drag drag = std::exchange(m_drag, Drag::None);
     const QPointF delta = m_dragDelta;
     m_dragDelta = {};

@@ -50,6 +50,9 @@ public:
     std::optional<ObjectRef> objectAt(const QPointF& mm) const;
     int bandAt(const QPointF& mm) const;
 
+    // Scrolls so that the design rectangle (mm) is in view.
+    void ensureVisible(const QRectF& mm);
+
     // Paints the design page as the screen shows it, for screenshots and the benchmark.
     QImage renderImage();
 
@@ -107,6 +110,7 @@ private:
     QHash<const void*, QImage> m_images;
 
     Drag m_drag = Drag::None;
+    bool m_pressing = false; // a click chooses what is already in view: no scrolling then
     QPointF m_pressMm;
     QPointF m_dragDelta;
     Handle m_resizing;
