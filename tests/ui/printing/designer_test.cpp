@@ -12,6 +12,9 @@
 #include "ui/printing/DesignerDictionary.h"
 #include "ui/printing/DesignerProperties.h"
 #include "ui/printing/DesignerWindow.h"
+#include "ui/printing/PreviewProbe.h"
+#include "ui/printing/ReportMenu.h"
+#include "ui/printing/TfmRepConfig.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -19,6 +22,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
 
@@ -54,6 +58,15 @@ protected:
             for (int i = 0; i < int(t.bands[b].objects.size()); ++i)
                 if (t.bands[b].objects[i].kind == printing::ObjectKind::Text) return {b, i};
         return {};
+    }
+    // The designer a command opened, taken from the open windows so the test owns it.
+    static std::unique_ptr<TfmDesigner> takeOpenDesigner() {
+        for (QWidget* w : QApplication::topLevelWidgets())
+            if (auto* d = qobject_cast<TfmDesigner*>(w)) {
+                d->setAttribute(Qt::WA_DeleteOnClose, false);
+                return std::unique_ptr<TfmDesigner>(d);
+            }
+        return nullptr;
     }
     static void mouse(QWidget* target, QEvent::Type type, const QPointF& at, Qt::MouseButtons buttons) {
         QMouseEvent e(type, at, target->mapToGlobal(at), Qt::LeftButton, buttons, Qt::NoModifier);
@@ -376,6 +389,36 @@ TEST_F(DesignerTest, CopyPasteAndDeleteAreStepsOfTheirOwn) {
     EXPECT_TRUE(doc.selection().empty());
     doc.undoStack().undo();
     EXPECT_EQ(doc.selection(), (Selection{{ref.band, int(count)}}));
+}
+
+TEST_F(DesignerTest, OpensFromThePrintFormsAndFromThePreview) {
+    // "Дизайнер очёта" in the print forms: the chosen entry, previewed over the latest act.
+    const qint64 act = db->scalar("select min(KodREP) from reports where TipREP=2").toLongLong();
+    {
+        TfmRepConfig window(context);
+        window.selectKind(printing::KindAkt);
+        window.refreshReports(act);
+        ASSERT_TRUE(window.bbtDisigner->isEnabled());
+        window.bbtDisigner->click();
+        auto designer = takeOpenDesigner();
+        ASSERT_TRUE(designer);
+        EXPECT_EQ(designer->source().kodRep, act);
+        EXPECT_EQ(designer->source().where.place, printing::PrintContext::Place::Acts);
+        EXPECT_EQ(designer->source().where.kodAkt, db->scalar("select max(KodAKT) from akt").toLongLong());
+    }
+    // The preview's button opens the designer on the entry it shows.
+    const qint64 price = db->scalar("select min(KodREP) from reports where TipREP=3").toLongLong();
+    runReport(context, price, {printing::PrintContext::Place::Catalogue});
+    auto preview = test::takeOpenPreview();
+    ASSERT_TRUE(preview);
+    auto* button = preview->findChild<QPushButton*>("btDesigner");
+    ASSERT_TRUE(button);
+    EXPECT_FALSE(button->isHidden());
+    button->click();
+    auto designer = takeOpenDesigner();
+    ASSERT_TRUE(designer);
+    EXPECT_EQ(designer->source().kodRep, price);
+    EXPECT_TRUE(prompts.asked().empty());
 }
 
 TEST_F(DesignerTest, PreviewShowsTheUnsavedTemplateOverTheData) {
