@@ -103,9 +103,10 @@ void DesignerCanvas::ensureVisible(const QRectF& mm) {
 }
 
 void DesignerCanvas::rebuild() {
-    const Template& t = m_drag == Drag::None ? m_doc.tpl() : m_dragTemplate;
-    layoutStrips(t);
-    buildPrimitives(t);
+    // The strips stay as the template has them while dragging, so that an object dragged down
+    // reaches the next band instead of stretching its own.
+    layoutStrips(m_doc.tpl());
+    buildPrimitives(m_drag == Drag::None ? m_doc.tpl() : m_dragTemplate);
     updateScrollBars();
     viewport()->update();
 }

@@ -167,6 +167,33 @@ TEST_F(DesignerTest, HandlesResizeTheWidthTheHeightOrBoth) {
     EXPECT_EQ(doc.undoStack().count(), 3);
 }
 
+TEST_F(DesignerTest, AnObjectDraggedOverAnotherBandMovesIntoIt) {
+    auto w = open(printing::KindSmeta);
+    ASSERT_TRUE(w);
+    DesignerDocument& doc = w->document();
+    DesignerCanvas* canvas = w->canvas();
+    const QByteArray original = bytes(doc.tpl());
+    const ObjectRef ref = firstText(doc.tpl());
+    const printing::ReportObject object = *objectAt(doc.tpl(), ref);
+    const int target = ref.band + 1;
+    const size_t inTarget = doc.tpl().bands[target].objects.size();
+
+    const QRectF rect = canvas->objectRect(ref);
+    const QPointF delta = QPointF(rect.left(), canvas->strips()[target].top + 2) - rect.topLeft();
+    mouse(canvas->viewport(), QEvent::MouseButtonPress, canvas->toView(rect.center()), Qt::LeftButton);
+    mouse(canvas->viewport(), QEvent::MouseMove, canvas->toView(rect.center() + delta), Qt::LeftButton);
+    mouse(canvas->viewport(), QEvent::MouseButtonRelease, canvas->toView(rect.center() + delta),
+          Qt::NoButton);
+
+    ASSERT_EQ(doc.tpl().bands[target].objects.size(), inTarget + 1);
+    const ObjectRef moved{target, int(inTarget)};
+    EXPECT_EQ(doc.selection(), Selection{moved});
+    EXPECT_EQ(objectAt(doc.tpl(), moved)->text, object.text);
+    EXPECT_NEAR(objectAt(doc.tpl(), moved)->y, 2, 1e-9);
+    doc.undoStack().undo();
+    EXPECT_EQ(bytes(doc.tpl()), original);
+}
+
 TEST_F(DesignerTest, SaveWritesTheTemplateIntoRepAndIntoAFileAsItIsRead) {
     auto w = open(printing::KindAkt);
     ASSERT_TRUE(w);
