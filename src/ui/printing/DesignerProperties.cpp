@@ -380,7 +380,8 @@ void DesignerProperties::editBand(const std::function<void(Band&)>& edit, int me
         [&](Template& t) {
             if (band < int(t.bands.size())) edit(t.bands[band]);
         },
-        mergeId);
+        // Typing into one band's name merges; into another band's it is a step of its own.
+        mergeId < 0 ? -1 : mergeId * 1000 + band);
 }
 
 void DesignerProperties::chooseColour(bool fill) {
