@@ -448,6 +448,37 @@ TEST_F(DesignerTest, OpensFromThePrintFormsAndFromThePreview) {
     EXPECT_TRUE(prompts.asked().empty());
 }
 
+// Every default document: a text moved and a variable added, saved, and printed with the change.
+TEST_F(DesignerTest, EveryDefaultDocumentIsChangedSavedAndPrintedWithTheChange) {
+    for (int kind = printing::KindSmeta; kind <= printing::KindGrafik; ++kind) {
+        SCOPED_TRACE(kind);
+        auto w = open(kind);
+        ASSERT_TRUE(w);
+        DesignerDocument& doc = w->document();
+        const ObjectRef ref = firstText(doc.tpl());
+        ASSERT_GE(ref.band, 0);
+        doc.setSelection({ref});
+        for (int i = 0; i < 5; ++i)
+            QTest::keyClick(w->canvas(), Qt::Key_Right);
+        const printing::ReportObject moved = *objectAt(doc.tpl(), ref);
+        prompts.inputNext(u("Проверено"));
+        prompts.inputNext(u("'да'"));
+        w->dictionary()->addVariable();
+        ASSERT_TRUE(w->save());
+        ASSERT_TRUE(stored().variable(u("Проверено")));
+
+        const auto printed = printing::preparePrint(*db, prompts, kodRep, w->source().where);
+        ASSERT_TRUE(printed);
+        EXPECT_TRUE(printed->report.faults.empty());
+        bool found = false;
+        for (const printing::Page& page : printed->report.pages)
+            for (const printing::Primitive& p : page.items)
+                found = found || (std::abs(p.rect.left() - (doc.tpl().page.marginLeft + moved.x)) < 1e-6 &&
+                                  std::abs(p.rect.width() - moved.w) < 1e-6);
+        EXPECT_TRUE(found);
+    }
+}
+
 TEST_F(DesignerTest, PreviewShowsTheUnsavedTemplateOverTheData) {
     auto w = open(printing::KindSmeta);
     ASSERT_TRUE(w);
