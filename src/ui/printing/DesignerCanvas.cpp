@@ -429,6 +429,7 @@ void DesignerCanvas::mousePressEvent(QMouseEvent* event) {
 
 void DesignerCanvas::mouseMoveEvent(QMouseEvent* event) {
     const QPointF mm = toDesign(event->position());
+    emit pointerMoved(mm);
     if (m_drag == Drag::None) {
         const bool onHandle = handleAt(mm).has_value();
         viewport()->setCursor(onHandle       ? Qt::SizeFDiagCursor

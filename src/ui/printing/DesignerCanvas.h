@@ -61,6 +61,8 @@ signals:
     void editTextRequested();
     // Something was dropped from the dictionary onto a text or an empty place of a band.
     void dropped(const QString& insertion, const QPointF& mm);
+    // The pointer's place on the page (mm from the sheet's top left corner).
+    void pointerMoved(const QPointF& mm);
 
 protected:
     void paintEvent(QPaintEvent* event) override;

@@ -56,6 +56,7 @@ inline constexpr char UndoAlign[] = "выравнивание";
 // Questions and messages.
 inline constexpr char SaveChanges[] = "Шаблон был изменен. Сохранить изменения?";
 inline constexpr char Saved[] = "Шаблон сохранен.";
+inline constexpr char Position[] = "X: %1 мм  Y: %2 мм";
 inline constexpr char FileFilter[] = "Фалы отчетов (*.frf)";
 inline constexpr char ImageFilter[] = "Рисунки (*.png *.jpg *.jpeg *.bmp)";
 inline constexpr char SaveFileCaption[] = "Сохранить шаблон в файл";

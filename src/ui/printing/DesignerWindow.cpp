@@ -13,6 +13,7 @@
 #include "core/printing/TemplateXml.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/Icons.h"
+#include "ui/common/WindowPlacement.h"
 #include "ui/printing/DesignerBandList.h"
 #include "ui/printing/DesignerCanvas.h"
 #include "ui/printing/DesignerDictionary.h"
@@ -117,9 +118,14 @@ TfmDesigner::TfmDesigner(const AppContext& context, Template t, designer::Design
     connect(m_faults, &QListWidget::itemClicked, this,
             [this](QListWidgetItem* item) { showFault(m_faults->row(item)); });
 
+    m_position = new QLabel(this);
+    statusBar()->addPermanentWidget(m_position);
     buildActions();
     connect(m_dictionary, &designer::DesignerDictionary::insertRequested, this, &TfmDesigner::insertText);
     connect(m_canvas, &designer::DesignerCanvas::dropped, this, &TfmDesigner::dropAt);
+    connect(m_canvas, &designer::DesignerCanvas::pointerMoved, this, [this](const QPointF& mm) {
+        m_position->setText(u(T::Position).arg(mm.x(), 0, 'f', 1).arg(mm.y(), 0, 'f', 1));
+    });
     connect(m_canvas, &designer::DesignerCanvas::editTextRequested, m_properties,
             &designer::DesignerProperties::focusText);
     connect(&m_doc.undoStack(), &QUndoStack::cleanChanged, this, &TfmDesigner::updateTitle);
@@ -130,6 +136,7 @@ TfmDesigner::TfmDesigner(const AppContext& context, Template t, designer::Design
     rightDock->setMinimumWidth(330);
     resizeDocks({leftDock, rightDock}, {250, 330}, Qt::Horizontal);
     resize(1280, 860);
+    WindowPlacement(objectName(), m_context.settings).restore(*this);
     updateTitle();
 }
 
@@ -499,6 +506,9 @@ void TfmDesigner::closeEvent(QCloseEvent* event) {
             return event->ignore();
         }
     }
+    WindowPlacement placement(objectName(), m_context.settings);
+    placement.save(*this);
+    placement.sync();
     event->accept();
 }
 

@@ -9,6 +9,7 @@
 class QAction;
 class QComboBox;
 class QDockWidget;
+class QLabel;
 class QListWidget;
 
 namespace zarbin {
@@ -76,6 +77,7 @@ private:
     QListWidget* m_faults;
     QDockWidget* m_faultDock;
     QComboBox* m_zoom = nullptr;
+    QLabel* m_position = nullptr;
     std::vector<designer::DesignFault> m_faultList;
     bool m_fitted = false;
 };
