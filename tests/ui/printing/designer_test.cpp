@@ -325,6 +325,25 @@ TEST_F(DesignerTest, ContractVariableIsAddedToItsCategoryAndInsertedIntoAText) {
     dictionary->addVariable();
     EXPECT_EQ(prompts.asked().back().text, u("Переменная \"гарантийный срок\" уже есть в словаре."));
 
+    // Renamed, and a variable of its own removed: each one step.
+    auto chooseVariable = [&](const QString& name) {
+        const auto found = tree->findItems(name, Qt::MatchExactly | Qt::MatchRecursive);
+        ASSERT_FALSE(found.isEmpty());
+        tree->setCurrentItem(found.front());
+    };
+    chooseVariable(u("Гарантийный срок"));
+    prompts.inputNext(u("Срок гарантии"));
+    dictionary->renameVariable();
+    EXPECT_EQ(doc.tpl().variablesOfCategory(u("Договор")), QStringList(before) << u("Срок гарантии"));
+    doc.undoStack().undo();
+    EXPECT_EQ(doc.tpl().variablesOfCategory(u("Договор")), QStringList(before) << u("Гарантийный срок"));
+    prompts.inputNext(u("Временная"));
+    prompts.inputNext(u("1"));
+    dictionary->addVariable();
+    chooseVariable(u("Временная"));
+    dictionary->removeVariable();
+    EXPECT_EQ(variableIndex(doc.tpl(), u("Временная")), -1);
+
     // Double click on the variable puts its placeholder at the cursor of the selected text.
     const ObjectRef ref = firstText(doc.tpl());
     doc.setSelection({ref});
