@@ -50,6 +50,9 @@
 #include "ui/mainwin/MainWindow.h"
 #include "ui/mainwin/SelectDatePeriod.h"
 #include "ui/mainwin/SelectGridColumns.h"
+#include "ui/printing/DesignerDictionary.h"
+#include "ui/printing/DesignerRun.h"
+#include "ui/printing/DesignerWindow.h"
 #include "ui/printing/TfmEditREP.h"
 #include "ui/printing/TfmPreview.h"
 #include "ui/printing/TfmRepConfig.h"
@@ -216,6 +219,28 @@ void snapPreview(const AppContext& context, const QDir& dir) {
     snap(preview, dir, "preview");
     preview.setZoom(-1);
     snap(preview, dir, "preview-whole-page");
+}
+
+// The designer on each default document, over the data its preview would print; on the estimate
+// the first text chosen and the check list open.
+void snapDesigner(const AppContext& context, const QDir& dir) {
+    for (int kind = 1; kind <= 7; ++kind) {
+        const qint64 kodRep =
+            context.db.scalar("select min(KodREP) from reports where TipREP=?", {kind}).toLongLong();
+        if (kodRep <= 0) continue;
+        std::unique_ptr<TfmDesigner> designer(
+            openDesigner(context, kodRep, designer::sampleContext(context.db, kind)));
+        if (!designer) continue;
+        designer->setAttribute(Qt::WA_DeleteOnClose, false);
+        if (kind == 1) {
+            designer->document().setSelection({{0, 1}});
+            designer->checkTemplate();
+        }
+        if (kind == 6)
+            if (auto* tabs = designer->findChild<QTabWidget*>())
+                tabs->setCurrentWidget(designer->dictionary());
+        snap(*designer, dir, qPrintable(QString("designer-%1").arg(kind)));
+    }
 }
 
 // Each page of the price-list import wizard over a small supplier's list; the last one imports it.
@@ -515,6 +540,7 @@ int main(int argc, char** argv) {
     snapEstimateDialogs(context, window, dir);
     snapSchedule(context, window, dir);
     snapPreview(context, dir);
+    snapDesigner(context, dir);
     snapCatalogue(AppContext{db, prompts, values, settings}, window, dir);
     snapBigCatalogue(scratch.filePath("BIG"), AppContext{db, prompts, values, settings}, dir);
     snapContractorsSectionsConstants(AppContext{db, prompts, values, settings}, window, dir);

@@ -22,7 +22,5 @@ inline constexpr char ExportFilters[] = "PDF (*.pdf);;Excel (*.xlsx);;HTML (*.ht
 inline constexpr char CannotWrite[] = "Не удалось записать файл \"%1\".";
 inline constexpr char FaultsHeader[] = "В шаблоне отчета есть ошибки, отмеченные на страницах:";
 inline constexpr char PrintWithFaults[] = "В шаблоне отчета \"%1\" есть ошибки:\n%2\n\nВсе равно напечатать?";
-inline constexpr char DesignerNotReady[] =
-    "Дизайнер отчетов еще не готов: отчет \"%1\" открыт в предварительном просмотре.";
 
 } // namespace zarbin::printing::ui_texts

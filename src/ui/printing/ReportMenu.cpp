@@ -4,6 +4,7 @@
 #include "core/base/Text.h"
 #include "core/printing/PrintingTexts.h"
 #include "ui/common/CommandGuard.h"
+#include "ui/printing/DesignerWindow.h"
 #include "ui/printing/PrinterOutput.h"
 #include "ui/printing/PrintingUiTexts.h"
 #include "ui/printing/TfmPreview.h"
@@ -35,10 +36,13 @@ QString faultList(const printing::PreparedReport& report) {
     return lines.join('\n');
 }
 
-void showPreview(const AppContext& context, printing::PreparedPrint& prepared) {
+void showPreview(const AppContext& context, printing::PreparedPrint& prepared,
+                 const printing::PrintContext& where) {
     auto* preview =
         new TfmPreview(context, std::move(prepared.report), prepared.job.name, prepared.job.copies);
     preview->setAttribute(Qt::WA_DeleteOnClose);
+    const qint64 kodRep = prepared.job.kodRep;
+    preview->setDesignerCommand([context, kodRep, where] { openDesigner(context, kodRep, where); });
     preview->show();
 }
 
@@ -62,11 +66,10 @@ void runReport(const AppContext& context, qint64 kodRep, const printing::PrintCo
         printNowOutput()(prepared->report, std::max(1, prepared->job.copies), true);
         return;
     case printing::PrintAction::Designer:
-        context.prompts.information(u(T::DesignerNotReady).arg(prepared->job.name));
-        showPreview(context, *prepared);
+        openDesigner(context, prepared->job.kodRep, where);
         return;
     case printing::PrintAction::Preview:
-        showPreview(context, *prepared);
+        showPreview(context, *prepared, where);
         return;
     }
 }

@@ -19,7 +19,7 @@ void popUpReportMenu(QMenu& menu, Prompts& prompts);
 void popUpReportMenu(const AppContext& context, int kind, const printing::PrintContext& where);
 
 // One report menu item's click: prepares the report over `where` and, as its entry says, shows
-// the preview or prints at once. The designer is not built yet: its entries show the preview.
+// the preview, prints at once, or opens the designer over the same data.
 void runReport(const AppContext& context, qint64 kodRep, const printing::PrintContext& where);
 
 // Where "print at once" sends its pages: the default printer, or a test's recorder.

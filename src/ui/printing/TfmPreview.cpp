@@ -5,6 +5,7 @@
 #include "core/printing/Exporters.h"
 #include "core/printing/PageRenderer.h"
 #include "ui/common/CommandGuard.h"
+#include "ui/printing/DesignerTexts.h"
 #include "ui/printing/OdtExport.h"
 #include "ui/printing/PrinterOutput.h"
 #include "ui/printing/PrintingUiTexts.h"
@@ -126,12 +127,24 @@ void TfmPreview::buildToolBar(QVBoxLayout* layout) {
                 [this, slot] { runCommand(m_context.prompts, [this, slot] { (this->*slot)(); }); });
         bar->addWidget(b);
     };
+    m_designer = new QPushButton(u(printing::designer_texts::OpenDesigner), this);
+    m_designer->setObjectName("btDesigner");
+    m_designer->hide();
+    connect(m_designer, &QPushButton::clicked, this, [this] {
+        if (m_openDesigner) runCommand(m_context.prompts, m_openDesigner);
+    });
+    bar->addWidget(m_designer);
     addPush(T::Print, &TfmPreview::printWithDialog);
     addPush(T::Export, &TfmPreview::exportReport);
     auto* close = new QPushButton(u(T::Close), this);
     connect(close, &QPushButton::clicked, this, &QWidget::close);
     bar->addWidget(close);
     layout->addLayout(bar);
+}
+
+void TfmPreview::setDesignerCommand(std::function<void()> open) {
+    m_openDesigner = std::move(open);
+    m_designer->setVisible(bool(m_openDesigner));
 }
 
 void TfmPreview::showPage(int page) {

@@ -5,8 +5,11 @@
 
 #include <QWidget>
 
+#include <functional>
+
 class QComboBox;
 class QLabel;
+class QPushButton;
 class QScrollArea;
 class QSpinBox;
 class QVBoxLayout;
@@ -30,6 +33,8 @@ public:
     // Asks for a file and writes the report there in the format of its extension.
     void exportReport();
     void printWithDialog();
+    // Shows the button "Дизайнер отчета", which runs `open` (the designer on the report shown).
+    void setDesignerCommand(std::function<void()> open);
 
 protected:
     void keyPressEvent(QKeyEvent* event) override;
@@ -51,6 +56,8 @@ private:
     QComboBox* m_zoomBox = nullptr;
     QScrollArea* m_scroll = nullptr;
     QLabel* m_canvas = nullptr;
+    QPushButton* m_designer = nullptr;
+    std::function<void()> m_openDesigner;
 };
 
 } // namespace zarbin

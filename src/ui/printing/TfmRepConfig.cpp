@@ -10,6 +10,8 @@
 #include "ui/common/GridColumnFactory.h"
 #include "ui/common/Icons.h"
 #include "ui/common/RowSetGridBinder.h"
+#include "ui/printing/DesignerRun.h"
+#include "ui/printing/DesignerWindow.h"
 #include "ui/printing/RepConfigTexts.h"
 #include "ui/printing/TfmEditREP.h"
 
@@ -105,7 +107,8 @@ TfmRepConfig::TfmRepConfig(const AppContext& context, QWidget* parent)
     btMoveUp = button(this, "up", QString(), u(t::MoveUp));
     btMoveDown = button(this, "down", QString(), u(t::MoveDown));
     bbtDisigner = button(this, "edit", u(t::DesignerButton));
-    bbtDisigner->setEnabled(false); // the report designer is not part of the program yet
+    connect(bbtDisigner, &QPushButton::clicked, this,
+            [this] { runCommand(m_context.prompts, [this] { openDesignerOnEntry(); }); });
     bbtClose = button(this, "close", u(t::Close));
     connect(btAdd, &QPushButton::clicked, this,
             [this] { runCommand(m_context.prompts, [this] { addReport(); }); });
@@ -131,7 +134,7 @@ TfmRepConfig::TfmRepConfig(const AppContext& context, QWidget* parent)
             ->setEnabled(btMoveUp->isEnabled());
         menu.addAction(appIcon("down"), u(t::MoveDown), btMoveDown, &QPushButton::click)
             ->setEnabled(btMoveDown->isEnabled());
-        menu.addAction(u(t::Designer))->setEnabled(false);
+        menu.addAction(u(t::Designer), bbtDisigner, &QPushButton::click);
         menu.exec(view->viewport()->mapToGlobal(at));
     });
     // The tree's popup.
@@ -234,6 +237,14 @@ void TfmRepConfig::renumberKind() {
     if (selectedKind() <= 0) return;
     renumberReports(m_context.db, selectedKind());
     refreshReports(0);
+}
+
+void TfmRepConfig::openDesignerOnEntry() {
+    const qint64 key = m_rows->currentKey();
+    if (!key) return;
+    m_binder->postPending();
+    const int kind = readReportEntry(m_context.db, key).value_or(ReportEntry{}).tipRep;
+    openDesigner(m_context, key, designer::sampleContext(m_context.db, kind));
 }
 
 void TfmRepConfig::showKindCode() {

@@ -36,6 +36,8 @@ public:
     void moveDown();
     void renumberKind();
     void showKindCode();
+    // "Дизайнер отчета": the designer on the chosen entry, its preview over the latest estimate or act.
+    void openDesignerOnEntry();
 
     QTreeWidget* trvReports = nullptr;
     DataGrid* grReports = nullptr;

@@ -9,6 +9,7 @@
 #include "support/TempDir.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/mainwin/MainWindowPrinting.h"
+#include "ui/printing/DesignerWindow.h"
 #include "ui/printing/PreviewProbe.h"
 #include "ui/printing/ReportMenu.h"
 #include "ui/printing/TfmPreview.h"
@@ -65,7 +66,7 @@ protected:
     qint64 kodRep = 0;
 };
 
-TEST_F(PrintFlowTest, EntryDecidesBetweenPreviewPrintAtOnceAndTheDesignerStandIn) {
+TEST_F(PrintFlowTest, EntryDecidesBetweenPreviewPrintAtOnceAndTheDesigner) {
     ASSERT_GT(kodRep, 0);
     setEntry("Test", 0);
     setEntry("PrintNow", 0);
@@ -89,13 +90,19 @@ TEST_F(PrintFlowTest, EntryDecidesBetweenPreviewPrintAtOnceAndTheDesignerStandIn
     EXPECT_FALSE(test::takeOpenPreview());
     EXPECT_TRUE(prompts.asked().empty());
 
-    // The designer's entry says it is not built yet and shows the preview instead.
+    // The designer's entry opens the designer on the entry, over the data of the print.
     setEntry("Test", 1);
     run();
-    ASSERT_EQ(prompts.asked().size(), 1u);
-    EXPECT_TRUE(prompts.asked()[0].text.contains(u("Дизайнер")));
-    EXPECT_TRUE(test::takeOpenPreview());
+    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_FALSE(test::takeOpenPreview());
     EXPECT_EQ(jobs.size(), 1u);
+    std::unique_ptr<TfmDesigner> designer;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<TfmDesigner*>(w)) designer.reset(d);
+    ASSERT_TRUE(designer);
+    designer->setAttribute(Qt::WA_DeleteOnClose, false);
+    EXPECT_EQ(designer->source().kodRep, kodRep);
+    EXPECT_EQ(designer->source().where.place, PrintContext::Place::Catalogue);
 }
 
 TEST_F(PrintFlowTest, MainWindowGeneralReportItemRunsTheEntry) {
