@@ -104,7 +104,7 @@ TEST_F(ContractPageTest, FieldsGoIntoTheEstimateRowAsTyped) {
 
 TEST_F(ContractPageTest, TemplateClearsLoadsAndTheCalculationFillsTheTexts) {
     QSignalSpy changed(page.get(), &ContractPage::calculationDataChanged);
-    ASSERT_EQ(names().size(), 10); // the demo's, stored
+    ASSERT_EQ(names().size(), 11); // the demo's, stored
     standOn("НомерДоговора");
     EXPECT_EQ(page->grid()->currentValue("ValuePOK").toString(), "15/2026"); // the demo is dated 2026
 
@@ -119,7 +119,7 @@ TEST_F(ContractPageTest, TemplateClearsLoadsAndTheCalculationFillsTheTexts) {
     // F2 picks it again, the list starting on the current template.
     pickInRefs("Шаблоны договоров", "Договор подряда");
     QTest::keyClick(page->ehlcbShablonDog, Qt::Key_F2);
-    EXPECT_EQ(names().size(), 10);
+    EXPECT_EQ(names().size(), 11);
     EXPECT_EQ(page->ehlcbShablonDog->currentText(), u("Договор подряда"));
     EXPECT_EQ(changed.count(), 2);
 
@@ -138,7 +138,7 @@ TEST_F(ContractPageTest, TemplateClearsLoadsAndTheCalculationFillsTheTexts) {
     pickInRefs("Характеристики договоров", "Срок гарантии");
     insertRow(*db, "pokaz", {{"NamePOK", u("Срок гарантии")}, {"VidPOK", 2}});
     page->sbtAddPOK->click();
-    EXPECT_EQ(names().size(), 11);
+    EXPECT_EQ(names().size(), 12);
     EXPECT_EQ(page->grid()->currentValue("NamePOK").toString(), u("Срок гарантии"));
     page->ehlcbShablonDog->setFocus();
     QTest::keyClick(page->ehlcbShablonDog, Qt::Key_Delete);
@@ -177,10 +177,10 @@ TEST_F(ContractPageTest, DescriptionDialogMovesAndDelete) {
     EXPECT_EQ(page->grid()->currentRow(), at);
 
     page->sbtDelPOK->click(); // answered No
-    EXPECT_EQ(names().size(), 10);
+    EXPECT_EQ(names().size(), 11);
     prompts.answerNext(Answer::Yes);
     page->sbtDelPOK->click();
-    EXPECT_EQ(names().size(), 9);
+    EXPECT_EQ(names().size(), 10);
     EXPECT_FALSE(names().contains(u("РуководительФИО")));
 }
 
@@ -190,7 +190,7 @@ TEST_F(ContractPageTest, MissingTemplateAndReadOnly) {
     ASSERT_EQ(prompts.asked().size(), 1u);
     EXPECT_EQ(prompts.asked()[0].text, u("Отчет с кодом 4711 не найден!"));
     EXPECT_FALSE(session->calculationDataChanged());
-    EXPECT_EQ(names().size(), 10);
+    EXPECT_EQ(names().size(), 11);
 
     page->setReadOnly(true);
     EXPECT_FALSE(page->sbtAddPOK->isEnabled());
