@@ -44,4 +44,10 @@ inline constexpr char RemoveEstimateQuestion[] =
 inline constexpr char RemoveEstimateActs[] = ", а также акты выполненных работ по ней (%1)";
 inline constexpr char RemoveActQuestion[] = "Удалить акт № %1 от %2?";
 
+// The editor's lines list and its commands.
+inline constexpr char NoSection[] = "<РАЗДЕЛ НЕ УКАЗАН>";
+inline constexpr char WithoutVat[] = "<Без НДС>";
+inline constexpr char NoRepeats[] = "В данной смете нет повторяющихся работ/материалов.";
+inline constexpr char RepeatsSummed[] = "Суммирование повторов выполнено!";
+
 } // namespace zarbin::EstimateText
