@@ -47,6 +47,8 @@
 #include "ui/service/TfmBackups.h"
 #include "ui/service/TfmMoveData.h"
 
+#include "estimate_editor_shots.h"
+
 #include <QApplication>
 #include <QComboBox>
 #include <QDir>
@@ -403,6 +405,8 @@ int main(int argc, char** argv) {
     snap(about, dir, "about");
     snapReferenceLists(db, window, prompts, dir);
     snapActEditor(context, window, dir);
+    snapEstimateEditor(context, &window, dir);
+    snapBigEstimateEditor(context, dir);
     snapSchedule(context, window, dir);
     snapPreview(context, dir);
     snapCatalogue(AppContext{db, prompts, values, settings}, window, dir);
