@@ -1,4 +1,4 @@
-// Pictures of the estimate editor: each page over the demo firm's largest estimate, and the lines
+// Pictures of the estimate editor: each page over the demo firm's largest estimate in work, and the lines
 // of the big generated estimate in each view.
 #include "estimate_editor_shots.h"
 
@@ -14,6 +14,7 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
+#include <QPushButton>
 #include <QTabWidget>
 
 #include <cstdio>
@@ -54,7 +55,7 @@ void snapPages(const AppContext& context, qint64 kodSmeta, QWidget* parent, cons
         }
         editor.pages->setCurrentIndex(0);
         editor.sbtPodborClick();
-        show(editor, dir, prefix + "-without-panel");
+        show(editor, dir, prefix + "-panel-toggled");
     }
     session->cancel();
 }
@@ -64,7 +65,8 @@ void snapPages(const AppContext& context, qint64 kodSmeta, QWidget* parent, cons
 void snapEstimateEditor(const AppContext& context, QWidget* parent, const QDir& dir) {
     const qint64 kodSmeta =
         context.db
-            .scalar("select KodSMETA from smetrab where KodSMETA>0 group by KodSMETA order by count(*) desc")
+            .scalar("select R.KodSMETA from smetrab R join smeta S on S.KodSMETA=R.KodSMETA "
+                    "where coalesce(S.Arh,0)=0 group by R.KodSMETA order by count(*) desc")
             .toLongLong();
     if (kodSmeta > 0) snapPages(context, kodSmeta, parent, dir, "estimate-editor");
 }
@@ -73,6 +75,10 @@ void snapBigEstimateEditor(const AppContext& demo, const QDir& dir) {
     bench::BigEstimate big(100000);
     RunValues values = demo.values;
     const AppContext context{*big.db, big.prompts, values, demo.settings};
+    big.db->exec("update \"values\" set VALUE=? where NAME=?",
+                 {"15", QString::fromUtf8("РайонныйКоэффицент")});
+    if (auto session = EstimateSession::open(*big.db, big.prompts, 1, big.kodSmeta))
+        session->recalculateAndSave();
     snapPages(context, big.kodSmeta, nullptr, dir, "estimate-editor-10000");
 }
 

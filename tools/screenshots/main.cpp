@@ -405,7 +405,7 @@ int main(int argc, char** argv) {
     snap(about, dir, "about");
     snapReferenceLists(db, window, prompts, dir);
     snapActEditor(context, window, dir);
-    snapEstimateEditor(context, &window, dir);
+    snapEstimateEditor(context, nullptr, dir);
     snapBigEstimateEditor(context, dir);
     snapSchedule(context, window, dir);
     snapPreview(context, dir);

@@ -372,6 +372,8 @@ void TfmEditSMETA::ShowSmetaTotals(qint64 kodSR, qint64 kodDR) {
     }
     const qint64 first = m_lines.rows.empty() ? 0 : m_lines.rows.front().kodSR;
     grSmetRab->reread(std::move(rows), key < 0 || key == 0 ? first : key);
+    // Standing on the first line, the first section's caption above it shows too.
+    if (grSmetRab->recordKey() == first) grSmetRab->view()->scrollToTop();
 
     dopRaschPanel->refresh(kodDR);
     const TotalsSummary totals = summariseTotals(m_context.db, m_session.header(), dopRaschPanel->rowCount());

@@ -132,6 +132,9 @@ public:
 
     void done(int result) override;
 
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     // Layout (TfmEditSMETA.cpp, TfmEditSMETA_Pages.cpp, TfmEditSMETA_Calc.cpp).
     QWidget* buildMainPage();
@@ -150,6 +153,8 @@ private:
     // The conditions' handlers: store the shown value; recalculate when `recalculate`.
     void conditionChanged(const QString& column, const QVariant& value, bool recalculate);
     void showPanel(bool shown, bool resizeWindow);
+    // The splitter gives the panel its width.
+    void placePanel();
     // The conditions' controls as the row holds them (a calculation may switch "РК" off).
     void reloadConditions();
     void storeWindowState();

@@ -71,11 +71,13 @@ QWidget* TfmEditSMETA::buildCalcPage() {
     adjust->addWidget(new QLabel(u(t::WhenCalculating)));
     adjust->addWidget(ehcbehneTipPerescheta);
     adjust->addWidget(new QLabel(u(t::ByType)));
-    adjust->addWidget(cbedTipRabPersch, 1);
+    cbedTipRabPersch->setMinimumContentsLength(16);
+    adjust->addWidget(cbedTipRabPersch);
     adjust->addWidget(new QLabel(u(t::CostBy)));
     adjust->addWidget(ehneProcentPerescheta);
     adjust->addWidget(percents);
     adjust->addWidget(new QLabel(u(t::Percent)));
+    adjust->addStretch();
     layout->addLayout(adjust);
 
     auto check = [](const char* name, const char* text) {
@@ -93,7 +95,8 @@ QWidget* TfmEditSMETA::buildCalcPage() {
     auto* vat = new QHBoxLayout;
     vat->addWidget(ehchbRaschNDS);
     vat->addWidget(ehcbVklNDS);
-    vat->addWidget(ehcbValueNDS, 1);
+    vat->addWidget(ehcbValueNDS);
+    vat->addStretch();
     layout->addLayout(vat);
 
     auto* group = new QGroupBox(u(t::DopRaschGroup));

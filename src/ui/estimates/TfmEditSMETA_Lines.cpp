@@ -227,8 +227,8 @@ void TfmEditSMETA::buildLinesGrid() {
         {.field = "NameRAB",
          .title = u(t::ColName),
          .hint = u(t::ColNameHint),
-         .width = 170,
-         .minWidth = 120},
+         .width = 340,
+         .minWidth = 220},
         {.field = "Count",
          .title = u(t::ColCount),
          .hint = u(t::ColCountHint),
@@ -244,13 +244,20 @@ void TfmEditSMETA::buildLinesGrid() {
         {.field = "Pay",
          .title = u(t::ColPay),
          .hint = u(t::ColPayHint),
-         .width = 90,
-         .format = GridFormat::Money},
-        {.field = "BPay", .title = u(t::ColBPay), .width = 90, .visible = false, .format = GridFormat::Money},
+         .width = 110,
+         .format = GridFormat::Money,
+         .minWidth = 110},
+        {.field = "BPay",
+         .title = u(t::ColBPay),
+         .width = 125,
+         .visible = false,
+         .format = GridFormat::Money,
+         .minWidth = 125},
         {.field = "StValueNDS",
          .title = u(t::ColVatRate),
-         .width = 60,
-         .alignment = Qt::AlignRight | Qt::AlignVCenter},
+         .width = 85,
+         .alignment = Qt::AlignRight | Qt::AlignVCenter,
+         .minWidth = 85},
         {.field = "NDS", .title = u(t::ColVat), .width = 70, .format = GridFormat::Money},
         {.field = "ReCalc",
          .title = {},
@@ -404,7 +411,8 @@ void TfmEditSMETA::sbtPodborClick() {
 
 void TfmEditSMETA::showPanel(bool shown, bool resizeWindow) {
     const bool wasShown = selectionPanel->isVisibleTo(this);
-    if (wasShown && !shown) m_panelWidth = selectionPanel->width();
+    // Its width as the user left it; before the window is first shown it has none yet.
+    if (wasShown && !shown && selectionPanel->isVisible()) m_panelWidth = selectionPanel->width();
     selectionPanel->setVisible(shown);
     QAction* toggle = action(EditorCommand::TogglePanel);
     toggle->setText(u(shown ? t::PanelOff : t::PanelOn));
@@ -425,10 +433,17 @@ void TfmEditSMETA::showPanel(bool shown, bool resizeWindow) {
                 resize(narrower, height());
         }
     }
-    if (shown) {
-        const int total = splitter->width();
-        splitter->setSizes({std::max(0, total - m_panelWidth), m_panelWidth});
-    }
+    if (shown) placePanel();
+}
+
+void TfmEditSMETA::placePanel() {
+    const int total = splitter->width();
+    splitter->setSizes({std::max(0, total - m_panelWidth), m_panelWidth});
+}
+
+void TfmEditSMETA::showEvent(QShowEvent* event) {
+    ModalWindow::showEvent(event);
+    if (selectionPanel->isVisibleTo(this)) placePanel();
 }
 
 void TfmEditSMETA::sbtGrafikRabotClick() {
