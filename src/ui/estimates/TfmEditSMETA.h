@@ -77,6 +77,8 @@ public:
     // The selection panel's double click, Enter, popup, or a drop on the lines: `AppendSelRab` or
     // the line dialog, then the recalculation on the line.
     void pickRab(qint64 kodRab, bool withDialog);
+    // Items dragged from the panel and dropped on the lines.
+    void dropRabs(const std::vector<qint64>& kodRabs);
     void kontrSelect();
     void kontrEdit();
 
@@ -161,7 +163,6 @@ private:
     qint64 currentSection() const;
     // The panel's item into the estimate, through the dialog or `AppendSelRab`; the line's key or 0.
     qint64 putRab(qint64 kodRab, bool withDialog);
-    void dropRabs(const std::vector<qint64>& kodRabs);
 
     AppContext m_context;
     EstimateSession& m_session;

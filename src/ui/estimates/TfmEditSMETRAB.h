@@ -11,7 +11,7 @@ struct AppContext;
 class EstimateSession;
 
 struct LineDialogOptions {
-    QString caption;       // "Добавить работу/материал в смету" or "Исправить работу/материал в смете"
+    QString caption; // "Добавить работу/материал в смету" or "Исправить работу/материал в смете"
     bool adding = false;   // the focus goes to the quantity
     bool readOnly = false; // an archived estimate: "Записать" and the edit panel disabled
 };

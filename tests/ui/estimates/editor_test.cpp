@@ -9,6 +9,7 @@
 #include "support/UiWait.h"
 #include "ui/common/DataGrid.h"
 #include "ui/estimates/EditSmeta.h"
+#include "ui/estimates/SelectionPanel.h"
 #include "ui/estimates/TfmEditSMETA.h"
 #include "ui/estimates/TfmEditSMETA_PercentBox.h"
 #include "ui/estimates/TfmEditSMETRAB.h"
@@ -285,4 +286,48 @@ TEST_F(EditorFixture, MainWindowStandsOnTheSavedEstimate) {
     const qint64 saved = db->scalar("select max(KodSMETA) from smeta").toLongLong();
     EXPECT_NE(saved, kodSmeta);
     EXPECT_EQ(main.estimatesGrid()->currentKey(), saved);
+}
+
+// The selection panel's pick and a drop on the lines both put the item in and recalculate; the
+// panel's toggle resizes a window in normal state; moves follow the grid.
+TEST_F(EditorFixture, PanelPicksDropsAndTheLinesCommands) {
+    const qint64 first = line(brick, 1, {{"SortNom", 1}});
+    auto session = EstimateSession::open(*db, prompts, 1, kodSmeta);
+    TfmEditSMETA w(context, *session, hooks);
+    EXPECT_EQ(w.minimumSize(), QSize(450, 500));
+
+    emit w.selectionPanel->pickRequested(paint, false);
+    ASSERT_EQ(w.grSmetRab->rowCount(), 2);
+    EXPECT_EQ(w.lbPay->text(), formatTotal(Money::fromReal(125.5)));
+    emit w.selectionPanel->pickRequested(paint, true); // through the dialog, into the same line
+    EXPECT_EQ(captions.back(), u("Добавить работу/материал в смету"));
+    EXPECT_EQ(w.grSmetRab->rowCount(), 2);
+
+    EXPECT_TRUE(w.grSmetRab->view()->viewport()->acceptDrops());
+    w.dropRabs({brick});
+    EXPECT_DOUBLE_EQ(lineValue(first, "Count"), 2); // summed into the section's line
+    EXPECT_EQ(w.lbPay->text(), formatTotal(Money::fromReal(251.0)));
+
+    // The first line goes down below the paint.
+    w.grSmetRab->locate(first);
+    w.moveLine(MoveDirection::Down);
+    EXPECT_EQ(w.grSmetRab->keyOf(1), first);
+    EXPECT_EQ(w.grSmetRab->currentKey(), first);
+
+    qint64 scheduleOf = -1;
+    hooks.showGrafRab = [&](qint64 k) { scheduleOf = k; };
+    TfmEditSMETA again(context, *session, hooks);
+    again.action(EditorCommand::Schedule)->trigger();
+    EXPECT_EQ(scheduleOf, kodSmeta);
+    EXPECT_EQ(again.action(EditorCommand::Schedule)->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_G));
+
+    // Hidden, the panel gives its width back; shown again, the window grows by it.
+    again.resize(900, 600);
+    again.show();
+    const int shownWidth = again.width();
+    const bool panelWasShown = session->value("PodborShowing").toBool();
+    again.sbtPodborClick();
+    EXPECT_NE(session->value("PodborShowing").toBool(), panelWasShown);
+    again.sbtPodborClick();
+    EXPECT_EQ(again.width(), shownWidth);
 }
