@@ -389,6 +389,7 @@ void TfmEditSMETA::ShowSmetaTotals(qint64 kodSR, qint64 kodDR) {
     lbRaschNDS->setText(totals.lbRaschNDS);
     lbNDS->setText(totals.lbNDS);
     grSmetRab->setColumnVisible("ReCalc", totals.reCalcColumnVisible);
+    if (totals.reCalcColumnVisible) grSmetRab->setColumnHint("ReCalc", totals.reCalcColumnHint);
     grSmetRab->setColumnVisible("StValueNDS", totals.vatColumnsVisible);
     grSmetRab->setColumnVisible("NDS", totals.vatColumnsVisible);
     grSmetRab->setColumnVisible("BPay", totals.basePayColumnVisible);

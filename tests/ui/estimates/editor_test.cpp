@@ -242,6 +242,7 @@ TEST_F(EditorFixture, AdjustmentPercentageTakesEitherSeparator) {
         EXPECT_DOUBLE_EQ(session->value("ProcentPerescheta").toDouble(), 12.5);
         EXPECT_DOUBLE_EQ(lineValue(kodSR, "PayInPrice"), 112.5);
     }
+    EXPECT_TRUE(w.grSmetRab->isColumnVisible("ReCalc"));
 }
 
 TEST_F(EditorFixture, DeletingALineAsksAndRecalculates) {
