@@ -14,6 +14,7 @@
 #include "ui/common/Icons.h"
 #include "ui/common/Translations.h"
 #include "ui/common/WidgetPrompts.h"
+#include "ui/estimates/EditSmeta.h"
 #include "ui/execution/EditAkt.h"
 #include "ui/mainwin/About.h"
 #include "ui/mainwin/MainWindow.h"
@@ -101,6 +102,9 @@ int runMainWindow(ZarbinApplication& app, zarbin::WidgetPrompts& prompts, zarbin
     // failure like the others: its text in a warning, and the program ends.
     try {
         zarbin::MainWindowLaunchers launchers;
+        launchers.editSmeta = [&context](zarbin::EditMode mode, qint64 key) {
+            return zarbin::EditSmeta(context, mode, key);
+        };
         launchers.editAkt = [&context](zarbin::EditMode mode, qint64 key) {
             return zarbin::EditAkt(context, mode, key);
         };

@@ -59,6 +59,8 @@
 #include "ui/service/TfmBackups.h"
 #include "ui/service/TfmMoveData.h"
 
+#include "estimate_editor_shots.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QComboBox>
@@ -538,6 +540,8 @@ int main(int argc, char** argv) {
     snapReferenceLists(db, window, prompts, dir);
     snapActEditor(context, window, dir);
     snapEstimateDialogs(context, window, dir);
+    snapEstimateEditor(context, nullptr, dir);
+    snapBigEstimateEditor(context, dir);
     snapSchedule(context, window, dir);
     snapPreview(context, dir);
     snapDesigner(context, dir);

@@ -48,4 +48,10 @@ inline constexpr char RemoveActQuestion[] = "Удалить акт № %1 от %
 inline constexpr char ReportNotFound[] = "Отчет с кодом %1 не найден!";
 inline constexpr char DeleteCharacteristicQuestion[] = "Удалить характеристику \"%1\" из сметы?";
 
+// The editor's lines list and its commands.
+inline constexpr char NoSection[] = "<РАЗДЕЛ НЕ УКАЗАН>";
+inline constexpr char WithoutVat[] = "<Без НДС>";
+inline constexpr char NoRepeats[] = "В данной смете нет повторяющихся работ/материалов.";
+inline constexpr char RepeatsSummed[] = "Суммирование повторов выполнено!";
+
 } // namespace zarbin::EstimateText

@@ -1,6 +1,5 @@
 #include "core/execution/ActLines.h"
 
-#include "core/base/LocaleNumbers.h"
 #include "core/db/Columns.h"
 #include "core/db/Database.h"
 #include "core/estimates/CalcSmeta.h"
@@ -16,11 +15,6 @@ Condition actLinesCondition(qint64 kodAkt, qint64 kodSmeta, const QString& alias
 
 Money actLineVat(Money pay, double valueNDS, bool vklNDS) {
     return vatOf(pay, valueNDS, vklNDS);
-}
-
-QString vatRateText(double valueNDS) {
-    if (valueNDS == 0) return ExecutionText::withoutVat;
-    return numberToLocaleText(valueNDS) + "%";
 }
 
 std::vector<ActLine> actLines(Database& db, qint64 kodAkt, qint64 kodSmeta, bool vklNDS) {

@@ -2,6 +2,7 @@
 
 #include "core/base/Money.h"
 #include "core/db/LibSQL.h"
+#include "core/estimates/EstimateLines.h" // vatRateText
 
 #include <QString>
 
@@ -32,8 +33,6 @@ struct ActLine {
 
 // VAT of an act line at its item's rate `valueNDS`, included in its cost or added on top.
 Money actLineVat(Money pay, double valueNDS, bool vklNDS);
-// "20%", or "<Без НДС>" for a rate of 0.
-QString vatRateText(double valueNDS);
 
 // The act's lines in the estimate's order (`SortNom`), with the VAT columns for `vklNDS`.
 std::vector<ActLine> actLines(Database& db, qint64 kodAkt, qint64 kodSmeta, bool vklNDS);

@@ -189,6 +189,11 @@ bool DataGrid::isColumnVisible(const QString& field) const {
     return c >= 0 && !d->header->isSectionHidden(c);
 }
 
+void DataGrid::setColumnHint(const QString& field, const QString& hint) {
+    const int c = columnIndex(field);
+    if (c >= 0) d->model->column(c).hint = hint;
+}
+
 void DataGrid::setColumnVisible(const QString& field, bool visible) {
     const int c = columnIndex(field);
     if (c < 0 || isColumnVisible(field) == visible) return;

@@ -146,6 +146,8 @@ public:
     QStringList visualFields() const;
     bool isColumnVisible(const QString& field) const;
     void setColumnVisible(const QString& field, bool visible);
+    // The tool tip of a column's title, for hints that follow what the window shows.
+    void setColumnHint(const QString& field, const QString& hint);
     int columnWidth(const QString& field) const;
     void setColumnWidth(const QString& field, int width);
     QString columnTitle(const QString& field) const; // as set, with "|" between the levels

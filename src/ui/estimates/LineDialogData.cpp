@@ -50,7 +50,7 @@ const UnitChoice* findUnit(const std::vector<UnitChoice>& units, qint64 kodEI) {
     return nullptr;
 }
 
-QString sectionCaption(qint64 nomer, const QString& name) {
+QString sectionChoiceCaption(qint64 nomer, const QString& name) {
     return u(t::SectionCaption).arg(nomer).arg(name);
 }
 

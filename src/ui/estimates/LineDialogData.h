@@ -41,7 +41,7 @@ std::vector<UnitChoice> loadUnitChoices(Database& db, qint64 kodRab);
 const UnitChoice* findUnit(const std::vector<UnitChoice>& units, qint64 kodEI);
 
 // "Раздел 2. Отделка".
-QString sectionCaption(qint64 nomer, const QString& name);
+QString sectionChoiceCaption(qint64 nomer, const QString& name);
 
 namespace LineRules {
 // A unit chosen: a line that is not manual takes the unit's price; the cost follows the quantity.

@@ -235,7 +235,7 @@ void TfmEditSMETRAB::readSections() {
     dblcbehKodRAZD->clear();
     dblcbehKodRAZD->addItem(QString(), 0);
     for (const SectionRow& section : listSections(m_context.db, m_session.kodSmeta()))
-        dblcbehKodRAZD->addItem(sectionCaption(section.nomer, section.name), section.kodRazd);
+        dblcbehKodRAZD->addItem(sectionChoiceCaption(section.nomer, section.name), section.kodRazd);
 }
 
 void TfmEditSMETRAB::showLine(const QWidget* source) {
