@@ -97,9 +97,8 @@ TfmEditSMETA::TfmEditSMETA(const AppContext& context, EstimateSession& session, 
     pages->addTab(contractPage, u(t::PageContract));
     layout->addWidget(pages, 1);
 
-    auto* bottom = new QHBoxLayout;
-    bottom->addWidget(buildTotalsGroup(), 1);
-    auto* buttons = new QVBoxLayout;
+    // The totals above the buttons, so that a narrow window still shows both whole.
+    layout->addWidget(buildTotalsGroup());
     bbtRazd = bottomButton("columns", u(t::Sections), "bbtRazd");
     bbtOk = bottomButton("save", u(t::Save), "bbtOk");
     bbtOk->setToolTip(u(t::SaveHint));
@@ -109,10 +108,7 @@ TfmEditSMETA::TfmEditSMETA(const AppContext& context, EstimateSession& session, 
     row->addStretch();
     row->addWidget(bbtOk);
     row->addWidget(bbtCancel);
-    buttons->addStretch();
-    buttons->addLayout(row);
-    bottom->addLayout(buttons);
-    layout->addLayout(bottom);
+    layout->addLayout(row);
     connect(bbtRazd, &QPushButton::clicked, this,
             [this] { runCommand(m_context.prompts, [this] { bbtRazdClick(); }); });
     connect(bbtOk, &QPushButton::clicked, this, &QDialog::accept);

@@ -73,6 +73,10 @@ QWidget* TfmEditSMETA::buildCalcPage() {
     adjust->addWidget(new QLabel(u(t::ByType)));
     cbedTipRabPersch->setMinimumContentsLength(16);
     adjust->addWidget(cbedTipRabPersch);
+    adjust->addStretch();
+    layout->addLayout(adjust);
+    // The percentage on a line of its own keeps the page narrow.
+    adjust = new QHBoxLayout;
     adjust->addWidget(new QLabel(u(t::CostBy)));
     adjust->addWidget(ehneProcentPerescheta);
     adjust->addWidget(percents);
@@ -92,8 +96,10 @@ QWidget* TfmEditSMETA::buildCalcPage() {
     ehcbValueNDS = choiceBox("ehcbValueNDS", {{u(t::VatFromCatalogue), 1}, {u(t::VatFromSettings), 2}});
     layout->addWidget(ehchbRaschBPay);
     layout->addWidget(ehchbRaschRK);
+    // The two lists go under the check box they depend on, so the page stays narrow.
+    layout->addWidget(ehchbRaschNDS);
     auto* vat = new QHBoxLayout;
-    vat->addWidget(ehchbRaschNDS);
+    vat->setContentsMargins(20, 0, 0, 0);
     vat->addWidget(ehcbVklNDS);
     vat->addWidget(ehcbValueNDS);
     vat->addStretch();

@@ -423,6 +423,8 @@ void TfmEditSMETA::showPanel(bool shown, bool resizeWindow) {
     } else {
         selectionPanel->closeData();
     }
+    // The panel never gets narrower than its contents allow: the window grows by what it will take.
+    if (shown) m_panelWidth = std::max(m_panelWidth, selectionPanel->minimumSizeHint().width());
     if (resizeWindow && !isMaximized() && wasShown != shown) {
         if (shown) {
             resize(width() + m_panelWidth, height());
