@@ -43,7 +43,6 @@ inline constexpr char VatIncluded[] = "Включён в стоимость";
 inline constexpr char VatNotIncluded[] = "Не включён в стоимость";
 inline constexpr char VatFromCatalogue[] = "ставка НДС указана в справочнике работ/материалов";
 inline constexpr char VatFromSettings[] = "ставка НДС задается в настройках";
-inline constexpr char DopRaschGroup[] = " Доп. расчеты ";
 // Bottom of the window.
 inline constexpr char TotalsGroup[] = " Общая стоимость по смете ";
 inline constexpr char TotalOfEstimate[] = "Всего по смете";

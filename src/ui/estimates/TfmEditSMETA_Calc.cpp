@@ -105,14 +105,10 @@ QWidget* TfmEditSMETA::buildCalcPage() {
     vat->addStretch();
     layout->addLayout(vat);
 
-    auto* group = new QGroupBox(u(t::DopRaschGroup));
-    group->setObjectName("gbDopRasch");
-    auto* groupLayout = new QVBoxLayout(group);
-    groupLayout->setContentsMargins(4, 4, 4, 4);
+    // The panel draws its own group " Доп. расчеты ".
     dopRaschPanel = new DopRaschPanel(m_context, m_session);
     dopRaschPanel->setObjectName("pnDopRasch");
-    groupLayout->addWidget(dopRaschPanel);
-    layout->addWidget(group, 1);
+    layout->addWidget(dopRaschPanel, 1);
     reloadConditions();
 
     // Each handler compares with the row as it stands before the change.
