@@ -16,12 +16,14 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -38,7 +40,8 @@ constexpr int WholePage = -1;
 constexpr int MinZoom = 50;
 constexpr int MaxZoom = 400;
 constexpr double ScreenMmPerInch = 25.4;
-constexpr int PageMargin = 16; // pixels of grey around the page
+constexpr int PageMargin = 16;     // pixels of grey around the page
+constexpr int ThumbnailWidth = 96; // pixels
 
 } // namespace
 
@@ -64,17 +67,25 @@ TfmPreview::TfmPreview(const AppContext& context, printing::PreparedReport repor
             "background:#fff3cd; color:#664d03; padding:6px; border-bottom:1px solid #e0c36c;");
         layout->addWidget(bar);
     }
+    auto* split = new QSplitter(Qt::Horizontal, this);
     m_scroll = new QScrollArea(this);
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
     // Always there, so that fitting the width cannot make the bar come and go.
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_scroll->viewport()->installEventFilter(this);
+    m_scroll->installEventFilter(this);
+    m_pageBox->installEventFilter(this);
     m_canvas = new QLabel(m_scroll);
     m_canvas->setObjectName("lbPage");
     m_canvas->setContentsMargins(PageMargin, PageMargin, PageMargin, PageMargin);
     m_scroll->setWidget(m_canvas);
-    layout->addWidget(m_scroll, 1);
+    buildThumbnails();
+    split->addWidget(m_thumbnails);
+    split->addWidget(m_scroll);
+    split->setStretchFactor(1, 1);
+    split->setCollapsible(1, false);
+    layout->addWidget(split, 1);
     resize(900, 1000);
     render();
 }
@@ -142,6 +153,55 @@ void TfmPreview::buildToolBar(QVBoxLayout* layout) {
     layout->addLayout(bar);
 }
 
+void TfmPreview::buildThumbnails() {
+    m_thumbnails = new QListWidget(this);
+    m_thumbnails->setObjectName("lwThumbnails");
+    m_thumbnails->setViewMode(QListView::IconMode);
+    m_thumbnails->setFlow(QListView::TopToBottom);
+    m_thumbnails->setWrapping(false);
+    m_thumbnails->setMovement(QListView::Static);
+    m_thumbnails->setResizeMode(QListView::Adjust);
+    m_thumbnails->setUniformItemSizes(true);
+    m_thumbnails->setSpacing(6);
+    m_thumbnails->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    m_thumbnails->setBackgroundRole(QPalette::Dark);
+    const double ratio =
+        pageCount() > 0 ? m_report.pages.front().height / m_report.pages.front().width : 1.414;
+    m_thumbnails->setIconSize(QSize(ThumbnailWidth, int(ThumbnailWidth * ratio)));
+    m_thumbnails->setFixedWidth(ThumbnailWidth + 2 * 6 + 24 + m_thumbnails->frameWidth() * 2);
+    // Blank until seen: a long estimate's hundred pages are not drawn before the first one shows.
+    QPixmap blank(m_thumbnails->iconSize());
+    blank.fill(Qt::white);
+    for (int i = 0; i < pageCount(); ++i) {
+        auto* item = new QListWidgetItem(QIcon(blank), QString::number(i + 1), m_thumbnails);
+        item->setTextAlignment(Qt::AlignHCenter);
+    }
+    connect(m_thumbnails, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0) showPage(row);
+    });
+    connect(m_thumbnails->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &TfmPreview::drawVisibleThumbnails);
+    m_thumbnails->viewport()->installEventFilter(this);
+    m_thumbnails->installEventFilter(this);
+}
+
+void TfmPreview::drawVisibleThumbnails() {
+    const QRect seen = m_thumbnails->viewport()->rect();
+    const QSize icon = m_thumbnails->iconSize();
+    for (int i = 0; i < m_thumbnails->count(); ++i) {
+        QListWidgetItem* item = m_thumbnails->item(i);
+        if (item->data(Qt::UserRole).toBool() || !m_thumbnails->visualItemRect(item).intersects(seen))
+            continue;
+        const printing::Page& page = m_report.pages[size_t(i)];
+        const double ratio = devicePixelRatioF();
+        QImage image =
+            printing::renderPageImage(m_report, i, icon.width() * ratio * ScreenMmPerInch / page.width);
+        image.setDevicePixelRatio(ratio);
+        item->setIcon(QIcon(QPixmap::fromImage(image)));
+        item->setData(Qt::UserRole, true); // drawn
+    }
+}
+
 void TfmPreview::setDesignerCommand(std::function<void()> open) {
     m_openDesigner = std::move(open);
     m_designer->setVisible(bool(m_openDesigner));
@@ -168,7 +228,13 @@ void TfmPreview::render() {
     {
         const QSignalBlocker block(m_pageBox);
         m_pageBox->setValue(m_page + 1);
+        const QSignalBlocker blockThumbnails(m_thumbnails);
+        if (pageCount() > 0) {
+            m_thumbnails->setCurrentRow(m_page);
+            m_thumbnails->scrollToItem(m_thumbnails->currentItem());
+        }
     }
+    drawVisibleThumbnails();
     if (pageCount() == 0) {
         m_canvas->clear();
         return;
@@ -189,13 +255,17 @@ void TfmPreview::render() {
     m_canvas->adjustSize();
 }
 
-void TfmPreview::printWithDialog() {
-    if (pageCount() == 0) return;
-    QPrinter printer(QPrinter::HighResolution);
+void TfmPreview::setUpPrinter(QPrinter& printer) const {
     printer.setCopyCount(m_copies);
     printer.setCollateCopies(true);
     printer.setDocName(m_title);
-    printer.setFromTo(1, pageCount());
+    printer.setFromTo(1, std::max(1, pageCount()));
+}
+
+void TfmPreview::printWithDialog() {
+    if (pageCount() == 0) return;
+    QPrinter printer(QPrinter::HighResolution);
+    setUpPrinter(printer);
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, pageCount());
     if (dialog.exec() != QDialog::Accepted) return;
@@ -221,26 +291,41 @@ void TfmPreview::exportReport() {
         printing::exportByExtension(m_report, path, m_title);
 }
 
-void TfmPreview::keyPressEvent(QKeyEvent* event) {
+bool TfmPreview::turnsPage(QKeyEvent* event, bool withHomeEnd) {
+    if (event->modifiers() & ~Qt::KeypadModifier) return false;
     switch (event->key()) {
     case Qt::Key_PageDown:
         showPage(m_page + 1);
-        return;
+        return true;
     case Qt::Key_PageUp:
         showPage(m_page - 1);
-        return;
+        return true;
     case Qt::Key_Home:
-        showPage(0);
-        return;
+        if (withHomeEnd) showPage(0);
+        return withHomeEnd;
     case Qt::Key_End:
-        showPage(pageCount() - 1);
-        return;
+        if (withHomeEnd) showPage(pageCount() - 1);
+        return withHomeEnd;
     default:
-        QWidget::keyPressEvent(event);
+        return false;
     }
 }
 
+void TfmPreview::keyPressEvent(QKeyEvent* event) {
+    if (!turnsPage(event, true)) QWidget::keyPressEvent(event);
+}
+
 bool TfmPreview::eventFilter(QObject* watched, QEvent* event) {
+    if (!m_thumbnails || !m_canvas) return QWidget::eventFilter(watched, event); // still being built
+    // The page and the thumbnails would scroll on these keys and the page box step by ten; here
+    // they turn pages, as in a PDF viewer. Home and End keep moving the cursor in the page box.
+    if (event->type() == QEvent::KeyPress &&
+        (watched == m_scroll || watched == m_thumbnails || watched == m_pageBox) &&
+        turnsPage(static_cast<QKeyEvent*>(event), watched != m_pageBox))
+        return true;
+    if (watched == m_thumbnails->viewport() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        drawVisibleThumbnails();
     // The fitted zooms follow the room the pages have.
     if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_zoom <= 0) render();
     if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {

@@ -32,10 +32,12 @@ namespace {
 
 constexpr int KindRole = Qt::UserRole;
 
-QString kindListName(const QVariant& code) {
+// The kind column's pick list, in the tree's order.
+std::vector<std::pair<QVariant, QString>> kindChoices() {
+    std::vector<std::pair<QVariant, QString>> choices;
     for (const auto& kind : t::ReportKinds)
-        if (kind.code == code.toInt()) return u(kind.listName);
-    return code.toString();
+        choices.emplace_back(kind.code, u(kind.listName));
+    return choices;
 }
 
 GridColumn checkWithHint(const QString& field, const char* hint) {
@@ -81,7 +83,7 @@ TfmRepConfig::TfmRepConfig(const AppContext& context, QWidget* parent)
     m_binder = new RowSetGridBinder(*m_rows, *grReports, context.prompts, this);
     GridColumn kind = integerColumn("TipREP", u(t::ColKind), 110);
     kind.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    kind.display = kindListName;
+    kind.choices = kindChoices();
     GridColumn hide = checkWithHint("HideRep", t::HintHide);
     hide.title = "С";
     GridColumn printNow = checkWithHint("PrintNow", t::HintPrintNow);
