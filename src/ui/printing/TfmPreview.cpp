@@ -17,6 +17,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -42,6 +43,23 @@ constexpr int MaxZoom = 400;
 constexpr double ScreenMmPerInch = 25.4;
 constexpr int PageMargin = 16;     // pixels of grey around the page
 constexpr int ThumbnailWidth = 96; // pixels
+constexpr int ShadowWidth = 4;     // pixels
+
+// The page as a sheet of paper lying on the grey: a thin edge and a soft shadow down and right.
+QPixmap withShadow(const QImage& page, double ratio) {
+    const int shadow = int(std::lround(ShadowWidth * ratio));
+    QImage sheet(page.size() + QSize(shadow, shadow), QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(Qt::transparent);
+    QPainter painter(&sheet);
+    for (int i = shadow; i > 0; --i)
+        painter.fillRect(QRect(QPoint(i, i), page.size()), QColor(0, 0, 0, 90 / shadow));
+    painter.drawImage(0, 0, page);
+    painter.setPen(QColor(0, 0, 0, 70));
+    painter.drawRect(QRect(QPoint(0, 0), page.size() - QSize(1, 1)));
+    painter.end();
+    sheet.setDevicePixelRatio(ratio);
+    return QPixmap::fromImage(sheet);
+}
 
 } // namespace
 
@@ -100,9 +118,10 @@ void TfmPreview::buildToolBar(QVBoxLayout* layout) {
         b->setAutoRaise(true);
         connect(b, &QToolButton::clicked, this, slot);
         bar->addWidget(b);
+        return b;
     };
-    addButton(T::FirstPage, QStyle::SP_MediaSkipBackward, [this] { showPage(0); });
-    addButton(T::PreviousPage, QStyle::SP_MediaSeekBackward, [this] { showPage(m_page - 1); });
+    m_back[0] = addButton(T::FirstPage, QStyle::SP_MediaSkipBackward, [this] { showPage(0); });
+    m_back[1] = addButton(T::PreviousPage, QStyle::SP_MediaSeekBackward, [this] { showPage(m_page - 1); });
     m_pageBox = new QSpinBox(this);
     m_pageBox->setObjectName("sePage");
     m_pageBox->setRange(1, std::max(1, pageCount()));
@@ -111,8 +130,8 @@ void TfmPreview::buildToolBar(QVBoxLayout* layout) {
     m_pageCount = new QLabel(u(T::PageOf).arg(pageCount()), this);
     m_pageCount->setContentsMargins(4, 0, 4, 0);
     bar->addWidget(m_pageCount);
-    addButton(T::NextPage, QStyle::SP_MediaSeekForward, [this] { showPage(m_page + 1); });
-    addButton(T::LastPage, QStyle::SP_MediaSkipForward, [this] { showPage(pageCount() - 1); });
+    m_forward[0] = addButton(T::NextPage, QStyle::SP_MediaSeekForward, [this] { showPage(m_page + 1); });
+    m_forward[1] = addButton(T::LastPage, QStyle::SP_MediaSkipForward, [this] { showPage(pageCount() - 1); });
     bar->addSpacing(16);
     m_zoomBox = new QComboBox(this);
     m_zoomBox->setObjectName("cbZoom");
@@ -162,13 +181,19 @@ void TfmPreview::buildThumbnails() {
     m_thumbnails->setMovement(QListView::Static);
     m_thumbnails->setResizeMode(QListView::Adjust);
     m_thumbnails->setUniformItemSizes(true);
+    // The current page is marked by a frame in the highlight colour (see render()); a selection
+    // would tint the page itself.
+    m_thumbnails->setSelectionMode(QAbstractItemView::NoSelection);
     m_thumbnails->setSpacing(6);
     m_thumbnails->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    m_thumbnails->setBackgroundRole(QPalette::Dark);
+    QPalette grey = m_thumbnails->palette(); // the pages lie on the same grey as the page shown
+    grey.setColor(QPalette::Base, grey.color(QPalette::Dark));
+    m_thumbnails->setPalette(grey);
     const double ratio =
         pageCount() > 0 ? m_report.pages.front().height / m_report.pages.front().width : 1.414;
     m_thumbnails->setIconSize(QSize(ThumbnailWidth, int(ThumbnailWidth * ratio)));
-    m_thumbnails->setFixedWidth(ThumbnailWidth + 2 * 6 + 24 + m_thumbnails->frameWidth() * 2);
+    m_thumbnails->setFixedWidth(ThumbnailWidth + 4 * 6 + style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                                m_thumbnails->frameWidth() * 2);
     // Blank until seen: a long estimate's hundred pages are not drawn before the first one shows.
     QPixmap blank(m_thumbnails->iconSize());
     blank.fill(Qt::white);
@@ -230,17 +255,27 @@ void TfmPreview::render() {
         m_pageBox->setValue(m_page + 1);
         const QSignalBlocker blockThumbnails(m_thumbnails);
         if (pageCount() > 0) {
+            for (int i = 0; i < m_thumbnails->count(); ++i) {
+                QListWidgetItem* item = m_thumbnails->item(i);
+                item->setBackground(i == m_page ? palette().brush(QPalette::Highlight) : QBrush());
+                item->setForeground(i == m_page ? palette().brush(QPalette::HighlightedText) : QBrush());
+            }
             m_thumbnails->setCurrentRow(m_page);
             m_thumbnails->scrollToItem(m_thumbnails->currentItem());
         }
     }
     drawVisibleThumbnails();
+    for (QToolButton* b : m_back)
+        b->setEnabled(m_page > 0);
+    for (QToolButton* b : m_forward)
+        b->setEnabled(m_page < pageCount() - 1);
     if (pageCount() == 0) {
         m_canvas->clear();
         return;
     }
     const printing::Page& page = m_report.pages[size_t(m_page)];
-    const QSize room = m_scroll->viewport()->size() - QSize(2 * PageMargin, 2 * PageMargin);
+    const QSize room =
+        m_scroll->viewport()->size() - QSize(2 * PageMargin + ShadowWidth, 2 * PageMargin + ShadowWidth);
     const double realSize = logicalDpiX() / ScreenMmPerInch;
     if (m_zoom == FitWidth)
         m_scale = std::max(1.0, room.width() / page.width);
@@ -249,9 +284,8 @@ void TfmPreview::render() {
     else
         m_scale = realSize * m_zoom / 100.0;
     const double ratio = devicePixelRatioF();
-    QImage image = printing::renderPageImage(m_report, m_page, m_scale * ScreenMmPerInch * ratio);
-    image.setDevicePixelRatio(ratio);
-    m_canvas->setPixmap(QPixmap::fromImage(image));
+    const QImage image = printing::renderPageImage(m_report, m_page, m_scale * ScreenMmPerInch * ratio);
+    m_canvas->setPixmap(withShadow(image, ratio));
     m_canvas->adjustSize();
 }
 

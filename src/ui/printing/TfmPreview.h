@@ -14,6 +14,7 @@ class QPrinter;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
+class QToolButton;
 class QVBoxLayout;
 
 namespace zarbin {
@@ -68,6 +69,8 @@ private:
     QLabel* m_canvas = nullptr;
     QListWidget* m_thumbnails = nullptr;
     QPushButton* m_designer = nullptr;
+    QToolButton* m_back[2] = {};    // first and previous page: off on the first page
+    QToolButton* m_forward[2] = {}; // next and last page: off on the last page
     std::function<void()> m_openDesigner;
 };
 

@@ -60,12 +60,13 @@ TEST(OdtExport, DemoEstimateReadBackHoldsTheDocumentsTextsAndSums) {
     // Grouped by a no-break space, which simplified() makes a plain one on both sides.
     const QString total = printing::formatNumber("#,##0.00", smeta.value("Pay").toDouble()).simplified();
     EXPECT_TRUE(body.contains(total)) << "the estimate's total " << total.toStdString();
-    for (const QVariantMap& line :
-         readRows(*db, "select r.NameRAB, s.Pay from smetrab s join rab r on r.KodRAB=s.KodRAB where s.KodSMETA=?",
-                  {where.kodSmeta})) {
+    for (const QVariantMap& line : readRows(
+             *db, "select r.NameRAB, s.Pay from smetrab s join rab r on r.KodRAB=s.KodRAB where s.KodSMETA=?",
+             {where.kodSmeta})) {
         EXPECT_TRUE(body.contains(line.value("NameRAB").toString().simplified()))
             << line.value("NameRAB").toString().toStdString();
-        EXPECT_TRUE(body.contains(printing::formatNumber("#,##0.00", line.value("Pay").toDouble()).simplified()));
+        EXPECT_TRUE(
+            body.contains(printing::formatNumber("#,##0.00", line.value("Pay").toDouble()).simplified()));
     }
     // Nothing the pages show is lost on the way.
     for (const printing::RenderedBand& band : prepared->report.bands)
