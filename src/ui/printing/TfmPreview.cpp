@@ -370,6 +370,20 @@ bool TfmPreview::eventFilter(QObject* watched, QEvent* event) {
             setZoom(std::clamp(current + step, MinZoom, MaxZoom));
             return true;
         }
+        // Scrolled past the end of a page, the wheel goes on to the next one from its top, and
+        // past the start to the previous one from its bottom.
+        QScrollBar* bar = m_scroll->verticalScrollBar();
+        const int delta = wheel->angleDelta().y();
+        if (delta < 0 && bar->value() == bar->maximum() && m_page < pageCount() - 1) {
+            showPage(m_page + 1);
+            bar->setValue(bar->minimum());
+            return true;
+        }
+        if (delta > 0 && bar->value() == bar->minimum() && m_page > 0) {
+            showPage(m_page - 1);
+            bar->setValue(bar->maximum());
+            return true;
+        }
     }
     return QWidget::eventFilter(watched, event);
 }

@@ -27,6 +27,7 @@
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
 #include <QTimer>
@@ -310,6 +311,26 @@ TEST_F(PrintFlowTest, ThumbnailsGoToTheirPageMarkTheCurrentOneAndAreDrawnWhenSee
     EXPECT_EQ(preview.currentPage(), 27) << "one page, not the box's step of ten";
     QTest::keyClick(pageArea, Qt::Key_Home);
     EXPECT_EQ(bar->currentRow(), 0);
+
+    // The wheel scrolls down the page first and past its end goes on to the next page.
+    QScrollBar* scroll = pageArea->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0) << "a page fitted to the width is taller than the window";
+    const auto wheel = [&](int delta) {
+        const QPointF at(50, 50);
+        QWheelEvent e(at, pageArea->viewport()->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(pageArea->viewport(), &e);
+    };
+    wheel(-120);
+    EXPECT_EQ(preview.currentPage(), 0);
+    EXPECT_GT(scroll->value(), 0);
+    scroll->setValue(scroll->maximum());
+    wheel(-120);
+    EXPECT_EQ(preview.currentPage(), 1);
+    EXPECT_EQ(scroll->value(), 0) << "the next page from its top";
+    wheel(120);
+    EXPECT_EQ(preview.currentPage(), 0);
+    EXPECT_EQ(scroll->value(), scroll->maximum()) << "the previous page from its bottom";
 }
 
 TEST_F(PrintFlowTest, PrintDialogStartsWithTheEntrysCopies) {
