@@ -24,7 +24,6 @@
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QSpinBox>
-#include <QSplitter>
 #include <QToolButton>
 #include <QVBoxLayout>
 
@@ -85,7 +84,8 @@ TfmPreview::TfmPreview(const AppContext& context, printing::PreparedReport repor
             "background:#fff3cd; color:#664d03; padding:6px; border-bottom:1px solid #e0c36c;");
         layout->addWidget(bar);
     }
-    auto* split = new QSplitter(Qt::Horizontal, this);
+    auto* pages = new QHBoxLayout; // the thumbnails at their own width, the page in the rest
+    pages->setSpacing(0);
     m_scroll = new QScrollArea(this);
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
@@ -99,11 +99,9 @@ TfmPreview::TfmPreview(const AppContext& context, printing::PreparedReport repor
     m_canvas->setContentsMargins(PageMargin, PageMargin, PageMargin, PageMargin);
     m_scroll->setWidget(m_canvas);
     buildThumbnails();
-    split->addWidget(m_thumbnails);
-    split->addWidget(m_scroll);
-    split->setStretchFactor(1, 1);
-    split->setCollapsible(1, false);
-    layout->addWidget(split, 1);
+    pages->addWidget(m_thumbnails);
+    pages->addWidget(m_scroll, 1);
+    layout->addLayout(pages, 1);
     resize(900, 1000);
     render();
 }
