@@ -539,7 +539,7 @@ def kontragenty():
          + opt("паспорт ", "[" + k % "PaspSer" + "] + ' ' + [" + k % "PaspNom" + "]") + opt("выдан ", "[" + k % "PaspKemVid" + "]"),
          "left", None),
         ("Руководитель, контактное лицо", 32, opt("", "[" + k % "BossDoljn" + "]") + opt("", "[" + k % "BossFIO" + "]")
-         + opt("", "[" + k % "KontaktLico" + "]"), "left", None),
+         + opt("Контакт: ", "[" + k % "KontaktLico" + "]"), "left", None),
     ]
     bands = [
         band("title", 22, [

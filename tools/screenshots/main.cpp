@@ -17,6 +17,7 @@
 #include "core/estimates/EstimateSession.h"
 #include "core/execution/ActSession.h"
 #include "core/lists/GridColumns.h"
+#include "core/printing/PageRenderer.h"
 #include "core/printing/ReportHost.h"
 #include "ui/catalogues/TfmEditKONTR.h"
 #include "ui/catalogues/TfmEditPOK.h"
@@ -208,19 +209,26 @@ void snapSchedule(const AppContext& context, TfmMain& window, const QDir& dir) {
     snap(editor, dir, "schedule-row-editor");
 }
 
-// The preview of the demo estimate's first estimate document, fitted to the width.
+// The preview of every default document over the data its print would take, fitted to the width,
+// with its PDF beside it; the first estimate document also as a whole page.
 void snapPreview(const AppContext& context, const QDir& dir) {
-    const qint64 smeta = context.db.scalar("select min(KodSMETA) from smeta").toLongLong();
-    const auto menu = printing::BuildReportMenu(context.db, printing::KindSmeta, smeta);
-    if (menu.empty()) return;
-    const printing::PrintContext where{printing::PrintContext::Place::Estimates, smeta, 0};
-    auto prepared = printing::preparePrint(context.db, context.prompts, menu.front().kodRep, where);
-    if (!prepared) return;
-    TfmPreview preview(context, std::move(prepared->report), prepared->job.name, prepared->job.copies);
-    preview.resize(1000, 800);
-    snap(preview, dir, "preview");
-    preview.setZoom(-1);
-    snap(preview, dir, "preview-whole-page");
+    for (const QVariantMap& entry :
+         readRows(context.db, "select KodREP, TipREP from reports order by TipREP, SortREP")) {
+        const qint64 kodRep = entry.value("KodREP").toLongLong();
+        const int kind = entry.value("TipREP").toInt();
+        auto prepared = printing::preparePrint(context.db, context.prompts, kodRep,
+                                               designer::sampleContext(context.db, kind));
+        if (!prepared) continue;
+        const QString name = QString("preview-%1-%2").arg(kind).arg(kodRep);
+        printing::writePdf(prepared->report, dir.filePath(name + ".pdf"));
+        TfmPreview preview(context, std::move(prepared->report), prepared->job.name, prepared->job.copies);
+        preview.resize(1000, 800);
+        snap(preview, dir, qPrintable(name));
+        if (kind == printing::KindSmeta && !dir.exists("preview-whole-page.png")) {
+            preview.setZoom(-1);
+            snap(preview, dir, "preview-whole-page");
+        }
+    }
 }
 
 // The designer on each default document, over the data its preview would print; on the estimate

@@ -92,6 +92,8 @@ struct GridColumn {
     // Text of a value when the formats above do not fit (e.g. "Включён в стоимость" for true);
     // cells shown this way are not edited in place.
     std::function<QString(const QVariant&)> display{};
+    // A pick list: the cell shows the name of its value and is edited by choosing one of these.
+    std::vector<std::pair<QVariant, QString>> choices{};
     QColor
         background{}; // cells of the column on a colour of their own (read-only columns on the button face)
     int minWidth = 0; // pixels the column never gets narrower than, by fitting or by hand

@@ -3,6 +3,7 @@
 #include "ui/common/GridModel.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QHeaderView>
 #include <QMouseEvent>
 #include <QPainter>
@@ -78,6 +79,38 @@ bool GridDelegate::editorEvent(QEvent* event, QAbstractItemModel* model, const Q
     if (!toggle) return false;
     const bool checked = index.data(Qt::CheckStateRole).toInt() == Qt::Checked;
     return model->setData(index, checked ? Qt::Unchecked : Qt::Checked, Qt::CheckStateRole);
+}
+
+QWidget* GridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
+                                    const QModelIndex& index) const {
+    const int row = m_model->dataRow(index);
+    if (row < 0 || m_model->columns()[size_t(index.column())].choices.empty())
+        return QStyledItemDelegate::createEditor(parent, option, index);
+    auto* box = new QComboBox(parent);
+    for (const auto& [value, name] : m_model->columns()[size_t(index.column())].choices)
+        box->addItem(name, value);
+    // A choice is written at once, as a ticked box is.
+    connect(box, &QComboBox::activated, this, [this, box] {
+        emit const_cast<GridDelegate*>(this)->commitData(box);
+        emit const_cast<GridDelegate*>(this)->closeEditor(box);
+    });
+    return box;
+}
+
+void GridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const {
+    if (auto* box = qobject_cast<QComboBox*>(editor)) {
+        box->setCurrentIndex(std::max(0, box->findData(index.data(Qt::EditRole))));
+        return;
+    }
+    QStyledItemDelegate::setEditorData(editor, index);
+}
+
+void GridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const {
+    if (auto* box = qobject_cast<QComboBox*>(editor)) {
+        if (box->currentData() != index.data(Qt::EditRole)) model->setData(index, box->currentData());
+        return;
+    }
+    QStyledItemDelegate::setModelData(editor, model, index);
 }
 
 QSize GridDelegate::sizeHint(const QStyleOptionViewItem& option, const QModelIndex& index) const {

@@ -207,6 +207,8 @@ QModelIndex GridModel::indexOfRow(int row, int column) const {
 
 QString GridModel::formatValue(int column, const QVariant& value) const {
     const GridColumn& col = m_columns[size_t(column)];
+    for (const auto& [choice, name] : col.choices)
+        if (choice == value) return name;
     if (col.display) return col.display(value);
     if (col.kind != GridColumnKind::Text) return {};
     if (value.isNull() || !value.isValid()) return {};
@@ -413,7 +415,7 @@ Qt::ItemFlags GridModel::flags(const QModelIndex& index) const {
     if (m_nodes[index.internalId()].row < 0) return f;
     if (m_dragRows) f |= Qt::ItemIsDragEnabled;
     const GridColumn& col = m_columns[size_t(index.column())];
-    if (m_editable && !col.readOnly && !col.display) {
+    if (m_editable && !col.readOnly && (!col.display || !col.choices.empty())) {
         if (col.kind == GridColumnKind::CheckBox)
             f |= Qt::ItemIsUserCheckable;
         else if (col.kind == GridColumnKind::Text)

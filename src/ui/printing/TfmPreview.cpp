@@ -16,6 +16,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPainter>
 #include <QPrintDialog>
 #include <QPrinter>
 #include <QPushButton>
@@ -38,7 +40,25 @@ constexpr int WholePage = -1;
 constexpr int MinZoom = 50;
 constexpr int MaxZoom = 400;
 constexpr double ScreenMmPerInch = 25.4;
-constexpr int PageMargin = 16; // pixels of grey around the page
+constexpr int PageMargin = 16;     // pixels of grey around the page
+constexpr int ThumbnailWidth = 96; // pixels
+constexpr int ShadowWidth = 4;     // pixels
+
+// The page as a sheet of paper lying on the grey: a thin edge and a soft shadow down and right.
+QPixmap withShadow(const QImage& page, double ratio) {
+    const int shadow = int(std::lround(ShadowWidth * ratio));
+    QImage sheet(page.size() + QSize(shadow, shadow), QImage::Format_ARGB32_Premultiplied);
+    sheet.fill(Qt::transparent);
+    QPainter painter(&sheet);
+    for (int i = shadow; i > 0; --i)
+        painter.fillRect(QRect(QPoint(i, i), page.size()), QColor(0, 0, 0, 90 / shadow));
+    painter.drawImage(0, 0, page);
+    painter.setPen(QColor(0, 0, 0, 70));
+    painter.drawRect(QRect(QPoint(0, 0), page.size() - QSize(1, 1)));
+    painter.end();
+    sheet.setDevicePixelRatio(ratio);
+    return QPixmap::fromImage(sheet);
+}
 
 } // namespace
 
@@ -64,17 +84,24 @@ TfmPreview::TfmPreview(const AppContext& context, printing::PreparedReport repor
             "background:#fff3cd; color:#664d03; padding:6px; border-bottom:1px solid #e0c36c;");
         layout->addWidget(bar);
     }
+    auto* pages = new QHBoxLayout; // the thumbnails at their own width, the page in the rest
+    pages->setSpacing(0);
     m_scroll = new QScrollArea(this);
     m_scroll->setAlignment(Qt::AlignHCenter | Qt::AlignTop);
     m_scroll->setBackgroundRole(QPalette::Dark);
     // Always there, so that fitting the width cannot make the bar come and go.
     m_scroll->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     m_scroll->viewport()->installEventFilter(this);
+    m_scroll->installEventFilter(this);
+    m_pageBox->installEventFilter(this);
     m_canvas = new QLabel(m_scroll);
     m_canvas->setObjectName("lbPage");
     m_canvas->setContentsMargins(PageMargin, PageMargin, PageMargin, PageMargin);
     m_scroll->setWidget(m_canvas);
-    layout->addWidget(m_scroll, 1);
+    buildThumbnails();
+    pages->addWidget(m_thumbnails);
+    pages->addWidget(m_scroll, 1);
+    layout->addLayout(pages, 1);
     resize(900, 1000);
     render();
 }
@@ -89,9 +116,10 @@ void TfmPreview::buildToolBar(QVBoxLayout* layout) {
         b->setAutoRaise(true);
         connect(b, &QToolButton::clicked, this, slot);
         bar->addWidget(b);
+        return b;
     };
-    addButton(T::FirstPage, QStyle::SP_MediaSkipBackward, [this] { showPage(0); });
-    addButton(T::PreviousPage, QStyle::SP_MediaSeekBackward, [this] { showPage(m_page - 1); });
+    m_back[0] = addButton(T::FirstPage, QStyle::SP_MediaSkipBackward, [this] { showPage(0); });
+    m_back[1] = addButton(T::PreviousPage, QStyle::SP_MediaSeekBackward, [this] { showPage(m_page - 1); });
     m_pageBox = new QSpinBox(this);
     m_pageBox->setObjectName("sePage");
     m_pageBox->setRange(1, std::max(1, pageCount()));
@@ -100,8 +128,8 @@ void TfmPreview::buildToolBar(QVBoxLayout* layout) {
     m_pageCount = new QLabel(u(T::PageOf).arg(pageCount()), this);
     m_pageCount->setContentsMargins(4, 0, 4, 0);
     bar->addWidget(m_pageCount);
-    addButton(T::NextPage, QStyle::SP_MediaSeekForward, [this] { showPage(m_page + 1); });
-    addButton(T::LastPage, QStyle::SP_MediaSkipForward, [this] { showPage(pageCount() - 1); });
+    m_forward[0] = addButton(T::NextPage, QStyle::SP_MediaSeekForward, [this] { showPage(m_page + 1); });
+    m_forward[1] = addButton(T::LastPage, QStyle::SP_MediaSkipForward, [this] { showPage(pageCount() - 1); });
     bar->addSpacing(16);
     m_zoomBox = new QComboBox(this);
     m_zoomBox->setObjectName("cbZoom");
@@ -142,6 +170,61 @@ void TfmPreview::buildToolBar(QVBoxLayout* layout) {
     layout->addLayout(bar);
 }
 
+void TfmPreview::buildThumbnails() {
+    m_thumbnails = new QListWidget(this);
+    m_thumbnails->setObjectName("lwThumbnails");
+    m_thumbnails->setViewMode(QListView::IconMode);
+    m_thumbnails->setFlow(QListView::TopToBottom);
+    m_thumbnails->setWrapping(false);
+    m_thumbnails->setMovement(QListView::Static);
+    m_thumbnails->setResizeMode(QListView::Adjust);
+    m_thumbnails->setUniformItemSizes(true);
+    // The current page is marked by a frame in the highlight colour (see render()); a selection
+    // would tint the page itself.
+    m_thumbnails->setSelectionMode(QAbstractItemView::NoSelection);
+    m_thumbnails->setSpacing(6);
+    m_thumbnails->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    QPalette grey = m_thumbnails->palette(); // the pages lie on the same grey as the page shown
+    grey.setColor(QPalette::Base, grey.color(QPalette::Dark));
+    m_thumbnails->setPalette(grey);
+    const double ratio =
+        pageCount() > 0 ? m_report.pages.front().height / m_report.pages.front().width : 1.414;
+    m_thumbnails->setIconSize(QSize(ThumbnailWidth, int(ThumbnailWidth * ratio)));
+    m_thumbnails->setFixedWidth(ThumbnailWidth + 4 * 6 + style()->pixelMetric(QStyle::PM_ScrollBarExtent) +
+                                m_thumbnails->frameWidth() * 2);
+    // Blank until seen: a long estimate's hundred pages are not drawn before the first one shows.
+    QPixmap blank(m_thumbnails->iconSize());
+    blank.fill(Qt::white);
+    for (int i = 0; i < pageCount(); ++i) {
+        auto* item = new QListWidgetItem(QIcon(blank), QString::number(i + 1), m_thumbnails);
+        item->setTextAlignment(Qt::AlignHCenter);
+    }
+    connect(m_thumbnails, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (row >= 0) showPage(row);
+    });
+    connect(m_thumbnails->verticalScrollBar(), &QScrollBar::valueChanged, this,
+            &TfmPreview::drawVisibleThumbnails);
+    m_thumbnails->viewport()->installEventFilter(this);
+    m_thumbnails->installEventFilter(this);
+}
+
+void TfmPreview::drawVisibleThumbnails() {
+    const QRect seen = m_thumbnails->viewport()->rect();
+    const QSize icon = m_thumbnails->iconSize();
+    for (int i = 0; i < m_thumbnails->count(); ++i) {
+        QListWidgetItem* item = m_thumbnails->item(i);
+        if (item->data(Qt::UserRole).toBool() || !m_thumbnails->visualItemRect(item).intersects(seen))
+            continue;
+        const printing::Page& page = m_report.pages[size_t(i)];
+        const double ratio = devicePixelRatioF();
+        QImage image =
+            printing::renderPageImage(m_report, i, icon.width() * ratio * ScreenMmPerInch / page.width);
+        image.setDevicePixelRatio(ratio);
+        item->setIcon(QIcon(QPixmap::fromImage(image)));
+        item->setData(Qt::UserRole, true); // drawn
+    }
+}
+
 void TfmPreview::setDesignerCommand(std::function<void()> open) {
     m_openDesigner = std::move(open);
     m_designer->setVisible(bool(m_openDesigner));
@@ -168,13 +251,29 @@ void TfmPreview::render() {
     {
         const QSignalBlocker block(m_pageBox);
         m_pageBox->setValue(m_page + 1);
+        const QSignalBlocker blockThumbnails(m_thumbnails);
+        if (pageCount() > 0) {
+            for (int i = 0; i < m_thumbnails->count(); ++i) {
+                QListWidgetItem* item = m_thumbnails->item(i);
+                item->setBackground(i == m_page ? palette().brush(QPalette::Highlight) : QBrush());
+                item->setForeground(i == m_page ? palette().brush(QPalette::HighlightedText) : QBrush());
+            }
+            m_thumbnails->setCurrentRow(m_page);
+            m_thumbnails->scrollToItem(m_thumbnails->currentItem());
+        }
     }
+    drawVisibleThumbnails();
+    for (QToolButton* b : m_back)
+        b->setEnabled(m_page > 0);
+    for (QToolButton* b : m_forward)
+        b->setEnabled(m_page < pageCount() - 1);
     if (pageCount() == 0) {
         m_canvas->clear();
         return;
     }
     const printing::Page& page = m_report.pages[size_t(m_page)];
-    const QSize room = m_scroll->viewport()->size() - QSize(2 * PageMargin, 2 * PageMargin);
+    const QSize room =
+        m_scroll->viewport()->size() - QSize(2 * PageMargin + ShadowWidth, 2 * PageMargin + ShadowWidth);
     const double realSize = logicalDpiX() / ScreenMmPerInch;
     if (m_zoom == FitWidth)
         m_scale = std::max(1.0, room.width() / page.width);
@@ -183,19 +282,22 @@ void TfmPreview::render() {
     else
         m_scale = realSize * m_zoom / 100.0;
     const double ratio = devicePixelRatioF();
-    QImage image = printing::renderPageImage(m_report, m_page, m_scale * ScreenMmPerInch * ratio);
-    image.setDevicePixelRatio(ratio);
-    m_canvas->setPixmap(QPixmap::fromImage(image));
+    const QImage image = printing::renderPageImage(m_report, m_page, m_scale * ScreenMmPerInch * ratio);
+    m_canvas->setPixmap(withShadow(image, ratio));
     m_canvas->adjustSize();
+}
+
+void TfmPreview::setUpPrinter(QPrinter& printer) const {
+    printer.setCopyCount(m_copies);
+    printer.setCollateCopies(true);
+    printer.setDocName(m_title);
+    printer.setFromTo(1, std::max(1, pageCount()));
 }
 
 void TfmPreview::printWithDialog() {
     if (pageCount() == 0) return;
     QPrinter printer(QPrinter::HighResolution);
-    printer.setCopyCount(m_copies);
-    printer.setCollateCopies(true);
-    printer.setDocName(m_title);
-    printer.setFromTo(1, pageCount());
+    setUpPrinter(printer);
     QPrintDialog dialog(&printer, this);
     dialog.setMinMax(1, pageCount());
     if (dialog.exec() != QDialog::Accepted) return;
@@ -221,26 +323,41 @@ void TfmPreview::exportReport() {
         printing::exportByExtension(m_report, path, m_title);
 }
 
-void TfmPreview::keyPressEvent(QKeyEvent* event) {
+bool TfmPreview::turnsPage(QKeyEvent* event, bool withHomeEnd) {
+    if (event->modifiers() & ~Qt::KeypadModifier) return false;
     switch (event->key()) {
     case Qt::Key_PageDown:
         showPage(m_page + 1);
-        return;
+        return true;
     case Qt::Key_PageUp:
         showPage(m_page - 1);
-        return;
+        return true;
     case Qt::Key_Home:
-        showPage(0);
-        return;
+        if (withHomeEnd) showPage(0);
+        return withHomeEnd;
     case Qt::Key_End:
-        showPage(pageCount() - 1);
-        return;
+        if (withHomeEnd) showPage(pageCount() - 1);
+        return withHomeEnd;
     default:
-        QWidget::keyPressEvent(event);
+        return false;
     }
 }
 
+void TfmPreview::keyPressEvent(QKeyEvent* event) {
+    if (!turnsPage(event, true)) QWidget::keyPressEvent(event);
+}
+
 bool TfmPreview::eventFilter(QObject* watched, QEvent* event) {
+    if (!m_thumbnails || !m_canvas) return QWidget::eventFilter(watched, event); // still being built
+    // The page and the thumbnails would scroll on these keys and the page box step by ten; here
+    // they turn pages, as in a PDF viewer. Home and End keep moving the cursor in the page box.
+    if (event->type() == QEvent::KeyPress &&
+        (watched == m_scroll || watched == m_thumbnails || watched == m_pageBox) &&
+        turnsPage(static_cast<QKeyEvent*>(event), watched != m_pageBox))
+        return true;
+    if (watched == m_thumbnails->viewport() &&
+        (event->type() == QEvent::Resize || event->type() == QEvent::Show))
+        drawVisibleThumbnails();
     // The fitted zooms follow the room the pages have.
     if (watched == m_scroll->viewport() && event->type() == QEvent::Resize && m_zoom <= 0) render();
     if (watched == m_scroll->viewport() && event->type() == QEvent::Wheel) {
@@ -249,6 +366,20 @@ bool TfmPreview::eventFilter(QObject* watched, QEvent* event) {
             const int current = int(std::lround(m_scale * 100 / (logicalDpiX() / ScreenMmPerInch)));
             const int step = wheel->angleDelta().y() > 0 ? 25 : -25;
             setZoom(std::clamp(current + step, MinZoom, MaxZoom));
+            return true;
+        }
+        // Scrolled past the end of a page, the wheel goes on to the next one from its top, and
+        // past the start to the previous one from its bottom.
+        QScrollBar* bar = m_scroll->verticalScrollBar();
+        const int delta = wheel->angleDelta().y();
+        if (delta < 0 && bar->value() == bar->maximum() && m_page < pageCount() - 1) {
+            showPage(m_page + 1);
+            bar->setValue(bar->minimum());
+            return true;
+        }
+        if (delta > 0 && bar->value() == bar->minimum() && m_page > 0) {
+            showPage(m_page - 1);
+            bar->setValue(bar->maximum());
             return true;
         }
     }

@@ -9,9 +9,12 @@
 
 class QComboBox;
 class QLabel;
+class QListWidget;
+class QPrinter;
 class QPushButton;
 class QScrollArea;
 class QSpinBox;
+class QToolButton;
 class QVBoxLayout;
 
 namespace zarbin {
@@ -33,6 +36,10 @@ public:
     // Asks for a file and writes the report there in the format of its extension.
     void exportReport();
     void printWithDialog();
+    // The printer as the print dialog starts: the entry's copies, collated, every page.
+    void setUpPrinter(QPrinter& printer) const;
+    // The side bar of page thumbnails; a thumbnail is drawn when it first comes into view.
+    QListWidget* thumbnails() const { return m_thumbnails; }
     // Shows the button "Дизайнер отчета", which runs `open` (the designer on the report shown).
     void setDesignerCommand(std::function<void()> open);
 
@@ -42,6 +49,10 @@ protected:
 
 private:
     void buildToolBar(QVBoxLayout* layout);
+    void buildThumbnails();
+    void drawVisibleThumbnails();
+    // PgUp/PgDn turn pages and Home/End go to the first and last, whichever part has the focus.
+    bool turnsPage(QKeyEvent* event, bool withHomeEnd);
     void render();
 
     AppContext m_context;
@@ -56,7 +67,10 @@ private:
     QComboBox* m_zoomBox = nullptr;
     QScrollArea* m_scroll = nullptr;
     QLabel* m_canvas = nullptr;
+    QListWidget* m_thumbnails = nullptr;
     QPushButton* m_designer = nullptr;
+    QToolButton* m_back[2] = {};    // first and previous page: off on the first page
+    QToolButton* m_forward[2] = {}; // next and last page: off on the last page
     std::function<void()> m_openDesigner;
 };
 

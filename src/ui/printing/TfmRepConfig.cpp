@@ -32,10 +32,12 @@ namespace {
 
 constexpr int KindRole = Qt::UserRole;
 
-QString kindListName(const QVariant& code) {
+// The kind column's pick list, in the tree's order.
+std::vector<std::pair<QVariant, QString>> kindChoices() {
+    std::vector<std::pair<QVariant, QString>> choices;
     for (const auto& kind : t::ReportKinds)
-        if (kind.code == code.toInt()) return u(kind.listName);
-    return code.toString();
+        choices.emplace_back(kind.code, u(kind.listName));
+    return choices;
 }
 
 GridColumn checkWithHint(const QString& field, const char* hint) {
@@ -79,9 +81,9 @@ TfmRepConfig::TfmRepConfig(const AppContext& context, QWidget* parent)
     grReports->setFitToWidth(true);
     m_rows->open(); // the columns are matched to the fields it reads
     m_binder = new RowSetGridBinder(*m_rows, *grReports, context.prompts, this);
-    GridColumn kind = integerColumn("TipREP", u(t::ColKind), 110);
+    GridColumn kind = integerColumn("TipREP", u(t::ColKind), 95);
     kind.alignment = Qt::AlignLeft | Qt::AlignVCenter;
-    kind.display = kindListName;
+    kind.choices = kindChoices();
     GridColumn hide = checkWithHint("HideRep", t::HintHide);
     hide.title = "С";
     GridColumn printNow = checkWithHint("PrintNow", t::HintPrintNow);
@@ -92,7 +94,7 @@ TfmRepConfig::TfmRepConfig(const AppContext& context, QWidget* parent)
     hide.title.clear();
     GridColumn copies = integerColumn("CopiesREP", u(t::ColCopies), 50);
     copies.hint = u(t::HintCopies);
-    m_binder->setColumns({keyColumn("KodREP"), textColumn("NameREP", u(t::ColName), 230), kind, hide,
+    m_binder->setColumns({keyColumn("KodREP"), textColumn("NameREP", u(t::ColName), 270), kind, hide,
                           printNow, test, integerColumn("SortREP", u(t::ColSort), 50),
                           textColumn("FileNameREP", u(t::ColFile), 150), copies, keyColumn("KodRegiona")},
                          false);

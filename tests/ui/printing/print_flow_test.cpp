@@ -7,8 +7,12 @@
 #include "core/db/Rows.h"
 #include "core/printing/ReportHost.h"
 #include "support/TempDir.h"
+#include "support/UiWait.h"
 #include "ui/common/CommandGuard.h"
+#include "ui/common/DataGrid.h"
+#include "ui/mainwin/MainWindow.h"
 #include "ui/mainwin/MainWindowPrinting.h"
+#include "ui/printing/DesignerRun.h"
 #include "ui/printing/DesignerWindow.h"
 #include "ui/printing/PreviewProbe.h"
 #include "ui/printing/ReportMenu.h"
@@ -19,9 +23,14 @@
 #include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
+#include <QPrintDialog>
+#include <QPrinter>
 #include <QScrollArea>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QTest>
+#include <QTimer>
 #include <QWheelEvent>
 
 #include <gtest/gtest.h>
@@ -116,6 +125,77 @@ TEST_F(PrintFlowTest, MainWindowGeneralReportItemRunsTheEntry) {
     EXPECT_TRUE(prompts.asked().empty());
 }
 
+// Once the report menu pops up, runs `meanwhile` (what changed while the user looked at it) and
+// chooses the item `name`.
+void chooseFromReportMenu(const QString& name, std::function<void()> meanwhile) {
+    QTimer::singleShot(0, [name, meanwhile] {
+        if (!test::waitUntil([] { return qobject_cast<QMenu*>(QApplication::activePopupWidget()); },
+                             "the report menu"))
+            return;
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        meanwhile();
+        for (QAction* item : menu->actions())
+            if (item->text() == name) {
+                menu->close();
+                item->trigger();
+                return;
+            }
+        ADD_FAILURE() << "no menu item " << name.toStdString();
+        menu->close();
+    });
+}
+
+TEST_F(PrintFlowTest, MainWindowPrintReportsAContractTemplateGoneAndAnEntryGone) {
+    const qint64 kodSmeta = designer::sampleContext(*db, printing::KindSmeta).kodSmeta;
+    const QDate date = readRow(*db, "smeta", kodSmeta).value("Data").toDate();
+    values.StartDate = date;
+    values.today = [date] { return date; };
+    db->exec("delete from \"values\" where NAME in ('NachPer','KonPer')"); // the year of the date
+    const qint64 contract = db->scalar("select min(KodREP) from reports where TipREP=6").toLongLong();
+    db->exec("update smeta set DogovorKodREP=? where KodSMETA=?", {contract, kodSmeta});
+    MainWindowLaunchers launchers;
+    connectPrinting(launchers, context);
+    TfmMain window(context, launchers);
+    window.activate();
+    ASSERT_TRUE(window.estimatesGrid()->locate(kodSmeta));
+
+    chooseFromReportMenu(u("Договор"),
+                         [&] { db->exec("update smeta set DogovorKodREP=0 where KodSMETA=?", {kodSmeta}); });
+    window.action(MainCommand::Print)->trigger();
+    ASSERT_EQ(prompts.asked().size(), 1u);
+    EXPECT_EQ(prompts.asked()[0].kind, MessageKind::Warning);
+    EXPECT_EQ(prompts.asked()[0].text, u("Для данной сметы не указан шаблон договора!"));
+
+    const qint64 first =
+        db->scalar("select KodREP from reports where TipREP in (1,7) and coalesce(HideRep,0)=0 "
+                   "order by TipREP, SortREP limit 1")
+            .toLongLong();
+    const QString name = readRow(*db, "reports", first).value("NameREP").toString();
+    chooseFromReportMenu(name, [&] { db->exec("delete from reports where KodREP=?", {first}); });
+    window.action(MainCommand::Print)->trigger();
+    ASSERT_EQ(prompts.asked().size(), 2u);
+    EXPECT_EQ(prompts.asked()[1].text, u("Отчет с кодом %1 не найден!").arg(first));
+    EXPECT_FALSE(test::takeOpenPreview());
+}
+
+TEST_F(PrintFlowTest, ReportsMenuIsRebuiltAfterThePrintFormsWindowCloses) {
+    db->exec("delete from reports where TipREP=4");
+    MainWindowLaunchers launchers;
+    connectPrinting(launchers, context);
+    launchers.showReports = [this] { // the print-forms window, where the user adds a general report
+        insertRow(*db, "reports", {{"NameREP", u("Сводка по сметам")}, {"TipREP", 4}, {"SortREP", 1}});
+    };
+    TfmMain window(context, launchers);
+    window.activate();
+    auto* reports = window.findChild<QMenu*>("mnReports");
+    ASSERT_TRUE(reports);
+    EXPECT_FALSE(reports->menuAction()->isVisible());
+    window.action(MainCommand::PrintForms)->trigger();
+    EXPECT_TRUE(reports->menuAction()->isVisible());
+    ASSERT_EQ(reports->actions().size(), 1);
+    EXPECT_EQ(reports->actions()[0]->text(), u("Сводка по сметам"));
+}
+
 TEST_F(PrintFlowTest, MissingEntryIsReportedAndNothingOpens) {
     runCommand(prompts, [this] { runReport(context, 999999, {PrintContext::Place::Catalogue}); });
     ASSERT_EQ(prompts.asked().size(), 1u);
@@ -157,7 +237,7 @@ printing::PreparedReport pages(int count) {
 
 TEST_F(PrintFlowTest, PreviewTurnsPagesAndZooms) {
     TfmPreview preview(context, pages(4), "t", 1);
-    preview.resize(800, 900);
+    preview.resize(1000, 700); // wider than a page beside the thumbnails
     preview.show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
     auto* box = preview.findChild<QSpinBox*>("sePage");
@@ -197,6 +277,75 @@ TEST_F(PrintFlowTest, PreviewTurnsPagesAndZooms) {
     const double fitWidth = preview.scale();
     preview.setZoom(-1);
     EXPECT_LT(preview.scale(), fitWidth) << "a whole A4 page is smaller than its width fitted";
+}
+
+TEST_F(PrintFlowTest, ThumbnailsGoToTheirPageMarkTheCurrentOneAndAreDrawnWhenSeen) {
+    TfmPreview preview(context, pages(30), "t", 1);
+    preview.resize(800, 600);
+    preview.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&preview));
+    QListWidget* bar = preview.thumbnails();
+    ASSERT_EQ(bar->count(), 30);
+    EXPECT_EQ(bar->item(29)->text(), "30");
+    const auto drawn = [bar](int i) { return bar->item(i)->data(Qt::UserRole).toBool(); };
+    EXPECT_TRUE(drawn(0));
+    EXPECT_FALSE(drawn(29)) << "a thumbnail out of sight is not drawn yet";
+
+    const QRect third = bar->visualItemRect(bar->item(2));
+    QTest::mouseClick(bar->viewport(), Qt::LeftButton, {}, third.center());
+    EXPECT_EQ(preview.currentPage(), 2);
+    EXPECT_EQ(preview.findChild<QSpinBox*>("sePage")->value(), 3);
+
+    // The keys turn pages wherever the focus is, and the thumbnail of the page shown is marked.
+    QTest::keyClick(bar, Qt::Key_PageDown);
+    EXPECT_EQ(preview.currentPage(), 3);
+    auto* pageArea = preview.findChild<QScrollArea*>();
+    QTest::keyClick(pageArea, Qt::Key_End);
+    EXPECT_EQ(preview.currentPage(), 29);
+    EXPECT_EQ(bar->currentRow(), 29);
+    EXPECT_TRUE(drawn(29)) << "scrolled into sight and drawn";
+    QTest::keyClick(pageArea, Qt::Key_PageUp);
+    EXPECT_EQ(preview.currentPage(), 28);
+    auto* box = preview.findChild<QSpinBox*>("sePage");
+    QTest::keyClick(box, Qt::Key_PageUp);
+    EXPECT_EQ(preview.currentPage(), 27) << "one page, not the box's step of ten";
+    QTest::keyClick(pageArea, Qt::Key_Home);
+    EXPECT_EQ(bar->currentRow(), 0);
+
+    // The wheel scrolls down the page first and past its end goes on to the next page.
+    QScrollBar* scroll = pageArea->verticalScrollBar();
+    ASSERT_GT(scroll->maximum(), 0) << "a page fitted to the width is taller than the window";
+    const auto wheel = [&](int delta) {
+        const QPointF at(50, 50);
+        QWheelEvent e(at, pageArea->viewport()->mapToGlobal(at), {}, {0, delta}, Qt::NoButton, Qt::NoModifier,
+                      Qt::NoScrollPhase, false);
+        QApplication::sendEvent(pageArea->viewport(), &e);
+    };
+    wheel(-120);
+    EXPECT_EQ(preview.currentPage(), 0);
+    EXPECT_GT(scroll->value(), 0);
+    scroll->setValue(scroll->maximum());
+    wheel(-120);
+    EXPECT_EQ(preview.currentPage(), 1);
+    EXPECT_EQ(scroll->value(), 0) << "the next page from its top";
+    wheel(120);
+    EXPECT_EQ(preview.currentPage(), 0);
+    EXPECT_EQ(scroll->value(), scroll->maximum()) << "the previous page from its bottom";
+}
+
+TEST_F(PrintFlowTest, PrintDialogStartsWithTheEntrysCopies) {
+    TfmPreview preview(context, pages(2), "t", 3);
+    QPrinter printer;
+    preview.setUpPrinter(printer);
+    EXPECT_EQ(printer.copyCount(), 3);
+    EXPECT_TRUE(printer.collateCopies());
+    int shown = 0;
+    test::whenModalOpens<QPrintDialog>([&](QPrintDialog& dialog) {
+        if (auto* copies = dialog.findChild<QSpinBox*>("copies")) shown = copies->value();
+        dialog.reject();
+    });
+    preview.printWithDialog();
+    EXPECT_EQ(shown, 3);
 }
 
 TEST_F(PrintFlowTest, PreviewExportsToTheChosenFileAndReportsOneItCannotWrite) {

@@ -127,6 +127,31 @@ TEST_F(RepConfigWindowTest, CellsTypedAndBoxesTickedAreWrittenAtOnce) {
     EXPECT_EQ(entry->nameRep, "Договор поставки");
 }
 
+TEST_F(RepConfigWindowTest, KindIsChosenInTheGridFromItsPickListAndWrittenAtOnce) {
+    db->exec("delete from reports");
+    const qint64 key = add(6, 1);
+    TfmRepConfig window(context); // the root selected: the kind column shows
+    window.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&window));
+    QTreeView* view = window.grReports->view();
+    const QModelIndex cell = view->model()->index(0, window.grReports->columnIndex("TipREP"));
+    EXPECT_EQ(cell.data().toString(), "Договор");
+    view->setCurrentIndex(cell);
+    view->edit(cell);
+    auto* box = view->findChild<QComboBox*>();
+    ASSERT_TRUE(box) << "the kind is edited through a pick list";
+    QStringList names;
+    for (int i = 0; i < box->count(); ++i)
+        names << box->itemText(i);
+    EXPECT_EQ(names,
+              QStringList({"Смата", "Акт", "Прайс", "Контрагент", "Договор", "График работ", "Общий"}));
+    EXPECT_EQ(box->currentText(), "Договор");
+    box->setCurrentIndex(box->findText("Общий"));
+    emit box->activated(box->currentIndex());
+    EXPECT_EQ(readReportEntry(*db, key)->tipRep, 4) << "written without leaving the row";
+    EXPECT_EQ(view->model()->index(0, window.grReports->columnIndex("TipREP")).data().toString(), "Общий");
+}
+
 TEST_F(RepConfigWindowTest, EllipsisReadsATemplateFileIntoTheEntry) {
     const qint64 key = add(4, 1);
     TfmEditREP editor(context, *readReportEntry(*db, key), false);
