@@ -6,8 +6,10 @@
 #include <QApplication>
 #include <QColorDialog>
 #include <QFileDialog>
+#include <QFileInfo>
 #include <QInputDialog>
 #include <QMessageBox>
+#include <QRegularExpression>
 
 namespace zarbin {
 
@@ -119,8 +121,18 @@ QString WidgetPrompts::openFile(const QString& caption, const QString& directory
     return QFileDialog::getOpenFileName(dialogParent(), caption, directory, filter);
 }
 
+QString withFilterSuffix(const QString& path, const QString& selectedFilter) {
+    if (path.isEmpty() || !QFileInfo(path).suffix().isEmpty()) return path;
+    static const QRegularExpression firstPattern(QStringLiteral("\\*\\.([A-Za-z0-9]+)"));
+    const QRegularExpressionMatch match = firstPattern.match(selectedFilter);
+    return match.hasMatch() ? path + '.' + match.captured(1) : path;
+}
+
 QString WidgetPrompts::saveFile(const QString& caption, const QString& directory, const QString& filter) {
-    return QFileDialog::getSaveFileName(dialogParent(), caption, directory, filter);
+    QString selectedFilter;
+    const QString path =
+        QFileDialog::getSaveFileName(dialogParent(), caption, directory, filter, &selectedFilter);
+    return withFilterSuffix(path, selectedFilter);
 }
 
 std::optional<QColor> WidgetPrompts::chooseColour(const QColor& initial) {

@@ -10,6 +10,10 @@ namespace zarbin {
 // Prompts shown as modal Qt dialogs over the window the user works in: the modal window on top
 // when there is one, else the active window, else `parent` (the main window), so that a box never
 // opens behind a modal window.
+// A file name typed without an extension takes the first extension of the filter the user picked
+// ("смета" with "PDF (*.pdf)" -> "смета.pdf"), so the file is written in the chosen format.
+QString withFilterSuffix(const QString& path, const QString& selectedFilter);
+
 class WidgetPrompts : public Prompts {
 public:
     explicit WidgetPrompts(QWidget* parent = nullptr) : m_parent(parent) {}

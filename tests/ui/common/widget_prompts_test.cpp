@@ -177,3 +177,21 @@ TEST(Translations, QtsOwnButtonsSpeakRussian) {
 }
 
 } // namespace
+
+TEST(WidgetPrompts, AFileNameWithoutExtensionTakesThePickedFormats) {
+    const struct {
+        const char* typed;
+        const char* filter;
+        const char* saved;
+    } cases[] = {
+        {"/tmp/смета", "Книга Excel (*.xlsx)", "/tmp/смета.xlsx"},
+        {"/tmp/смета", "Текст OpenDocument (*.odt *.fodt)", "/tmp/смета.odt"},
+        {"/tmp/смета.pdf", "Книга Excel (*.xlsx)", "/tmp/смета.pdf"}, // the user's own extension stays
+        {"/tmp/смета", "Все файлы (*)", "/tmp/смета"},
+        {"", "PDF (*.pdf)", ""}, // cancelled
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(withFilterSuffix(QString::fromUtf8(c.typed), QString::fromUtf8(c.filter)),
+                  QString::fromUtf8(c.saved))
+            << c.typed << " / " << c.filter;
+}
