@@ -108,6 +108,7 @@ public:
                   {numberToLocaleText(15), ConstName::RegionalCoefficient});
         // SetConst marks its rows as the program's own; these two stay the user's constants.
         m_db.exec("update \"values\" set TIP=0, HIDE=0 where NAME=?", {ConstName::OrgName});
+        requisites();
 
         catalogue();
         contractors();
@@ -118,6 +119,28 @@ public:
     }
 
 private:
+    // The firm's requisites the documents print (bank details, head, address), as the user would
+    // fill them in the constants window, so the demo's contracts and acts print whole.
+    void requisites() {
+        const char* const requisites[][2] = {
+            {"АдресОрганизации", "141070, Московская обл., г. Королёв, ул. Гагарина, д. 12, офис 5"},
+            {"ТелефонОрганизации", "+7 (495) 515-32-10"},
+            {"ИННОрганизации", "5018123457"},
+            {"КППОрганизации", "501801001"},
+            {"ОКПООрганизации", "48123576"},
+            {"Банк", "ПАО Сбербанк, г. Москва"},
+            {"БИК", "044525225"},
+            {"КоррСчет", "30101810400000000225"},
+            {"РасчетныйСчет", "40702810938000012345"},
+            {"ДолжностьРуководителя", "Генеральный директор"},
+            {"РуководительОрганизации", "Кузнецов Андрей Викторович"},
+            {"ГородДоговора", "г. Королёв"},
+        };
+        for (const auto& [name, value] : requisites)
+            insertRow(m_db, "values",
+                      {{"NAME", u(name)}, {"DISKR", u(name)}, {"VALUE", u(value)}, {"TIP", 1}});
+    }
+
     void catalogue() {
         for (const demo::Kind& k : demo::kinds()) {
             const qint64 parent = k.parent ? m_kinds.value(u(k.parent)) : 0;

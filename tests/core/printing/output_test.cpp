@@ -107,6 +107,8 @@ TEST_F(DemoReports, ThePriceListSaysWhatTheFirmSetsAboutItsPrices) {
 TEST_F(DemoReports, TheContractNamesBothHeadsInTheGenitive) {
     const PrintContext estimate{PrintContext::Place::Estimates, 1, 0};
     const auto preamble = [&] { return allText(prepare(6, estimate)).simplified(); };
+    db->exec("update \"values\" set VALUE='' where NAME in (?, ?)",
+             {u("ДолжностьРуководителя"), u("РуководительОрганизации")}); // the demo's head, forgotten
     EXPECT_TRUE(
         preamble().contains(u("«Подрядчик», в лице ______________________ _________________, действующего")));
     SetConst(*db, u("ДолжностьРуководителя"), u("Генеральный директор"), 0);
