@@ -403,6 +403,19 @@ TEST_F(EstimatorFlow, NewEstimateDrawnUpSavedReopenedAndRecalculatedAlike) {
         EXPECT_EQ(shownTotals(w).lbPay, shown.lbPay);
         typeInto(w.edNameStroyki, u("Дача"));
         pressOnItem(w.selectionPanel, plaster, Qt::Key_Return);
+        // A stored line moved into a section made in the line dialog.
+        whenModalOpens<TfmEditSMETRAB>([&](TfmEditSMETRAB& d) {
+            whenModalOpens<TfmEditRAZD>([&](TfmEditRAZD& r) {
+                typeInto(r.dbedNameRAZD, u("Откосы"));
+                r.accept();
+            });
+            activate(d.dblcbehKodRAZD);
+            QTest::keyClick(d.dblcbehKodRAZD, Qt::Key_Insert, Qt::ControlModifier);
+            d.bbtOk->click();
+        });
+        ASSERT_TRUE(w.grSmetRab->locate(primerLine.value("KodSR").toLongLong()));
+        activate(w.grSmetRab->view());
+        QTest::keyClick(w.grSmetRab->view(), Qt::Key_Return);
         w.pages->setCurrentIndex(2);
         w.ehchbRaschRK->click(); // off
         w.bbtCancel->click();
@@ -412,7 +425,11 @@ TEST_F(EstimatorFlow, NewEstimateDrawnUpSavedReopenedAndRecalculatedAlike) {
     EXPECT_EQ(prompts.asked()[0].text, u("Данне были изменены. Сохранить изменения?"));
     EXPECT_EQ(readRow(*db, "smeta", kodSmeta), saved);
     EXPECT_EQ(linesOf(kodSmeta), 3);
-    EXPECT_EQ(lineOf(kodSmeta, primer), primerLine);
+    // The line edit was stored at once and stays; so does the section it was moved into.
+    const QVariantMap movedLine = readRow(*db, "smetrab", primerLine.value("KodSR").toLongLong());
+    const QVariantMap slopes = readRow(*db, "razd", movedLine.value("KodRAZD").toLongLong());
+    EXPECT_EQ(slopes.value("NameRAZD").toString(), u("Откосы"));
+    EXPECT_EQ(slopes.value("KodSMETA").toLongLong(), kodSmeta);
 
     // Reopened and saved with "Записать".
     whenModalOpens<TfmEditSMETA>([&](TfmEditSMETA& w) {
