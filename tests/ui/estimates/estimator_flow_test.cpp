@@ -34,8 +34,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
@@ -520,4 +522,31 @@ TEST_F(EstimatorFlow, ArchivedEstimateIsReadOnlyEverywhere) {
     EXPECT_EQ(linesOf(kodSmeta), lines);
     EXPECT_GT(SQLCount(*db, "smetpok", Condition("KodSMETA=?", {kodSmeta})), 0);
     EXPECT_GT(SQLCount(*db, "doprash", Condition("KodSMETA=?", {kodSmeta})), 0);
+}
+
+// A new estimate opens at its stored 650 pixels with the panel shown: the window grows until the
+// lines and the panel fit, no title of the lines is cut, and the panel shows the prices whole with
+// the names taking the rest.
+TEST_F(EstimatorFlow, NewEstimateShowsTheLinesAndThePanelWhole) {
+    auto session = EstimateSession::open(*db, prompts, 0, 0);
+    TfmEditSMETA w(context, *session);
+    w.show();
+    QApplication::processEvents();
+    EXPECT_GE(w.width(), w.layout()->totalMinimumSize().width());
+    EXPECT_GE(w.grSmetRab->width(), w.grSmetRab->minimumWidth());
+    const QFontMetrics titles = w.grSmetRab->view()->header()->fontMetrics();
+    for (const char* field : {"Count", "NameEI", "PayInPrice", "Pay", "StValueNDS", "NDS"})
+        EXPECT_GT(w.grSmetRab->columnWidth(field),
+                  titles.horizontalAdvance(w.grSmetRab->view()
+                                               ->model()
+                                               ->headerData(w.grSmetRab->columnIndex(field), Qt::Horizontal)
+                                               .toString()))
+            << field;
+    DataGrid* items = w.selectionPanel->itemsGrid();
+    int shown = 0;
+    for (const char* field : {"NameRAB", "NameTipRAB", "NameEI", "Pay"})
+        shown += items->columnWidth(field);
+    EXPECT_LE(shown, items->view()->viewport()->width());
+    EXPECT_GE(items->columnWidth("NameRAB"), 150);
+    session->cancel();
 }
