@@ -27,6 +27,7 @@
 #include "ui/estimates/SelectionPanel.h"
 #include "ui/estimates/TfmEditDOPRASH.h"
 #include "ui/estimates/TfmEditSMETA.h"
+#include "ui/estimates/TfmEditSMETA_PercentBox.h"
 #include "ui/estimates/TfmEditSMETRAB.h"
 #include "ui/mainwin/MainWindow.h"
 
@@ -39,6 +40,7 @@
 #include <QLabel>
 #include <QLayout>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -549,4 +551,38 @@ TEST_F(EstimatorFlow, NewEstimateShowsTheLinesAndThePanelWhole) {
     EXPECT_LE(shown, items->view()->viewport()->width());
     EXPECT_GE(items->columnWidth("NameRAB"), 150);
     session->cancel();
+}
+
+// Ctrl+Enter saves from any control of the editor; Enter alone saves from none.
+TEST_F(EstimatorFlow, CtrlEnterSavesFromEveryControlAndEnterFromNone) {
+    using Pick = std::function<QWidget*(TfmEditSMETA&)>;
+    const std::vector<std::pair<const char*, Pick>> controls{
+        {"header", [](TfmEditSMETA& w) { return static_cast<QWidget*>(w.edNameStroyki); }},
+        {"note", [](TfmEditSMETA& w) { return static_cast<QWidget*>(w.edPrimech); }},
+        {"panel's quantity",
+         [](TfmEditSMETA& w) { return static_cast<QWidget*>(w.selectionPanel->ehdbnedCount); }},
+        {"conditions", [](TfmEditSMETA& w) { return static_cast<QWidget*>(w.ehneProcentPerescheta); }},
+        {"calculations",
+         [](TfmEditSMETA& w) { return static_cast<QWidget*>(w.dopRaschPanel->grid()->view()); }},
+        {"contract number",
+         [](TfmEditSMETA& w) { return static_cast<QWidget*>(w.contractPage->ehedDogPodrNomer); }},
+    };
+    const int pageOf[] = {0, 1, 0, 2, 2, 3};
+    for (size_t i = 0; i < controls.size(); ++i) {
+        SCOPED_TRACE(controls[i].first);
+        whenModalOpens<TfmEditSMETA>([&](TfmEditSMETA& w) {
+            w.pages->setCurrentIndex(pageOf[i]);
+            if (pageOf[i] == 0) w.selectionPanel->pages()->setCurrentIndex(1);
+            QWidget* control = controls[i].second(w);
+            activate(control);
+            QTest::keyClick(control, Qt::Key_Return);
+            EXPECT_TRUE(w.isVisible());
+            QTest::keyClick(control, Qt::Key_Return, Qt::ControlModifier);
+            if (w.isVisible()) {
+                ADD_FAILURE() << "Ctrl+Enter did not save";
+                w.bbtCancel->click();
+            }
+        });
+        EXPECT_GT(EditSmeta(context, EditMode::New, 0), 0);
+    }
 }
