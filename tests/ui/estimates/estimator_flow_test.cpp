@@ -15,6 +15,7 @@
 #include "core/estimates/TotalsSummary.h"
 #include "support/TempDir.h"
 #include "support/UiWait.h"
+#include "ui/catalogues/TfmEditRAB.h"
 #include "ui/catalogues/TfmEditRAZD.h"
 #include "ui/catalogues/TfmRab.h"
 #include "ui/catalogues/TfmRazd.h"
@@ -585,4 +586,31 @@ TEST_F(EstimatorFlow, CtrlEnterSavesFromEveryControlAndEnterFromNone) {
         });
         EXPECT_GT(EditSmeta(context, EditMode::New, 0), 0);
     }
+}
+
+// Inside the editor the line dialog's item keys open the catalogue: F4 the picker, F2 the card.
+TEST_F(EstimatorFlow, LineDialogItemKeysInsideTheEditor) {
+    const qint64 primer = itemNamed("Грунтование стен");
+    const qint64 plaster = itemNamed("Смесь штукатурная гипсовая");
+    whenModalOpens<TfmEditSMETA>([&](TfmEditSMETA& w) {
+        whenModalOpens<TfmEditSMETRAB>([&](TfmEditSMETRAB& d) {
+            whenModalOpens<TfmRab>([&](TfmRab& r) {
+                EXPECT_EQ(r.currentItem(), primer);
+                r.reread(db->scalar("select KodVR from rab where KodRAB=?", {plaster}).toLongLong(), plaster);
+                r.chooseClick();
+            });
+            activate(d.dblcbNameRAB);
+            QTest::keyClick(d.dblcbNameRAB, Qt::Key_F4);
+            EXPECT_EQ(d.line().value("KodRAB").toLongLong(), plaster);
+            whenModalOpens<TfmEditRAB>([](TfmEditRAB& card) { card.reject(); });
+            activate(d.dblcbNameRAB);
+            QTest::keyClick(d.dblcbNameRAB, Qt::Key_F2);
+            d.bbtOk->click();
+        });
+        pressOnItem(w.selectionPanel, primer, Qt::Key_Return, Qt::ShiftModifier);
+        EXPECT_EQ(lineOf(0, plaster).value("KodRAB").toLongLong(), plaster);
+        EXPECT_TRUE(lineOf(0, primer).isEmpty());
+        w.bbtCancel->click();
+    });
+    EXPECT_EQ(EditSmeta(context, EditMode::New, 0), 0);
 }
