@@ -405,6 +405,7 @@ TEST_F(EstimatorFlow, NewEstimateDrawnUpSavedReopenedAndRecalculatedAlike) {
     prompts.answerNext(Answer::No);
     whenModalOpens<TfmEditSMETA>([&](TfmEditSMETA& w) {
         EXPECT_EQ(w.windowTitle(), u("Редактирование сметы"));
+        EXPECT_EQ(w.focusWidget(), w.grSmetRab->view());
         EXPECT_EQ(shownTotals(w).lbPay, shown.lbPay);
         typeInto(w.edNameStroyki, u("Дача"));
         pressOnItem(w.selectionPanel, plaster, Qt::Key_Return);
@@ -613,4 +614,24 @@ TEST_F(EstimatorFlow, LineDialogItemKeysInsideTheEditor) {
         w.bbtCancel->click();
     });
     EXPECT_EQ(EditSmeta(context, EditMode::New, 0), 0);
+}
+
+// Looking at a stored estimate page by page and closing it asks nothing and changes nothing.
+TEST_F(EstimatorFlow, LookingAtAStoredEstimateChangesNothing) {
+    const qint64 kodSmeta =
+        db->scalar("select R.KodSMETA from smetrab R join smeta S on S.KodSMETA=R.KodSMETA "
+                   "where coalesce(S.Arh,0)=0 group by R.KodSMETA order by count(*) desc")
+            .toLongLong();
+    const QVariantMap before = readRow(*db, "smeta", kodSmeta);
+    const auto lines = readRows(*db, "select * from smetrab where KodSMETA=? order by KodSR", {kodSmeta});
+    whenModalOpens<TfmEditSMETA>([&](TfmEditSMETA& w) {
+        for (int page = 0; page < w.pages->count(); ++page)
+            w.pages->setCurrentIndex(page);
+        w.pages->setCurrentIndex(0);
+        w.bbtCancel->click();
+    });
+    EXPECT_EQ(EditSmeta(context, EditMode::Existing, kodSmeta), 0);
+    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_EQ(readRow(*db, "smeta", kodSmeta), before);
+    EXPECT_EQ(readRows(*db, "select * from smetrab where KodSMETA=? order by KodSR", {kodSmeta}), lines);
 }
