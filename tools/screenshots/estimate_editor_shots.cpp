@@ -69,6 +69,14 @@ void snapEstimateEditor(const AppContext& context, QWidget* parent, const QDir& 
                     "where coalesce(S.Arh,0)=0 group by R.KodSMETA order by count(*) desc")
             .toLongLong();
     if (kodSmeta > 0) snapPages(context, kodSmeta, parent, dir, "estimate-editor");
+    // A new estimate as it first opens: its stored size, the selection panel shown.
+    if (auto session = EstimateSession::open(context.db, context.prompts, 0, 0)) {
+        {
+            TfmEditSMETA editor(context, *session, {}, parent);
+            show(editor, dir, "estimate-editor-new");
+        }
+        session->cancel();
+    }
 }
 
 void snapBigEstimateEditor(const AppContext& demo, const QDir& dir) {

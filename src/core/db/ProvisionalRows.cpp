@@ -19,6 +19,12 @@ int deleteEstimateChildren(Database& db) {
     // go with their calculation instead of staying behind as orphans.
     int removed = deleteCounted(db, "srindr",
                                 "KodDR in (select KodDR from doprash where KodSMETA is NULL or KodSMETA=0)");
+    // A stored line may have been put into a section or onto a schedule row made in the same
+    // session; its edit stays, so it is left in no section rather than in one that is gone.
+    db.exec("update smetrab set KodRAZD=0 where KodRAZD in "
+            "(select KodRAZD from razd where KodSMETA is NULL or KodSMETA=0)");
+    db.exec("update smetrab set KodGRAFRAB=0 where KodGRAFRAB in "
+            "(select KodGRAFRAB from grafrab where KodSMETA is NULL or KodSMETA=0)");
     for (const char* table : estimateChildTables)
         removed += deleteCounted(db, QString::fromUtf8(table), "KodSMETA is NULL or KodSMETA=0");
     return removed;

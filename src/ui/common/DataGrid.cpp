@@ -492,6 +492,10 @@ QString DataGrid::footerText(int footerRow, const QString& field) const {
     return d->footer->text(footerRow, c);
 }
 
+int DataGrid::footerRowCount() const {
+    return d->footer->rowCount();
+}
+
 void DataGrid::setEditable(bool editable) {
     d->editable = editable;
     d->model->setEditable(editable);

@@ -211,6 +211,7 @@ public:
     bool isFooterVisible() const;
     // The text a footer cell shows ("" for a field without a cell).
     QString footerText(int footerRow, const QString& field) const;
+    int footerRowCount() const;
 
     // --- editing -------------------------------------------------------------------------------
     // Cells of columns that are not read-only can be edited in place (check boxes by a click).

@@ -21,6 +21,7 @@ public:
 
     void setRows(std::vector<FooterRow> rows);
     bool isEmpty() const { return m_rows.empty(); }
+    int rowCount() const { return int(m_rows.size()); }
     // The text of a footer cell ("" for a column without a cell).
     QString text(int footerRow, int column) const;
     // The rows or values changed: the texts are computed again when next asked for.

@@ -17,19 +17,24 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QFormLayout>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QLocale>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QSplitter>
 #include <QTabWidget>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
 
+#include <cmath>
 #include <unordered_map>
 
 namespace zarbin {
@@ -39,6 +44,9 @@ namespace t = estimate_window_texts::podbor;
 namespace {
 
 constexpr int SelectionPageIndex = 0;
+// The names never get narrower than this: the panel keeps room for them and the other columns.
+constexpr int NameMinWidth = 150;
+constexpr int CellPadding = 14;
 
 bool isEnterKey(const QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
@@ -119,12 +127,11 @@ QWidget* SelectionPanel::buildSelectionPage() {
     m_items->setColumns({
         {.field = "KodRAB", .visible = false},
         {.field = "KindPlace", .visible = false},
-        {.field = "NameRAB", .title = u(t::NameColumn), .width = 150, .minWidth = 80},
+        {.field = "NameRAB", .title = u(t::NameColumn), .width = NameMinWidth, .minWidth = NameMinWidth},
         {.field = "NameTipRAB", .title = u(t::TypeColumn), .width = 64},
         {.field = "NameEI", .title = u(t::UnitColumn), .width = 58},
         {.field = "Pay", .title = u(t::PriceColumn), .width = 76, .format = GridFormat::Money},
     });
-    m_items->setFitToWidth(true); // the panel is narrow: the names take what the others leave
     m_items->setKeyField("KodRAB");
     m_items->setMultiSelect(true);
     m_items->setDragRows(true);
@@ -255,12 +262,46 @@ void SelectionPanel::loadItems(qint64 kodRab) {
         rows.push_back({.values = {r.key, place == placeOfKind.end() ? qint64(-1) : place->second, r.name,
                                    r.nameTipRab, r.nameEI, r.pay.toDouble()}});
     }
+    fitColumnsToContents(items);
     m_items->reread(std::move(rows), kodRab);
     // A list read before the panel is laid out scrolls its first row to the top, hiding the
     // caption of the first kind above it.
     QTreeView* view = m_items->view();
     const QModelIndex above = view->indexAbove(view->currentIndex());
     if (!above.isValid() || !view->indexAbove(above).isValid()) view->scrollToTop();
+}
+
+void SelectionPanel::fitColumnsToContents(const std::vector<ItemRow>& items) {
+    // The type, unit and price take what their texts need; the names take the rest (fitNames).
+    const QFontMetrics metrics(m_items->view()->font());
+    const QFontMetrics titles(m_items->view()->header()->font());
+    int type = titles.horizontalAdvance(u(t::TypeColumn));
+    int unit = titles.horizontalAdvance(u(t::UnitColumn));
+    int price = titles.horizontalAdvance(u(t::PriceColumn));
+    double dearest = 0;
+    for (const ItemRow& r : items) {
+        type = std::max(type, metrics.horizontalAdvance(r.nameTipRab));
+        unit = std::max(unit, metrics.horizontalAdvance(r.nameEI));
+        dearest = std::max(dearest, std::abs(r.pay.toDouble()));
+    }
+    price = std::max(price, metrics.horizontalAdvance(QLocale().toString(-dearest, 'f', 2)));
+    m_items->setColumnWidth("NameTipRAB", type + CellPadding);
+    m_items->setColumnWidth("NameEI", unit + CellPadding);
+    m_items->setColumnWidth("Pay", price + CellPadding);
+    // The list never gets so narrow that the price goes out of sight.
+    const int others = type + unit + price + 3 * CellPadding;
+    m_items->setMinimumWidth(others + NameMinWidth +
+                             m_items->view()->verticalScrollBar()->sizeHint().width() +
+                             2 * m_items->view()->frameWidth() + m_items->view()->indentation());
+    fitNames();
+}
+
+void SelectionPanel::fitNames() {
+    int others = 0;
+    for (const char* field : {"NameTipRAB", "NameEI", "Pay"})
+        others += m_items->columnWidth(field);
+    const int names = std::max(NameMinWidth, m_items->view()->viewport()->width() - others);
+    if (names != m_items->columnWidth("NameRAB")) m_items->setColumnWidth("NameRAB", names);
 }
 
 void SelectionPanel::refreshCatalogue() {
@@ -375,6 +416,7 @@ bool SelectionPanel::eventFilter(QObject* watched, QEvent* event) {
         });
         return true;
     }
+    if (watched == m_items->view()->viewport() && event->type() == QEvent::Resize) fitNames();
     if (watched == m_items->view()->viewport() && event->type() == QEvent::MouseButtonDblClick) {
         auto* mouse = static_cast<QMouseEvent*>(event);
         // A double click on a group row opens or closes the group, as in any list.

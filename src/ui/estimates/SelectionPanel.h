@@ -18,6 +18,7 @@ class QToolButton;
 
 namespace zarbin {
 
+struct ItemRow;
 class DataGrid;
 class NumberSpinBox;
 class KindsTreeWidget;
@@ -105,6 +106,9 @@ private:
     void fillTypeFilter();
     // Re-reads the items (of the current kind when by kind) and stands on `kodRab` (0: the current one).
     void loadItems(qint64 kodRab);
+    // Column widths by what the items hold; the names take what the others leave.
+    void fitColumnsToContents(const std::vector<ItemRow>& items);
+    void fitNames();
     void find(bool forward);
     // Shows a found item: its kind in the tree, opened, then the item in the list.
     void positionOnItem(qint64 kodRab, qint64 kodVR);

@@ -393,11 +393,12 @@ void TfmEditSMETA::ShowSmetaTotals(qint64 kodSR, qint64 kodDR) {
     ehcbValueNDS->setEnabled(totals.vatListsEnabled);
 }
 
-void TfmEditSMETA::recalculateOn(qint64 kodSR) {
+void TfmEditSMETA::recalculateOn(qint64 kodSR, qint64 kodDR) {
     m_session.CalcSmeta();
     reloadConditions();
+    // The calculation fills the contract's automatic characteristics too.
     contractPage->RefreshSmetPok(0);
-    ShowSmetaTotals(kodSR, 0);
+    ShowSmetaTotals(kodSR, kodDR);
 }
 
 void TfmEditSMETA::bbtCalcClick() {

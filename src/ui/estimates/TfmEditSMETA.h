@@ -85,8 +85,9 @@ public:
     // `ShowSmetaTotals`: re-reads the lines and the additional calculations, standing on `kodSR` and
     // `kodDR` (0: the current row; negative: the first line / no positioning), and shows the totals.
     void ShowSmetaTotals(qint64 kodSR = 0, qint64 kodDR = 0);
-    // Recalculates and shows the totals standing on `kodSR`.
-    void recalculateOn(qint64 kodSR);
+    // Recalculates and shows the totals (and the characteristics the calculation filled) standing on
+    // `kodSR` and `kodDR`.
+    void recalculateOn(qint64 kodSR, qint64 kodDR = 0);
 
     LinesViewMode viewMode() const;
     QAction* action(EditorCommand command) const { return m_actions[command]; }

@@ -139,13 +139,8 @@ QWidget* TfmEditSMETA::buildCalcPage() {
         const QVariant v = ehcbValueNDS->currentData();
         conditionChanged("TipStavkiNDS", v, v.toInt() != stored("TipStavkiNDS").toInt());
     });
-    connect(dopRaschPanel, &DopRaschPanel::recalculationNeeded, this, [this](qint64 kodDR) {
-        runCommand(m_context.prompts, [&] {
-            m_session.CalcSmeta();
-            reloadConditions();
-            ShowSmetaTotals(0, kodDR);
-        });
-    });
+    connect(dopRaschPanel, &DopRaschPanel::recalculationNeeded, this,
+            [this](qint64 kodDR) { runCommand(m_context.prompts, [&] { recalculateOn(0, kodDR); }); });
     connect(dopRaschPanel, &DopRaschPanel::moved, this,
             [this](qint64 kodDR) { runCommand(m_context.prompts, [&] { ShowSmetaTotals(0, kodDR); }); });
     return page;

@@ -26,6 +26,7 @@
 #include <QCursor>
 #include <QDropEvent>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
@@ -39,6 +40,8 @@ namespace zarbin {
 namespace t = estimate_window_texts::editor;
 
 namespace {
+
+constexpr int LinesMinWidth = 420;
 
 // A quantity as typed: up to four decimals, no trailing zeros, the system's separators.
 QString quantityText(const QVariant& v) {
@@ -223,7 +226,7 @@ void TfmEditSMETA::buildLinesGrid() {
     grSmetRab->setObjectName("grSmetRab");
     const std::vector<QIcon> reCalcIcons{QIcon(), appIcon("refresh")};
     const std::vector<QIcon> manualIcons{QIcon(), appIcon("edit")};
-    grSmetRab->setColumns({
+    std::vector<GridColumn> columns{
         {.field = "NameRAB",
          .title = u(t::ColName),
          .hint = u(t::ColNameHint),
@@ -277,7 +280,18 @@ void TfmEditSMETA::buildLinesGrid() {
         {.field = "NameTR_Tabl", .title = "NameTR_Tabl", .visible = false},
         {.field = "NameRAZD_Tabl", .title = u(t::ColSection), .visible = false},
         {.field = "KodSR", .title = "KodSR", .visible = false},
-    });
+    };
+    // No title is cut: a column is at least as wide as its title.
+    const QFontMetrics titles = grSmetRab->view()->header()->fontMetrics();
+    for (GridColumn& c : columns)
+        if (c.visible || c.field == "BPay" || c.field == "StValueNDS" || c.field == "NDS") {
+            const int title = c.title.isEmpty() ? 0 : titles.horizontalAdvance(c.title) + 16;
+            c.minWidth = std::max(c.minWidth, title);
+            c.width = std::max(c.width, c.minWidth);
+        }
+    grSmetRab->setColumns(std::move(columns));
+    // The lines keep room for the names and amounts beside the selection panel.
+    grSmetRab->setMinimumWidth(LinesMinWidth);
     grSmetRab->setKeyField("KodSR");
     grSmetRab->setFitToWidth(true);
     grSmetRab->setFrozenColumns(1);
@@ -445,7 +459,16 @@ void TfmEditSMETA::placePanel() {
 
 void TfmEditSMETA::showEvent(QShowEvent* event) {
     ModalWindow::showEvent(event);
-    if (selectionPanel->isVisibleTo(this)) placePanel();
+    if (!selectionPanel->isVisibleTo(this)) return;
+    // A window stored narrower than the lines and the panel need (a new estimate's 650 pixels) opens
+    // as wide as they need, so that neither is squeezed.
+    m_panelWidth = std::max(m_panelWidth, selectionPanel->minimumSizeHint().width());
+    const int needed = layout()->totalMinimumSize().width();
+    if (!isMaximized() && width() < needed) {
+        resize(needed, height());
+        layout()->activate();
+    }
+    placePanel();
 }
 
 void TfmEditSMETA::sbtGrafikRabotClick() {

@@ -345,9 +345,11 @@ void TfmEditSMETRAB::selectRazdClick() {
 }
 
 void TfmEditSMETRAB::createRazdClick() {
-    // A section made while the estimate is being edited is provisional like every other new row of
-    // the estimate: saving the estimate keeps it, cancelling removes it.
-    const qint64 created = EditRazd(m_context, EditMode::New, 0, m_session.kodSmeta(), this);
+    // The section belongs where the line does: provisional for a new line (cancelling the estimate
+    // removes both), stored for a stored line, whose edit is kept by a cancel too and must not be
+    // left pointing at a removed section.
+    const qint64 created =
+        EditRazd(m_context, EditMode::New, intOf(m_line, "KodSMETA"), m_session.kodSmeta(), this);
     if (created <= 0) return;
     readSections();
     m_line["KodRAZD"] = created;

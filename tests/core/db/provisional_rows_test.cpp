@@ -132,3 +132,20 @@ TEST(DataFolderLock, StartUpTakesTheFolderAndClearsLeftovers) {
     releaseDataFolderForRun();
     EXPECT_NO_THROW(DataFolderLock::acquire(data));
 }
+
+// A stored line moved into a section (or onto a schedule row) made in a session that is then
+// dropped points at nothing afterwards, not at a removed row.
+TEST(ProvisionalRows, StoredLinesLeaveSectionsAndScheduleRowsThatGo) {
+    test::ScratchDatabase db;
+    const qint64 smeta = insertRow(*db, "smeta", {{"Nomer", 1}});
+    const qint64 kept = insertRow(*db, "razd", {{"KodSMETA", smeta}, {"NomerRAZD", 1}});
+    const qint64 gone = insertRow(*db, "razd", {{"KodSMETA", 0}, {"NomerRAZD", 2}});
+    const qint64 goneRow = insertRow(*db, "grafrab", {{"KodSMETA", 0}, {"Nomer", 1}});
+    const qint64 moved =
+        insertRow(*db, "smetrab", {{"KodSMETA", smeta}, {"KodRAZD", gone}, {"KodGRAFRAB", goneRow}});
+    const qint64 stays = insertRow(*db, "smetrab", {{"KodSMETA", smeta}, {"KodRAZD", kept}});
+    deleteProvisionalEstimateRows(*db);
+    EXPECT_EQ(readRow(*db, "smetrab", moved).value("KodRAZD").toLongLong(), 0);
+    EXPECT_EQ(readRow(*db, "smetrab", moved).value("KodGRAFRAB").toLongLong(), 0);
+    EXPECT_EQ(readRow(*db, "smetrab", stays).value("KodRAZD").toLongLong(), kept);
+}

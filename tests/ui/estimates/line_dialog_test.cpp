@@ -215,7 +215,7 @@ TEST_F(LineDialogTest, SectionButtons) {
     ASSERT_EQ(prompts.asked().size(), 1u);
     EXPECT_EQ(prompts.asked()[0].text, u("Раздел не выбран!"));
 
-    // A section made here is provisional, like every new row of the estimate being edited.
+    // A section made for a new line is provisional, like the line.
     whenModalOpens<TfmEditRAZD>([](TfmEditRAZD& editor) {
         editor.dbedNameRAZD->setText(u("Пол"));
         editor.accept();
