@@ -15,10 +15,13 @@
 #include "ui/common/NumberEdit.h"
 #include "ui/estimates/EstimateWindowTexts.h"
 #include "ui/estimates/ItemLookupBox.h"
+#include "ui/estimates/LineDialogFields.h"
 
+#include <QAbstractItemView>
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFontMetrics>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,6 +29,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <limits>
 
 namespace zarbin {
@@ -137,13 +141,14 @@ QWidget* TfmEditSMETRAB::buildPriceRow() {
     ehlcbEdIzm = new QComboBox;
     ehlcbEdIzm->setObjectName("ehlcbEdIzm");
     ehlcbEdIzm->setMinimumWidth(110);
+    ehlcbEdIzm->setItemDelegate(new UnitPriceDelegate(ehlcbEdIzm));
     grid->addWidget(ehlcbEdIzm, 1, 0);
 
     auto* price = new QWidget;
     auto* priceBox = new QHBoxLayout(price);
     priceBox->setContentsMargins(0, 0, 0, 0);
     priceBox->setSpacing(2);
-    ehedPayInPrice = new NumberEdit;
+    ehedPayInPrice = new MoneyField;
     ehedPayInPrice->setObjectName("ehedPayInPrice");
     ehedPayInPrice->setMinimumWidth(120);
     ehedPayInPrice->addAction(actRefreshPrice);
@@ -160,7 +165,7 @@ QWidget* TfmEditSMETRAB::buildPriceRow() {
     ehneCount->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
     grid->addWidget(ehneCount, 1, 2);
 
-    ehdbedPay = new NumberEdit;
+    ehdbedPay = new MoneyField;
     ehdbedPay->setObjectName("ehdbedPay");
     ehdbedPay->setMinimumWidth(120);
     grid->addWidget(ehdbedPay, 1, 3);
@@ -244,8 +249,17 @@ void TfmEditSMETRAB::showLine(const QWidget* source) {
     {
         const QSignalBlocker quiet(ehlcbEdIzm);
         ehlcbEdIzm->clear();
-        for (size_t i = 0; i < m_units.size(); ++i)
-            ehlcbEdIzm->addItem(m_units[i].name, m_units[i].kodEI);
+        // Each unit with its price, so the estimator sees what a pack costs against a piece.
+        int listWidth = 0;
+        const QFontMetrics metrics(ehlcbEdIzm->view()->font());
+        for (const UnitChoice& unit : m_units) {
+            const QString price = groupedAmount(unit.pay, locale());
+            ehlcbEdIzm->addItem(unit.name, unit.kodEI);
+            ehlcbEdIzm->setItemData(ehlcbEdIzm->count() - 1, price, UnitPriceDelegate::UnitPriceRole);
+            listWidth =
+                std::max(listWidth, metrics.horizontalAdvance(unit.name) + metrics.horizontalAdvance(price));
+        }
+        ehlcbEdIzm->view()->setMinimumWidth(listWidth + 48);
         const qint64 kodEI = intOf(m_line, "KodEI");
         if (kodEI > 0 && !findUnit(m_units, kodEI)) // a unit the item no longer has: still shown
             ehlcbEdIzm->addItem(
@@ -254,12 +268,12 @@ void TfmEditSMETRAB::showLine(const QWidget* source) {
     }
     ehchbRuchEdit->setChecked(flagOf(m_line, "RuchEdit"));
     dbchbReCalc->setChecked(flagOf(m_line, "ReCalc"));
-    if (source != ehedPayInPrice) ehedPayInPrice->setMoney(moneyOf(m_line, "PayInPrice"));
+    if (source != ehedPayInPrice) ehedPayInPrice->setAmount(moneyOf(m_line, "PayInPrice"));
     if (source != ehneCount) {
         const QSignalBlocker quiet(ehneCount);
         ehneCount->setValue(realOf(m_line, "Count"));
     }
-    if (source != ehdbedPay) ehdbedPay->setMoney(moneyOf(m_line, "Pay"));
+    if (source != ehdbedPay) ehdbedPay->setAmount(moneyOf(m_line, "Pay"));
     {
         const QSignalBlocker quiet(dblcbehKodRAZD);
         int index = dblcbehKodRAZD->findData(intOf(m_line, "KodRAZD"));

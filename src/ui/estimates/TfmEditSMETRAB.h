@@ -3,6 +3,7 @@
 #include "core/base/AppContext.h"
 #include "ui/common/ModalWindow.h"
 #include "ui/estimates/LineDialogData.h"
+#include "ui/estimates/LineDialogFields.h"
 
 #include <QString>
 #include <QVariantMap>
@@ -21,7 +22,6 @@ namespace zarbin {
 struct AppContext;
 class EstimateSession;
 class ItemLookupBox;
-class NumberEdit;
 class NumberSpinBox;
 
 struct LineDialogOptions {
@@ -53,10 +53,10 @@ public:
     QToolButton* sbtOpenRab = nullptr;
     QCheckBox* ehchbRuchEdit = nullptr;
     QComboBox* ehlcbEdIzm = nullptr;
-    NumberEdit* ehedPayInPrice = nullptr;
+    MoneyField* ehedPayInPrice = nullptr;
     QToolButton* sbtRefreshPrice = nullptr;
     NumberSpinBox* ehneCount = nullptr;
-    NumberEdit* ehdbedPay = nullptr;
+    MoneyField* ehdbedPay = nullptr;
     QComboBox* dblcbehKodRAZD = nullptr;
     QCheckBox* dbchbReCalc = nullptr;
     QPushButton* bbtOk = nullptr;

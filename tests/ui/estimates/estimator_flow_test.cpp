@@ -223,7 +223,7 @@ TEST_F(EstimatorFlow, NewEstimateDrawnUpSavedReopenedAndRecalculatedAlike) {
             whenModalOpens<TfmEditSMETRAB>([&](TfmEditSMETRAB& d) {
                 choose(d.ehlcbEdIzm, bag);
                 typeInto(d.ehneCount, "2,5");
-                EXPECT_EQ(d.ehdbedPay->text(), QLocale().toString(1300.0, 'f', 2));
+                EXPECT_EQ(d.ehdbedPay->text(), formatTotal(Money::fromReal(1300.0)));
                 d.bbtOk->click();
             });
             r.chooseClick();

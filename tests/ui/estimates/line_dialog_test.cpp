@@ -10,6 +10,7 @@
 #include "ui/catalogues/TfmRab.h"
 #include "ui/common/NumberEdit.h"
 #include "ui/estimates/ItemLookupBox.h"
+#include "ui/estimates/LineDialogFields.h"
 #include "ui/estimates/TfmEditSMETRAB.h"
 
 #include <QAbstractItemView>
@@ -153,6 +154,33 @@ TEST_F(LineDialogTest, UnitPriceQuantityAndManualRules) {
         if (c.unit) EXPECT_EQ(d->line().value("KodEI").toLongLong(), c.unit);
     }
     EXPECT_EQ(prompts.asked().size(), 0u);
+}
+
+// The units list names each unit with its price; the price and the cost are shown grouped like the
+// totals while they are not being typed in, and bare once the field is entered.
+TEST_F(LineDialogTest, UnitsShowTheirPricesAndAmountsAreGrouped) {
+    const test::LocaleGuard russian("ru_RU");
+    QVariantMap line = session->newLine(bricks, 0);
+    auto d = dialog(line, false);
+    ASSERT_EQ(d->ehlcbEdIzm->count(), 2);
+    EXPECT_EQ(d->ehlcbEdIzm->itemText(1), u("уп"));
+    EXPECT_EQ(d->ehlcbEdIzm->itemData(0, UnitPriceDelegate::UnitPriceRole).toString(), u("100,00"));
+    EXPECT_EQ(d->ehlcbEdIzm->itemData(1, UnitPriceDelegate::UnitPriceRole).toString(), u("950,00"));
+
+    d->countChanged(16.39);
+    const QString group = QLocale().groupSeparator();
+    EXPECT_EQ(d->ehdbedPay->text(), u("1") + group + u("639,00"));
+    d->show();
+    d->ehdbedPay->setFocus();
+    test::waitUntil([&] { return d->ehdbedPay->hasFocus(); }, "the cost entered");
+    EXPECT_EQ(d->ehdbedPay->text(), u("1639,00"));
+    QTest::keyClicks(d->ehdbedPay, u("12345,5"));
+    EXPECT_DOUBLE_EQ(value(*d, "Pay"), 12345.5);
+    d->ehneCount->setFocus();
+    test::waitUntil([&] { return !d->ehdbedPay->hasFocus(); }, "the cost left");
+    EXPECT_EQ(d->ehdbedPay->text(), u("12") + group + u("345,50"));
+    EXPECT_EQ(groupedAmount(Money::fromReal(-1234567.125)),
+              u("-1") + group + u("234") + group + u("567,125"));
 }
 
 TEST_F(LineDialogTest, SwitchingManualOffTakesTheMainUnitWhenTheLineHasNone) {
