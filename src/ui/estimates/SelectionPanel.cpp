@@ -47,6 +47,9 @@ constexpr int SelectionPageIndex = 0;
 // The names never get narrower than this: the panel keeps room for them and the other columns.
 constexpr int NameMinWidth = 150;
 constexpr int CellPadding = 14;
+// The type and unit columns grow with their texts up to this many average characters; a longer
+// type is cut (its whole text in the cell's tool tip) rather than squeezing the names.
+constexpr int TypeMaxChars = 11, UnitMaxChars = 7;
 
 bool isEnterKey(const QEvent* event) {
     if (event->type() != QEvent::KeyPress) return false;
@@ -285,6 +288,10 @@ void SelectionPanel::fitColumnsToContents(const std::vector<ItemRow>& items) {
         dearest = std::max(dearest, std::abs(r.pay.toDouble()));
     }
     price = std::max(price, metrics.horizontalAdvance(QLocale().toString(-dearest, 'f', 2)));
+    type = std::min(type, std::max(titles.horizontalAdvance(u(t::TypeColumn)),
+                                   metrics.averageCharWidth() * TypeMaxChars));
+    unit = std::min(unit, std::max(titles.horizontalAdvance(u(t::UnitColumn)),
+                                   metrics.averageCharWidth() * UnitMaxChars));
     m_items->setColumnWidth("NameTipRAB", type + CellPadding);
     m_items->setColumnWidth("NameEI", unit + CellPadding);
     m_items->setColumnWidth("Pay", price + CellPadding);

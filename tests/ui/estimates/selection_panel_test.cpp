@@ -159,6 +159,19 @@ TEST_F(SelectionPanelTest, TypeFilterLimitsTheItemsAndAllTypesLiftsIt) {
     EXPECT_EQ(shownItems(), (std::vector<qint64>{cable}));
 }
 
+// A long work type name is cut to a capped column rather than taking the room of the item names;
+// the price keeps the width its dearest amount needs.
+TEST_F(SelectionPanelTest, LongTypeNamesAreCutNotTheItemNames) {
+    const QString longType = u("Специальные монтажные и пусконаладочные работы");
+    db->exec("update trab set NameTR=? where KodTR=?", {longType, typeA});
+    panel->refreshCatalogue();
+    DataGrid* grid = panel->itemsGrid();
+    const QFontMetrics metrics(grid->view()->font());
+    EXPECT_LT(grid->columnWidth("NameTipRAB"), metrics.horizontalAdvance(longType) / 2);
+    EXPECT_GE(grid->columnWidth("NameRAB"), grid->columnWidth("NameTipRAB"));
+    EXPECT_GE(grid->columnWidth("Pay"), metrics.horizontalAdvance(u("100.00")));
+}
+
 TEST_F(SelectionPanelTest, QuantityTakesEitherDecimalSeparatorAndRefusesText) {
     for (const QString& typed : {QString("2,5"), QString("2.5")}) {
         panel->ehdbnedCount->selectAll();
