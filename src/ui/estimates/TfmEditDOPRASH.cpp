@@ -5,11 +5,11 @@
 #include "core/estimates/AdditionalCalculations.h"
 #include "core/estimates/EstimateSession.h"
 #include "core/estimates/RowValues.h"
-#include "ui/catalogues/CatalogueComboBoxes.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/Icons.h"
 #include "ui/common/NumberEdit.h"
 #include "ui/estimates/EstimateWindowTexts.h"
+#include "ui/estimates/KindsLookupBox.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -165,11 +165,9 @@ QWidget* TfmEditDOPRASH::buildWayGroup() {
     chblSpRaschTabl->setObjectName("chblSpRaschTabl");
     chblSpRaschTabl->setSpacing(1);
     grid->addWidget(chblSpRaschTabl, 2, 0, 1, 3);
-    ehdblcbVidRAB = new QComboBox;
+    ehdblcbVidRAB = new KindsLookupBox;
     ehdblcbVidRAB->setObjectName("ehdblcbVidRAB");
-    ehdblcbVidRAB->setMaxVisibleItems(15);
-    ehdblcbVidRAB->addItem(QString(), 0);
-    fillKindsBox(*ehdblcbVidRAB, m_context.db);
+    ehdblcbVidRAB->load(m_context.db);
     grid->addWidget(ehdblcbVidRAB, 3, 0, 1, 3);
     grid->setColumnStretch(2, 1);
     return group;
@@ -205,7 +203,7 @@ void TfmEditDOPRASH::connectControls() {
     connect(chblSpRaschTabl, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (!m_filling) baseItemChecked(chblSpRaschTabl->row(item), item->checkState() == Qt::Checked);
     });
-    connect(ehdblcbVidRAB, qOverload<int>(&QComboBox::activated), this, &TfmEditDOPRASH::kindOfWorksChosen);
+    connect(ehdblcbVidRAB, &KindsLookupBox::kindChosen, this, &TfmEditDOPRASH::kindOfWorksChosen);
     connect(ehcbKodOper, qOverload<int>(&QComboBox::activated), this,
             [this](int index) { m_edit.setValue("KodOper", ehcbKodOper->itemData(index).toInt()); });
     connect(ehedKoefOper, &NumberEdit::valueEdited, this,
@@ -240,8 +238,7 @@ void TfmEditDOPRASH::showValues() {
         ehnedSpRaschProcent->setValue(realOf(row, "Procent"));
     }
     ehedSpRaschPay->setMoney(moneyOf(row, "Pay"));
-    const int kind = ehdblcbVidRAB->findData(intOf(row, "KodRef"));
-    ehdblcbVidRAB->setCurrentIndex(kind < 0 ? 0 : kind);
+    ehdblcbVidRAB->setCurrentKey(intOf(row, "KodRef"));
     ehcbKodOper->setCurrentIndex(qMax(0, ehcbKodOper->findData(int(intOf(row, "KodOper")))));
     ehedKoefOper->setText(withLocaleDecimalPoint(QString::number(realOf(row, "KoefOper"), 'g', 15)));
     {
@@ -298,8 +295,8 @@ void TfmEditDOPRASH::baseItemChecked(int row, bool checked) {
     if (!runCommand(m_context.prompts, [&] { m_edit.setBaseMember(key, checked); })) fillBaseList();
 }
 
-void TfmEditDOPRASH::kindOfWorksChosen(int index) {
-    m_edit.setValue("KodRef", ehdblcbVidRAB->itemData(index).toLongLong());
+void TfmEditDOPRASH::kindOfWorksChosen(qint64 kodVR) {
+    m_edit.setValue("KodRef", kodVR);
 }
 
 void TfmEditDOPRASH::procentChosen(int percent) {

@@ -18,6 +18,8 @@ class QWidget;
 
 namespace zarbin {
 
+class KindsLookupBox;
+
 struct AppContext;
 class DopRaschEdit;
 class EstimateSession;
@@ -46,7 +48,7 @@ public:
     NumberEdit* ehedSpRaschPay = nullptr;
     QLabel* lbSpRaschTabl = nullptr;
     QListWidget* chblSpRaschTabl = nullptr;
-    QComboBox* ehdblcbVidRAB = nullptr;
+    KindsLookupBox* ehdblcbVidRAB = nullptr;
     QGroupBox* gbFollowUp = nullptr;
     QComboBox* ehcbKodOper = nullptr;
     NumberEdit* ehedKoefOper = nullptr;
@@ -59,7 +61,7 @@ public:
     // What the controls do when the user acts on them.
     void kindChosen(int index);
     void baseItemChecked(int row, bool checked);
-    void kindOfWorksChosen(int index);
+    void kindOfWorksChosen(qint64 kodVR);
     void procentChosen(int percent); // the percentage menu
     void nameInRepLeft();            // leaving the report-variable edit
 

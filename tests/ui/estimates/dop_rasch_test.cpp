@@ -10,8 +10,10 @@
 #include "ui/common/DataGrid.h"
 #include "ui/common/NumberEdit.h"
 #include "ui/estimates/DopRaschPanel.h"
+#include "ui/estimates/KindsLookupBox.h"
 #include "ui/estimates/TfmEditDOPRASH.h"
 
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QGroupBox>
@@ -22,6 +24,7 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
+#include <QTreeView>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +176,59 @@ TEST_F(DopRaschTest, AddingRefusesAnEmptyDescriptionAndMakesTheReportNameOneWord
     EXPECT_DOUBLE_EQ(row.value("Procent").toDouble(), 10.0);
     EXPECT_TRUE(row.value("ShowProcent").toBool());
     EXPECT_EQ(row.value("NameInREP").toString(), u("НакладныеРасходыФирмы"));
+}
+
+// Kinds 7 and 8 choose their kind of works in a tree that folds by its branches; a kind deep in it
+// is shown and chosen like a top one, with a click in the opened tree.
+TEST_F(DopRaschTest, TheKindOfWorksIsChosenInAFoldingTree) {
+    const qint64 finishing =
+        insertRow(*db, "vrab", {{"NameVR", u("Отделка")}, {"ParentKodVR", 0}, {"SortNom", 1}});
+    const qint64 walls =
+        insertRow(*db, "vrab", {{"NameVR", u("Стены")}, {"ParentKodVR", finishing}, {"SortNom", 2}});
+    const qint64 tiles =
+        insertRow(*db, "vrab", {{"NameVR", u("Плитка")}, {"ParentKodVR", walls}, {"SortNom", 3}});
+    const qint64 dr = dopRasch(8, 0, {{"KodRef", walls}});
+    auto edit = session->editDopRasch(1, dr);
+    ASSERT_TRUE(edit);
+    auto d = dialog(*edit);
+    KindsLookupBox* box = d->ehdblcbVidRAB;
+    EXPECT_EQ(box->currentKey(), walls);
+    EXPECT_EQ(box->currentText(), u("Стены"));
+    QAbstractItemModel* kinds = box->model();
+    ASSERT_EQ(kinds->rowCount(), 2); // the blank row and the top kind
+    const QModelIndex top = kinds->index(1, 0);
+    ASSERT_EQ(kinds->rowCount(top), 1);
+    const QModelIndex second = kinds->index(0, 0, top);
+    EXPECT_EQ(second.data().toString(), u("Стены"));
+    const QModelIndex deepest = kinds->index(0, 0, second);
+    EXPECT_EQ(deepest.data().toString(), u("Плитка"));
+
+    d->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(d.get()));
+    box->showPopup();
+    QTreeView* tree = box->tree();
+    test::waitUntil([&] { return tree->isVisible(); }, "the tree open");
+    EXPECT_TRUE(tree->isExpanded(top)); // opened down to the current kind
+    EXPECT_FALSE(tree->isExpanded(second));
+    QTest::qWait(QApplication::doubleClickInterval() + 50); // a click at once counts as the opening's
+    // A click on the branch opens it and leaves the drop-down open; a click on the kind chooses it.
+    const QRect secondRow = tree->visualRect(second);
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {},
+                      QPoint(secondRow.left() - tree->indentation() / 2, secondRow.center().y()));
+    EXPECT_TRUE(tree->isExpanded(second));
+    EXPECT_TRUE(tree->isVisible());
+    EXPECT_EQ(box->currentKey(), walls);
+    const QRect cell = tree->visualRect(deepest);
+    EXPECT_TRUE(tree->viewport()->rect().contains(cell)); // room for the rows unfolded
+    QTest::mouseClick(tree->viewport(), Qt::LeftButton, {}, cell.center());
+    test::waitUntil([&] { return !tree->isVisible(); }, "the tree closed");
+    EXPECT_EQ(box->currentKey(), tiles);
+    EXPECT_EQ(box->currentText(), u("Плитка"));
+    EXPECT_EQ(edit->value("KodRef").toLongLong(), tiles);
+
+    box->chooseIndex(kinds->index(0, 0)); // the blank row: no kind
+    EXPECT_EQ(edit->value("KodRef").toLongLong(), 0);
+    EXPECT_EQ(box->currentText(), QString());
 }
 
 TEST_F(DopRaschTest, AnArchivedEstimatesCalculationIsOnlyShown) {
