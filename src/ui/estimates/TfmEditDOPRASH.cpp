@@ -276,6 +276,8 @@ void TfmEditDOPRASH::fillBaseList() {
         item->setFlags(Qt::ItemIsEnabled | Qt::ItemIsUserCheckable | Qt::ItemIsSelectable);
         item->setCheckState(candidate.checked ? Qt::Checked : Qt::Unchecked);
     }
+    // The list opens at its first candidate, not wherever the last one added left it.
+    if (chblSpRaschTabl->count() > 0) chblSpRaschTabl->setCurrentRow(0, QItemSelectionModel::NoUpdate);
     chblSpRaschTabl->scrollToTop();
     m_filling = false;
 }
