@@ -475,6 +475,10 @@ void snapEstimateDialogs(const AppContext& context, TfmMain& window, const QDir&
         settle();
         line.dblcbNameRAB->view()->window()->grab().save(dir.filePath("estimate-line-items.png"));
         line.dblcbNameRAB->hidePopup();
+        line.ehlcbEdIzm->showPopup();
+        settle();
+        line.ehlcbEdIzm->view()->window()->grab().save(dir.filePath("estimate-line-units.png"));
+        line.ehlcbEdIzm->hidePopup();
     }
     for (int kind : {1, 3, 5, 7, 9}) {
         std::optional<DopRaschEdit> edit = session->editDopRasch(0, 0);
