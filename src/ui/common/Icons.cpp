@@ -29,10 +29,10 @@ const QHash<QString, QString>& themeNames() {
         {"works", ""},
         {"archive", ""},
         {"restore", "edit-undo"},
-        {"refresh", "view-refresh"},
+        {"refresh", ""}, // the theme's grey arrows look disabled
         {"find", "edit-find"},
-        {"up", "go-up"},
-        {"down", "go-down"},
+        {"up", ""},
+        {"down", ""},
         {"save", "document-save"},
         {"help", "help-about"},
         {"new", "document-new"},
