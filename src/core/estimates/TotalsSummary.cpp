@@ -19,6 +19,10 @@ QString totalOrNotCalculated(Money amount, const QLocale& locale) {
 
 } // namespace
 
+QString reCalcColumnHint(const QString& direction, const QString& percentage) {
+    return u("При рассчете у помеченных ") + direction + u(" цену на ") + percentage + "%";
+}
+
 QString formatTotal(Money amount, const QLocale& locale) {
     // The zero section of "#,##0.00;;0" goes by the amount as shown: 0.004 reads "0", never "0.00"
     // or "-0.00".
@@ -94,8 +98,8 @@ TotalsSummary summariseTotals(Database& db, const QVariantMap& smeta, int dopRas
                                                    : QString();
     QLocale plain = locale;
     plain.setNumberOptions(QLocale::OmitGroupSeparator);
-    t.reCalcColumnHint = u("При рассчете у помеченных ") + direction + u(" цену на ") +
-                         plain.toString(procent, 'f', QLocale::FloatingPointShortest) + "%";
+    t.reCalcColumnHint =
+        reCalcColumnHint(direction, plain.toString(procent, 'f', QLocale::FloatingPointShortest));
     t.vatColumnsVisible = raschNDS && tipStavki == 1;
     t.vatListsEnabled = raschNDS;
     t.basePayColumnVisible = flagOf(smeta, "RaschBPay");

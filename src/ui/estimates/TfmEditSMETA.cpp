@@ -13,8 +13,10 @@
 #include "ui/estimates/DopRaschPanel.h"
 #include "ui/estimates/EstimateWindowTexts.h"
 #include "ui/estimates/SelectionPanel.h"
+#include "ui/estimates/TfmEditSMETA_PercentBox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -30,6 +32,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -385,12 +388,36 @@ void TfmEditSMETA::ShowSmetaTotals(qint64 kodSR, qint64 kodDR) {
     lbRaschNDS->setText(totals.lbRaschNDS);
     lbNDS->setText(totals.lbNDS);
     grSmetRab->setColumnVisible("ReCalc", totals.reCalcColumnVisible);
-    if (totals.reCalcColumnVisible) grSmetRab->setColumnHint("ReCalc", totals.reCalcColumnHint);
+    grSmetRab->setColumnHint("ReCalc", reCalcHint());
     grSmetRab->setColumnVisible("StValueNDS", totals.vatColumnsVisible);
     grSmetRab->setColumnVisible("NDS", totals.vatColumnsVisible);
     grSmetRab->setColumnVisible("BPay", totals.basePayColumnVisible);
     ehcbVklNDS->setEnabled(totals.vatListsEnabled);
     ehcbValueNDS->setEnabled(totals.vatListsEnabled);
+}
+
+QString TfmEditSMETA::reCalcHint() const {
+    return reCalcColumnHint(ehcbehneTipPerescheta->currentText(), ehneProcentPerescheta->cleanText());
+}
+
+bool TfmEditSMETA::event(QEvent* event) {
+    if (event->type() == QEvent::WindowUnblocked) {
+        // A window opened over this one has closed, and may have changed what the lists show.
+        // After the event, so that the command that opened that window has finished.
+        QTimer::singleShot(0, this, [this] {
+            if (QApplication::activeModalWidget() == this)
+                runCommand(m_context.prompts, [this] { refreshAfterActivation(); });
+        });
+    }
+    return ModalWindow::event(event);
+}
+
+void TfmEditSMETA::refreshAfterActivation() {
+    // Unlike an opening, the user keeps the line and the additional calculation they stood on, and
+    // a pending "Расчетные данные были изменены" question stays pending.
+    checkViewItem();
+    fillKontrList();
+    ShowSmetaTotals(0, 0);
 }
 
 void TfmEditSMETA::recalculateOn(qint64 kodSR, qint64 kodDR) {

@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCursor>
 #include <QDropEvent>
 #include <QHBoxLayout>
@@ -31,6 +32,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSplitter>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -141,7 +143,11 @@ void TfmEditSMETA::buildCommands() {
     m_actions.onTriggered(EditorCommand::AddSection, [this] { addSectionClick(); });
     m_actions.onTriggered(EditorCommand::MoveUp, [this] { moveLine(MoveDirection::Up); });
     m_actions.onTriggered(EditorCommand::MoveDown, [this] { moveLine(MoveDirection::Down); });
-    m_actions.onTriggered(EditorCommand::ViewMenu, [this] { ppmRazd->popup(QCursor::pos()); });
+    m_viewPopupDelay = new QTimer(this);
+    m_viewPopupDelay->setSingleShot(true);
+    m_viewPopupDelay->setInterval(QApplication::doubleClickInterval());
+    connect(m_viewPopupDelay, &QTimer::timeout, this, [this] { ppmRazd->popup(QCursor::pos()); });
+    m_actions.onTriggered(EditorCommand::ViewMenu, [this] { m_viewPopupDelay->start(); });
     m_actions.onTriggered(EditorCommand::SumRepeats, [this] { sbtGroupEqvivalentsClick(); });
     m_actions.onTriggered(EditorCommand::TogglePanel, [this] { sbtPodborClick(); });
     m_actions.onTriggered(EditorCommand::Schedule, [this] { sbtGrafikRabotClick(); });
@@ -194,6 +200,11 @@ QWidget* TfmEditSMETA::buildMainPage() {
         b->setAutoRaise(true);
         b->setIconSize(QSize(20, 20));
         buttons->addWidget(b);
+        if (c == EditorCommand::ViewMenu) {
+            sbtRazd = b;
+            sbtRazd->setObjectName("sbtRazd");
+            sbtRazd->installEventFilter(this);
+        }
     }
     buttons->addStretch();
     linesLayout->addWidget(pnSmetRabControl);
@@ -264,7 +275,6 @@ void TfmEditSMETA::buildLinesGrid() {
         {.field = "NDS", .title = u(t::ColVat), .width = 70, .format = GridFormat::Money},
         {.field = "ReCalc",
          .title = {},
-         .hint = u(t::ReCalcHintDefault),
          .titleIcon = appIcon("refresh"),
          .width = 24,
          .visible = false,
@@ -399,9 +409,13 @@ void TfmEditSMETA::moveLine(MoveDirection direction) {
 
 void TfmEditSMETA::setViewMode(LinesViewMode mode) {
     setField("SmetRabViewMode", int(mode));
-    for (size_t i = 0; i < m_viewActions.size(); ++i)
-        m_viewActions[i]->setChecked(int(i) + 1 == int(mode));
+    checkViewItem();
     ShowSmetaTotals(0, 0);
+}
+
+void TfmEditSMETA::checkViewItem() {
+    for (size_t i = 0; i < m_viewActions.size(); ++i)
+        m_viewActions[i]->setChecked(int(i) + 1 == int(viewMode()));
 }
 
 void TfmEditSMETA::bbtRazdClick() {
@@ -410,6 +424,16 @@ void TfmEditSMETA::bbtRazdClick() {
     ShowSmetaTotals(0, 0);
     if (pages->currentIndex() == 0) grSmetRab->view()->setFocus();
     if (pages->currentIndex() == 2) dopRaschPanel->setFocus();
+}
+
+bool TfmEditSMETA::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == sbtRazd && event->type() == QEvent::MouseButtonDblClick) {
+        // The first press has asked for the view popup; the second opens the sections instead.
+        m_viewPopupDelay->stop();
+        if (sbtRazd->isEnabled()) runCommand(m_context.prompts, [this] { bbtRazdClick(); });
+        return true;
+    }
+    return ModalWindow::eventFilter(watched, event);
 }
 
 void TfmEditSMETA::sbtGroupEqvivalentsClick() {

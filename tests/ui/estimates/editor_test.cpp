@@ -18,13 +18,17 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -331,4 +335,80 @@ TEST_F(EditorFixture, PanelPicksDropsAndTheLinesCommands) {
     EXPECT_NE(session->value("PodborShowing").toBool(), panelWasShown);
     again.sbtPodborClick();
     EXPECT_EQ(again.width(), shownWidth);
+}
+
+// A click on the view button asks for the view popup; a double click opens the sections instead.
+TEST_F(EditorFixture, DoubleClickOnTheViewButtonOpensTheSections) {
+    int sectionsOpened = 0;
+    hooks.showRazd = [&](qint64) { ++sectionsOpened; };
+    auto session = EstimateSession::open(*db, prompts, 1, kodSmeta);
+    TfmEditSMETA w(context, *session, hooks);
+    w.show();
+    QTest::mouseDClick(w.sbtRazd, Qt::LeftButton);
+    EXPECT_EQ(sectionsOpened, 1);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    EXPECT_FALSE(w.ppmRazd->isVisible());
+
+    QTest::mouseClick(w.sbtRazd, Qt::LeftButton);
+    test::waitUntil([&] { return w.ppmRazd->isVisible(); }, "the view popup");
+    w.ppmRazd->close();
+    EXPECT_EQ(sectionsOpened, 1);
+}
+
+// Back from another window, the lines show what the tables now hold, on the line the user stood on.
+TEST_F(EditorFixture, ReturningFromAnotherWindowShowsTheTablesOnTheSameLine) {
+    line(brick, 1);
+    const qint64 second = line(paint, 2);
+    db->exec("update smeta set KodKONTR=? where KodSMETA=?",
+             {insertRow(*db, "kontr", {{"NameKONTR", u("Стройка")}}), kodSmeta});
+    QWidget* editor = nullptr;
+    hooks.editKontr = [&](qint64) {
+        // The card stands for any window that changes what the editor shows.
+        QDialog card(editor);
+        QTimer::singleShot(0, &card, [&] {
+            db->exec("update rab set NameRAB=? where KodRAB=?", {u("Краска белая"), paint});
+            card.accept();
+        });
+        card.exec();
+    };
+    auto session = EstimateSession::open(*db, prompts, 1, kodSmeta);
+    TfmEditSMETA w(context, *session, hooks);
+    editor = &w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    test::waitUntil([&] { return w.isActiveWindow(); }, "the editor active");
+    w.grSmetRab->locate(second);
+    w.kontrEdit();
+    test::waitUntil(
+        [&] { return w.lines().rows.size() == 2 && w.lines().rows[1].nameRab == u("Краска белая"); },
+        "the renamed item shown");
+    EXPECT_EQ(w.grSmetRab->currentKey(), second);
+}
+
+// The title hint of the adjustment's icon column repeats the conditions as the page shows them.
+TEST_F(EditorFixture, ReCalcColumnHintFollowsTheShownConditions) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    {
+        auto session = EstimateSession::open(*db, prompts, 1, kodSmeta);
+        TfmEditSMETA w(context, *session, hooks);
+        const int column = w.grSmetRab->columnIndex("ReCalc");
+        const struct {
+            int direction;
+            double percent;
+            const char* hint;
+        } cases[] = {
+            {0, 12.5, "При рассчете у помеченных увеличить цену на 12,5%"},
+            {1, 10, "При рассчете у помеченных уменьшить цену на 10,0%"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.hint);
+            w.ehcbehneTipPerescheta->setCurrentIndex(c.direction);
+            w.ehneProcentPerescheta->setValue(c.percent);
+            EXPECT_EQ(
+                w.grSmetRab->view()->model()->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString(),
+                u(c.hint));
+        }
+    }
+    QLocale::setDefault(before);
 }
