@@ -32,6 +32,7 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSplitter>
+#include <QStyle>
 #include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
@@ -299,6 +300,11 @@ void TfmEditSMETA::buildLinesGrid() {
             c.minWidth = std::max(c.minWidth, title);
             c.width = std::max(c.width, c.minWidth);
         }
+    // Room for the name and the amounts without scrolling, when the window is opened.
+    m_linesWantedWidth = 2 * grSmetRab->view()->frameWidth() +
+                         grSmetRab->view()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (const GridColumn& c : columns)
+        if (c.visible) m_linesWantedWidth += c.field == "NameRAB" ? c.minWidth : c.width;
     grSmetRab->setColumns(std::move(columns));
     // The lines keep room for the names and amounts beside the selection panel.
     grSmetRab->setMinimumWidth(LinesMinWidth);
@@ -485,9 +491,11 @@ void TfmEditSMETA::showEvent(QShowEvent* event) {
     ModalWindow::showEvent(event);
     if (!selectionPanel->isVisibleTo(this)) return;
     // A window stored narrower than the lines and the panel need (a new estimate's 650 pixels) opens
-    // as wide as they need, so that neither is squeezed.
+    // as wide as they need, so that neither is squeezed: the lines show their name and amounts
+    // without scrolling.
     m_panelWidth = std::max(m_panelWidth, selectionPanel->minimumSizeHint().width());
-    const int needed = layout()->totalMinimumSize().width();
+    const int needed =
+        layout()->totalMinimumSize().width() + std::max(0, m_linesWantedWidth - grSmetRab->minimumWidth());
     if (!isMaximized() && width() < needed) {
         resize(needed, height());
         layout()->activate();

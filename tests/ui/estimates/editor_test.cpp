@@ -23,6 +23,7 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
@@ -411,4 +412,21 @@ TEST_F(EditorFixture, ReCalcColumnHintFollowsTheShownConditions) {
         }
     }
     QLocale::setDefault(before);
+}
+
+// A new estimate opens beside the selection panel with its lines' columns whole, unscrolled.
+TEST_F(EditorFixture, NewEstimateShowsItsLinesColumnsBesideThePanel) {
+    auto session = EstimateSession::open(*db, prompts, 0, 0);
+    ASSERT_TRUE(session->value("PodborShowing").toBool());
+    TfmEditSMETA w(context, *session, hooks);
+    w.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.selectionPanel->isVisible());
+    QTreeView* view = w.grSmetRab->view();
+    int shown = 0;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        if (!view->isColumnHidden(c)) shown += view->columnWidth(c);
+    EXPECT_LE(shown, view->viewport()->width() + view->verticalScrollBar()->sizeHint().width());
+    EXPECT_GE(w.grSmetRab->columnWidth("NameRAB"), 220);
+    session->cancel();
 }
