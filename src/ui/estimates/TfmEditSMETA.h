@@ -160,6 +160,7 @@ private:
     // The conditions' handlers: store the shown value; recalculate when `recalculate`.
     void conditionChanged(const QString& column, const QVariant& value, bool recalculate);
     void showPanel(bool shown, bool resizeWindow);
+    void alignPagesToTheRightEdge();
     // The splitter gives the panel its width.
     void placePanel();
     // The conditions' controls as the row holds them (a calculation may switch "РК" off).

@@ -489,6 +489,7 @@ void TfmEditSMETA::placePanel() {
 
 void TfmEditSMETA::showEvent(QShowEvent* event) {
     ModalWindow::showEvent(event);
+    alignPagesToTheRightEdge();
     if (!selectionPanel->isVisibleTo(this)) return;
     // A window stored narrower than the lines and the panel need (a new estimate's 650 pixels) opens
     // as wide as they need, so that neither is squeezed: the lines show their name and amounts
@@ -501,6 +502,21 @@ void TfmEditSMETA::showEvent(QShowEvent* event) {
         layout()->activate();
     }
     placePanel();
+}
+
+void TfmEditSMETA::alignPagesToTheRightEdge() {
+    // The contractor lookup and the header's edits end 10 pixels before the right edge, whatever
+    // the frames of the window and the pages take; the left side keeps the same margin.
+    constexpr int EdgeGap = 10;
+    QWidget* first = pages->widget(0);
+    layout()->activate();
+    const int frames = width() - first->mapTo(this, QPoint(first->width(), 0)).x();
+    const int margin = std::max(0, EdgeGap - frames);
+    for (int i = 0; i < 3; ++i) {
+        QLayout* l = pages->widget(i)->layout();
+        const QMargins m = l->contentsMargins();
+        l->setContentsMargins(margin, m.top(), margin, m.bottom());
+    }
 }
 
 void TfmEditSMETA::sbtGrafikRabotClick() {

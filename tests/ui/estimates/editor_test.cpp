@@ -430,3 +430,25 @@ TEST_F(EditorFixture, NewEstimateShowsItsLinesColumnsBesideThePanel) {
     EXPECT_GE(w.grSmetRab->columnWidth("NameRAB"), 220);
     session->cancel();
 }
+
+// The contractor lookup (with its buttons) and the header's edits end 10 pixels before the window's
+// right edge, whatever its width.
+TEST_F(EditorFixture, HeaderEditsStretchToTheRightEdge) {
+    auto session = EstimateSession::open(*db, prompts, 1, kodSmeta);
+    TfmEditSMETA w(context, *session, hooks);
+    w.show();
+    for (const int width : {900, 1200}) {
+        w.resize(width, w.height());
+        for (int page : {0, 1}) {
+            w.pages->setCurrentIndex(page);
+            QApplication::processEvents();
+            for (const char* name :
+                 {"sbtEditKontr", "edNameStroyki", "edNameRabot", "edOsnovanie", "edAdresStroyki"}) {
+                const auto* edit = w.findChild<QWidget*>(name);
+                if (!edit->isVisible()) continue;
+                SCOPED_TRACE(QString("%1 at %2").arg(name).arg(width).toStdString());
+                EXPECT_EQ(edit->mapTo(&w, QPoint(edit->width(), 0)).x(), w.width() - 10);
+            }
+        }
+    }
+}
