@@ -452,3 +452,69 @@ TEST_F(EditorFixture, HeaderEditsStretchToTheRightEdge) {
         }
     }
 }
+
+// Which change of the calculation conditions recalculates at once: a switch turned on, VAT turned
+// either way, a changed VAT mode or adjustment. Turning the coefficient or the base cost off waits
+// for the next calculation.
+TEST_F(EditorFixture, ConditionChangesRecalculateAsTheyAffectTheSums) {
+    const qint64 kodSR = line(brick, 1);
+    const struct {
+        const char* what;
+        QVariantMap stored;
+        std::function<void(TfmEditSMETA&)> change;
+        bool recalculates;
+    } cases[] = {
+        {"coefficient on",
+         {{"RaschRK", false}},
+         [](TfmEditSMETA& w) { w.ehchbRaschRK->setChecked(true); },
+         true},
+        {"coefficient off",
+         {{"RaschRK", true}},
+         [](TfmEditSMETA& w) { w.ehchbRaschRK->setChecked(false); },
+         false},
+        {"base cost on",
+         {{"RaschBPay", false}},
+         [](TfmEditSMETA& w) { w.ehchbRaschBPay->setChecked(true); },
+         true},
+        {"base cost off",
+         {{"RaschBPay", true}},
+         [](TfmEditSMETA& w) { w.ehchbRaschBPay->setChecked(false); },
+         false},
+        {"VAT on", {{"RaschNDS", false}}, [](TfmEditSMETA& w) { w.ehchbRaschNDS->setChecked(true); }, true},
+        {"VAT off", {{"RaschNDS", true}}, [](TfmEditSMETA& w) { w.ehchbRaschNDS->setChecked(false); }, true},
+        {"VAT included",
+         {{"RaschNDS", true}, {"VklNDS", true}},
+         [](TfmEditSMETA& w) { w.ehcbVklNDS->setCurrentIndex(1); },
+         true},
+        {"VAT rate source",
+         {{"RaschNDS", true}, {"TipStavkiNDS", 1}},
+         [](TfmEditSMETA& w) { w.ehcbValueNDS->setCurrentIndex(1); },
+         true},
+        {"direction",
+         {{"TipPerescheta", 1}},
+         [](TfmEditSMETA& w) { w.ehcbehneTipPerescheta->setCurrentIndex(1); },
+         true},
+        {"percentage",
+         {{"ProcentPerescheta", 0}},
+         [](TfmEditSMETA& w) { w.ehneProcentPerescheta->setValue(10); },
+         true},
+        {"type",
+         {{"TipRabPerescheta", 0}},
+         [](TfmEditSMETA& w) { w.cbedTipRabPersch->setCurrentIndex(w.cbedTipRabPersch->count() - 1); },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(
+            "update smeta set RaschRK=0, RaschBPay=0, RaschNDS=0, VklNDS=1, TipStavkiNDS=1, TipPerescheta=1, "
+            "ProcentPerescheta=0, TipRabPerescheta=0 where KodSMETA=?",
+            {kodSmeta});
+        updateRow(*db, "smeta", kodSmeta, c.stored);
+        db->exec("update smetrab set PayInPrice=1 where KodSR=?", {kodSR}); // stale until calculated
+        auto session = EstimateSession::open(*db, prompts, 1, kodSmeta);
+        TfmEditSMETA w(context, *session, hooks);
+        c.change(w);
+        EXPECT_EQ(lineValue(kodSR, "PayInPrice") != 1, c.recalculates);
+        session->cancel();
+    }
+}
