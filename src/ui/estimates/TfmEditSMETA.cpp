@@ -340,6 +340,7 @@ void TfmEditSMETA::applyReadOnly() {
 }
 
 void TfmEditSMETA::ShowSmetaTotals(qint64 kodSR, qint64 kodDR) {
+    m_refreshPending = false;
     const qint64 key = kodSR == 0 ? grSmetRab->recordKey() : kodSR;
     const LinesViewMode mode = viewMode();
     m_lines = readEstimateLines(m_context.db, m_session.kodSmeta(), mode);
@@ -403,9 +404,11 @@ QString TfmEditSMETA::reCalcHint() const {
 bool TfmEditSMETA::event(QEvent* event) {
     if (event->type() == QEvent::WindowUnblocked) {
         // A window opened over this one has closed, and may have changed what the lists show.
-        // After the event, so that the command that opened that window has finished.
+        // After the event, so that the command that opened that window has finished; not again
+        // when that command has shown the totals itself.
+        m_refreshPending = true;
         QTimer::singleShot(0, this, [this] {
-            if (QApplication::activeModalWidget() == this)
+            if (m_refreshPending && QApplication::activeModalWidget() == this)
                 runCommand(m_context.prompts, [this] { refreshAfterActivation(); });
         });
     }

@@ -188,7 +188,8 @@ private:
     ActionRegistry<EditorCommand> m_actions;
     std::vector<QAction*> m_viewActions;
     int m_panelWidth = 150;
-    int m_linesWantedWidth = 0; // the lines' name and amounts unscrolled
+    bool m_refreshPending = false; // a window over this one has closed since the last showing
+    int m_linesWantedWidth = 0;    // the lines' name and amounts unscrolled
     // The view popup waits out a double click's second press, which opens the sections instead.
     QTimer* m_viewPopupDelay = nullptr;
 };
