@@ -12,6 +12,7 @@
 #include "ui/estimates/ContractPage.h"
 #include "ui/estimates/DopRaschPanel.h"
 #include "ui/estimates/EstimateWindowTexts.h"
+#include "ui/estimates/FooterWidth.h"
 #include "ui/estimates/SelectionPanel.h"
 #include "ui/estimates/TfmEditSMETA_PercentBox.h"
 
@@ -383,6 +384,13 @@ void TfmEditSMETA::ShowSmetaTotals(qint64 kodSR, qint64 kodDR) {
                            {"Pay", FooterKind::Text, r.value},
                            {"BPay", FooterKind::Text, r.basePay}}});
     grSmetRab->setFooter(std::move(footer));
+    std::vector<QString> amounts, basePays;
+    for (const TotalsFooterRow& r : totals.linesFooter) {
+        amounts.push_back(r.value);
+        basePays.push_back(r.basePay);
+    }
+    widenForFooter(*grSmetRab, "Pay", amounts);
+    widenForFooter(*grSmetRab, "BPay", basePays);
     grSmetRab->setFooterVisible(true);
     dopRaschPanel->setFooter(totals.dopRaschFooter);
     lbPay->setText(totals.lbPay);

@@ -518,3 +518,27 @@ TEST_F(EditorFixture, ConditionChangesRecalculateAsTheyAffectTheSums) {
         session->cancel();
     }
 }
+
+// The totals in the lines' footer are never cut, however narrow the window.
+TEST_F(EditorFixture, FooterTotalsAreNeverCut) {
+    db->exec("update smeta set PodborShowing=0, Itogo=?, BPay=? where KodSMETA=?",
+             {15580261933.11, 12345678901.25, kodSmeta});
+    line(brick, 1);
+    auto session = EstimateSession::open(*db, prompts, 1, kodSmeta);
+    TfmEditSMETA w(context, *session, hooks);
+    w.ehchbRaschBPay->blockSignals(true);
+    w.ehchbRaschBPay->setChecked(true);
+    session->setValue("RaschBPay", true);
+    w.resize(450, 500);
+    w.show();
+    w.ShowSmetaTotals(0, 0);
+    QApplication::processEvents();
+    QFont bold = w.grSmetRab->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    for (const char* field : {"Pay", "BPay"}) {
+        SCOPED_TRACE(field);
+        EXPECT_GT(w.grSmetRab->columnWidth(field),
+                  metrics.horizontalAdvance(w.grSmetRab->footerText(0, field)));
+    }
+}
