@@ -506,14 +506,15 @@ void TfmEditSMETA::showEvent(QShowEvent* event) {
 
 void TfmEditSMETA::alignPagesToTheRightEdge() {
     // The contractor lookup and the header's edits end 10 pixels before the right edge, whatever
-    // the frames of the window and the pages take; the left side keeps the same margin.
+    // the frames of the window and the pages take; the left side keeps the same margin, on every page alike.
     constexpr int EdgeGap = 10;
     QWidget* first = pages->widget(0);
     layout()->activate();
     const int frames = width() - first->mapTo(this, QPoint(first->width(), 0)).x();
     const int margin = std::max(0, EdgeGap - frames);
-    for (int i = 0; i < 3; ++i) {
+    for (int i = 0; i < pages->count(); ++i) {
         QLayout* l = pages->widget(i)->layout();
+        if (!l) continue;
         const QMargins m = l->contentsMargins();
         l->setContentsMargins(margin, m.top(), margin, m.bottom());
     }
