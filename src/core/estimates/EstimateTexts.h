@@ -54,4 +54,19 @@ inline constexpr char WithoutVat[] = "<Без НДС>";
 inline constexpr char NoRepeats[] = "В данной смете нет повторяющихся работ/материалов.";
 inline constexpr char RepeatsSummed[] = "Суммирование повторов выполнено!";
 
+// The totals summary of the editor.
+inline constexpr char NotCalculated[] = "<не расчитан>";
+inline constexpr char DirectCosts[] = "Итого прямые затраты по смете";
+inline constexpr char WithRegionalCoefficient[] = "С учетом районного к-та ";
+inline constexpr char OtherCosts[] = "Прочие расходы";
+inline constexpr char Discount[] = "Скидка";
+inline constexpr char Subtotal[] = "Итого";
+inline constexpr char VatIncludedCaption[] = "в т.ч. НДС";
+inline constexpr char VatCaption[] = "НДС";
+inline constexpr char GrandTotal[] = "Всего";
+inline constexpr char Raise[] = "увеличить";
+inline constexpr char Lower[] = "уменьшить";
+inline constexpr char ReCalcHintHead[] = "При рассчете у помеченных ";
+inline constexpr char ReCalcHintPrice[] = " цену на ";
+
 } // namespace zarbin::EstimateText

@@ -4,20 +4,27 @@
 #include "core/base/LocaleNumbers.h"
 #include "core/db/Constants.h"
 #include "core/estimates/CalcSmeta.h"
+#include "core/estimates/EstimateTexts.h"
 #include "core/estimates/RowValues.h"
 
 namespace zarbin {
 
 namespace {
 
-const QString notCalculated = QString::fromUtf8("<не расчитан>");
-const QString withoutVat = QString::fromUtf8("<Без НДС>");
+namespace T = EstimateText;
+
+const QString notCalculated = u(T::NotCalculated);
+const QString withoutVat = u(T::WithoutVat);
 
 QString totalOrNotCalculated(Money amount, const QLocale& locale) {
     return amount.isZero() ? notCalculated : formatTotal(amount, locale);
 }
 
 } // namespace
+
+QString reCalcColumnHint(const QString& direction, const QString& percentage) {
+    return u(T::ReCalcHintHead) + direction + u(T::ReCalcHintPrice) + percentage + "%";
+}
 
 QString formatTotal(Money amount, const QLocale& locale) {
     // The zero section of "#,##0.00;;0" goes by the amount as shown: 0.004 reads "0", never "0.00"
@@ -42,31 +49,31 @@ TotalsSummary summariseTotals(Database& db, const QVariantMap& smeta, int dopRas
     const bool vklNDS = flagOf(smeta, "VklNDS");
     const int tipStavki = int(intOf(smeta, "TipStavkiNDS"));
 
-    t.linesFooter.push_back({u("Итого прямые затраты по смете"), formatTotal(itogo, locale),
-                             formatTotal(moneyOf(smeta, "BPay"), locale)});
+    t.linesFooter.push_back(
+        {u(T::DirectCosts), formatTotal(itogo, locale), formatTotal(moneyOf(smeta, "BPay"), locale)});
     Money s = itogo;
     bool subtotals = false;
     if (raschRK) {
         t.linesFooter.push_back(
-            {u("С учетом районного к-та ") + GetConst(db, ConstName::RegionalCoefficient) + "%",
+            {u(T::WithRegionalCoefficient) + GetConst(db, ConstName::RegionalCoefficient) + "%",
              totalOrNotCalculated(rk, locale),
              {}});
         s += rk;
         subtotals = true;
     }
     if (!prochRash.isZero()) {
-        t.linesFooter.push_back({u("Прочие расходы"), formatTotal(prochRash, locale), {}});
+        t.linesFooter.push_back({u(T::OtherCosts), formatTotal(prochRash, locale), {}});
         s += prochRash;
         subtotals = true;
     }
     if (!skidka.isZero()) {
-        t.linesFooter.push_back({u("Скидка"), formatTotal(skidka, locale), {}});
+        t.linesFooter.push_back({u(T::Discount), formatTotal(skidka, locale), {}});
         s -= skidka;
         subtotals = true;
     }
-    if (subtotals) t.linesFooter.push_back({u("Итого"), formatTotal(s, locale), {}});
+    if (subtotals) t.linesFooter.push_back({u(T::Subtotal), formatTotal(s, locale), {}});
 
-    QString vatCaption = vklNDS ? u("в т.ч. НДС") : u("НДС");
+    QString vatCaption = vklNDS ? u(T::VatIncludedCaption) : u(T::VatCaption);
     t.lbRaschNDS = vatCaption;
     if (tipStavki == 2) {
         QLocale plain = locale;
@@ -81,7 +88,7 @@ TotalsSummary summariseTotals(Database& db, const QVariantMap& smeta, int dopRas
     } else {
         t.linesFooter.push_back({vatCaption, withoutVat, {}});
     }
-    t.linesFooter.push_back({u("Всего"), formatTotal(vklNDS ? s : s + v, locale), {}});
+    t.linesFooter.push_back({u(T::GrandTotal), formatTotal(vklNDS ? s : s + v, locale), {}});
 
     t.lbPay = totalOrNotCalculated(moneyOf(smeta, "Pay"), locale);
     t.lbNDS = raschNDS ? totalOrNotCalculated(nds, locale) : withoutVat;
@@ -89,20 +96,18 @@ TotalsSummary summariseTotals(Database& db, const QVariantMap& smeta, int dopRas
     const int tipPerescheta = int(intOf(smeta, "TipPerescheta"));
     const double procent = realOf(smeta, "ProcentPerescheta");
     t.reCalcColumnVisible = tipPerescheta > 0 && procent > 0;
-    const QString direction = tipPerescheta == 1   ? u("увеличить")
-                              : tipPerescheta == 2 ? u("уменьшить")
-                                                   : QString();
+    const QString direction = tipPerescheta == 1 ? u(T::Raise) : tipPerescheta == 2 ? u(T::Lower) : QString();
     QLocale plain = locale;
     plain.setNumberOptions(QLocale::OmitGroupSeparator);
-    t.reCalcColumnHint = u("При рассчете у помеченных ") + direction + u(" цену на ") +
-                         plain.toString(procent, 'f', QLocale::FloatingPointShortest) + "%";
+    t.reCalcColumnHint =
+        reCalcColumnHint(direction, plain.toString(procent, 'f', QLocale::FloatingPointShortest));
     t.vatColumnsVisible = raschNDS && tipStavki == 1;
     t.vatListsEnabled = raschNDS;
     t.basePayColumnVisible = flagOf(smeta, "RaschBPay");
 
     if (dopRaschRows >= 2) {
-        t.dopRaschFooter.push_back({u("Итого"), formatTotal(prochRash, locale), {}});
-        t.dopRaschFooter.push_back({u("Скидка"), formatTotal(skidka, locale), {}});
+        t.dopRaschFooter.push_back({u(T::Subtotal), formatTotal(prochRash, locale), {}});
+        t.dopRaschFooter.push_back({u(T::Discount), formatTotal(skidka, locale), {}});
     }
     if (dopRaschRows >= 1) {
         QString value = withoutVat;

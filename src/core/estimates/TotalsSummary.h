@@ -42,6 +42,10 @@ struct TotalsSummary {
 // "#,##0.00;;0" in `locale`: grouped thousands, two decimals, a zero as "0".
 QString formatTotal(Money amount, const QLocale& locale = QLocale());
 
+// The title hint of the lines' `ReCalc` column: "При рассчете у помеченных " + the direction + " цену
+// на " + the percentage + "%", with both texts as the conditions page shows them.
+QString reCalcColumnHint(const QString& direction, const QString& percentage);
+
 // `dopRaschRows` is the number of rows of the additional-calculations list.
 TotalsSummary summariseTotals(Database& db, const QVariantMap& smeta, int dopRaschRows,
                               const QLocale& locale = QLocale());

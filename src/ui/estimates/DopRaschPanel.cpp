@@ -9,6 +9,7 @@
 #include "ui/common/DataGrid.h"
 #include "ui/common/Icons.h"
 #include "ui/estimates/EstimateWindowTexts.h"
+#include "ui/estimates/FooterWidth.h"
 #include "ui/estimates/TfmEditDOPRASH.h"
 
 #include <QGroupBox>
@@ -143,6 +144,11 @@ void DopRaschPanel::setFooter(const std::vector<TotalsFooterRow>& rows) {
         footer.push_back({{{"NameDR", FooterKind::Text, r.caption}, {"Pay", FooterKind::Text, r.value}}});
     m_grid->setFooter(std::move(footer));
     m_grid->setFooterVisible(true);
+    // The totals in the footer are never cut.
+    std::vector<QString> values;
+    for (const TotalsFooterRow& r : rows)
+        values.push_back(r.value);
+    widenForFooter(*m_grid, "Pay", values);
 }
 
 void DopRaschPanel::setReadOnly(bool readOnly) {

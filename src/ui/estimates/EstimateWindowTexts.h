@@ -92,7 +92,6 @@ inline constexpr char LineFix[] = "Исправить";
 inline constexpr char LineWhat[] = " работу/материал в смет";
 inline constexpr char LineEndAdd[] = "у";
 inline constexpr char LineEndFix[] = "е";
-inline constexpr char ReCalcHintDefault[] = "Пересчитать стоимость";
 } // namespace editor
 
 // ---- The line dialog (TfmEditSMETRAB) ----

@@ -12,9 +12,12 @@
 #include "ui/estimates/ContractPage.h"
 #include "ui/estimates/DopRaschPanel.h"
 #include "ui/estimates/EstimateWindowTexts.h"
+#include "ui/estimates/FooterWidth.h"
 #include "ui/estimates/SelectionPanel.h"
+#include "ui/estimates/TfmEditSMETA_PercentBox.h"
 
 #include <QAction>
+#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -30,6 +33,7 @@
 #include <QSpinBox>
 #include <QSplitter>
 #include <QTabWidget>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -337,6 +341,7 @@ void TfmEditSMETA::applyReadOnly() {
 }
 
 void TfmEditSMETA::ShowSmetaTotals(qint64 kodSR, qint64 kodDR) {
+    m_refreshPending = false;
     const qint64 key = kodSR == 0 ? grSmetRab->recordKey() : kodSR;
     const LinesViewMode mode = viewMode();
     m_lines = readEstimateLines(m_context.db, m_session.kodSmeta(), mode);
@@ -379,18 +384,51 @@ void TfmEditSMETA::ShowSmetaTotals(qint64 kodSR, qint64 kodDR) {
                            {"Pay", FooterKind::Text, r.value},
                            {"BPay", FooterKind::Text, r.basePay}}});
     grSmetRab->setFooter(std::move(footer));
+    std::vector<QString> amounts, basePays;
+    for (const TotalsFooterRow& r : totals.linesFooter) {
+        amounts.push_back(r.value);
+        basePays.push_back(r.basePay);
+    }
+    widenForFooter(*grSmetRab, "Pay", amounts);
+    widenForFooter(*grSmetRab, "BPay", basePays);
     grSmetRab->setFooterVisible(true);
     dopRaschPanel->setFooter(totals.dopRaschFooter);
     lbPay->setText(totals.lbPay);
     lbRaschNDS->setText(totals.lbRaschNDS);
     lbNDS->setText(totals.lbNDS);
     grSmetRab->setColumnVisible("ReCalc", totals.reCalcColumnVisible);
-    if (totals.reCalcColumnVisible) grSmetRab->setColumnHint("ReCalc", totals.reCalcColumnHint);
+    grSmetRab->setColumnHint("ReCalc", reCalcHint());
     grSmetRab->setColumnVisible("StValueNDS", totals.vatColumnsVisible);
     grSmetRab->setColumnVisible("NDS", totals.vatColumnsVisible);
     grSmetRab->setColumnVisible("BPay", totals.basePayColumnVisible);
     ehcbVklNDS->setEnabled(totals.vatListsEnabled);
     ehcbValueNDS->setEnabled(totals.vatListsEnabled);
+}
+
+QString TfmEditSMETA::reCalcHint() const {
+    return reCalcColumnHint(ehcbehneTipPerescheta->currentText(), ehneProcentPerescheta->cleanText());
+}
+
+bool TfmEditSMETA::event(QEvent* event) {
+    if (event->type() == QEvent::WindowUnblocked) {
+        // A window opened over this one has closed, and may have changed what the lists show.
+        // After the event, so that the command that opened that window has finished; not again
+        // when that command has shown the totals itself.
+        m_refreshPending = true;
+        QTimer::singleShot(0, this, [this] {
+            if (m_refreshPending && QApplication::activeModalWidget() == this)
+                runCommand(m_context.prompts, [this] { refreshAfterActivation(); });
+        });
+    }
+    return ModalWindow::event(event);
+}
+
+void TfmEditSMETA::refreshAfterActivation() {
+    // Unlike an opening, the user keeps the line and the additional calculation they stood on, and
+    // a pending "Расчетные данные были изменены" question stays pending.
+    checkViewItem();
+    fillKontrList();
+    ShowSmetaTotals(0, 0);
 }
 
 void TfmEditSMETA::recalculateOn(qint64 kodSR, qint64 kodDR) {

@@ -21,6 +21,7 @@ class QPushButton;
 class QSpinBox;
 class QSplitter;
 class QTabWidget;
+class QTimer;
 class QToolButton;
 
 namespace zarbin {
@@ -105,6 +106,7 @@ public:
     QSplitter* splitter = nullptr;
     SelectionPanel* selectionPanel = nullptr;
     QMenu* ppmRazd = nullptr;
+    QToolButton* sbtRazd = nullptr; // click: the view popup; double click: "Разделы"
     // Page "Дополнительно".
     QLineEdit* edNameRabot = nullptr;
     QLineEdit* edOsnovanie = nullptr;
@@ -137,6 +139,8 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    bool event(QEvent* event) override;
+    bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
     // Layout (TfmEditSMETA.cpp, TfmEditSMETA_Pages.cpp, TfmEditSMETA_Calc.cpp).
@@ -156,11 +160,19 @@ private:
     // The conditions' handlers: store the shown value; recalculate when `recalculate`.
     void conditionChanged(const QString& column, const QVariant& value, bool recalculate);
     void showPanel(bool shown, bool resizeWindow);
+    void alignPagesToTheRightEdge();
     // The splitter gives the panel its width.
     void placePanel();
     // The conditions' controls as the row holds them (a calculation may switch "РК" off).
     void reloadConditions();
     void storeWindowState();
+    // Back from another window (a card, the sections, the schedule): the lists and totals as the
+    // tables now hold them, on the rows the user stood on.
+    void refreshAfterActivation();
+    // "При рассчете у помеченных …": the direction and percentage as the conditions page shows them.
+    QString reCalcHint() const;
+    // The view popup's item of the stored view mode checked.
+    void checkViewItem();
     qint64 currentSection() const;
     // The panel's item into the estimate, through the dialog or `AppendSelRab`; the line's key or 0.
     qint64 putRab(qint64 kodRab, bool withDialog);
@@ -176,6 +188,10 @@ private:
     ActionRegistry<EditorCommand> m_actions;
     std::vector<QAction*> m_viewActions;
     int m_panelWidth = 150;
+    bool m_refreshPending = false; // a window over this one has closed since the last showing
+    int m_linesWantedWidth = 0;    // the lines' name and amounts unscrolled
+    // The view popup waits out a double click's second press, which opens the sections instead.
+    QTimer* m_viewPopupDelay = nullptr;
 };
 
 } // namespace zarbin

@@ -23,6 +23,7 @@
 
 #include <QAction>
 #include <QActionGroup>
+#include <QApplication>
 #include <QCursor>
 #include <QDropEvent>
 #include <QHBoxLayout>
@@ -31,6 +32,8 @@
 #include <QMenu>
 #include <QMimeData>
 #include <QSplitter>
+#include <QStyle>
+#include <QTimer>
 #include <QToolButton>
 #include <QTreeView>
 #include <QVBoxLayout>
@@ -141,7 +144,11 @@ void TfmEditSMETA::buildCommands() {
     m_actions.onTriggered(EditorCommand::AddSection, [this] { addSectionClick(); });
     m_actions.onTriggered(EditorCommand::MoveUp, [this] { moveLine(MoveDirection::Up); });
     m_actions.onTriggered(EditorCommand::MoveDown, [this] { moveLine(MoveDirection::Down); });
-    m_actions.onTriggered(EditorCommand::ViewMenu, [this] { ppmRazd->popup(QCursor::pos()); });
+    m_viewPopupDelay = new QTimer(this);
+    m_viewPopupDelay->setSingleShot(true);
+    m_viewPopupDelay->setInterval(QApplication::doubleClickInterval());
+    connect(m_viewPopupDelay, &QTimer::timeout, this, [this] { ppmRazd->popup(QCursor::pos()); });
+    m_actions.onTriggered(EditorCommand::ViewMenu, [this] { m_viewPopupDelay->start(); });
     m_actions.onTriggered(EditorCommand::SumRepeats, [this] { sbtGroupEqvivalentsClick(); });
     m_actions.onTriggered(EditorCommand::TogglePanel, [this] { sbtPodborClick(); });
     m_actions.onTriggered(EditorCommand::Schedule, [this] { sbtGrafikRabotClick(); });
@@ -194,6 +201,11 @@ QWidget* TfmEditSMETA::buildMainPage() {
         b->setAutoRaise(true);
         b->setIconSize(QSize(20, 20));
         buttons->addWidget(b);
+        if (c == EditorCommand::ViewMenu) {
+            sbtRazd = b;
+            sbtRazd->setObjectName("sbtRazd");
+            sbtRazd->installEventFilter(this);
+        }
     }
     buttons->addStretch();
     linesLayout->addWidget(pnSmetRabControl);
@@ -264,7 +276,6 @@ void TfmEditSMETA::buildLinesGrid() {
         {.field = "NDS", .title = u(t::ColVat), .width = 70, .format = GridFormat::Money},
         {.field = "ReCalc",
          .title = {},
-         .hint = u(t::ReCalcHintDefault),
          .titleIcon = appIcon("refresh"),
          .width = 24,
          .visible = false,
@@ -289,6 +300,11 @@ void TfmEditSMETA::buildLinesGrid() {
             c.minWidth = std::max(c.minWidth, title);
             c.width = std::max(c.width, c.minWidth);
         }
+    // Room for the name and the amounts without scrolling, when the window is opened.
+    m_linesWantedWidth = 2 * grSmetRab->view()->frameWidth() +
+                         grSmetRab->view()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
+    for (const GridColumn& c : columns)
+        if (c.visible) m_linesWantedWidth += c.field == "NameRAB" ? c.minWidth : c.width;
     grSmetRab->setColumns(std::move(columns));
     // The lines keep room for the names and amounts beside the selection panel.
     grSmetRab->setMinimumWidth(LinesMinWidth);
@@ -399,9 +415,13 @@ void TfmEditSMETA::moveLine(MoveDirection direction) {
 
 void TfmEditSMETA::setViewMode(LinesViewMode mode) {
     setField("SmetRabViewMode", int(mode));
-    for (size_t i = 0; i < m_viewActions.size(); ++i)
-        m_viewActions[i]->setChecked(int(i) + 1 == int(mode));
+    checkViewItem();
     ShowSmetaTotals(0, 0);
+}
+
+void TfmEditSMETA::checkViewItem() {
+    for (size_t i = 0; i < m_viewActions.size(); ++i)
+        m_viewActions[i]->setChecked(int(i) + 1 == int(viewMode()));
 }
 
 void TfmEditSMETA::bbtRazdClick() {
@@ -410,6 +430,16 @@ void TfmEditSMETA::bbtRazdClick() {
     ShowSmetaTotals(0, 0);
     if (pages->currentIndex() == 0) grSmetRab->view()->setFocus();
     if (pages->currentIndex() == 2) dopRaschPanel->setFocus();
+}
+
+bool TfmEditSMETA::eventFilter(QObject* watched, QEvent* event) {
+    if (watched == sbtRazd && event->type() == QEvent::MouseButtonDblClick) {
+        // The first press has asked for the view popup; the second opens the sections instead.
+        m_viewPopupDelay->stop();
+        if (sbtRazd->isEnabled()) runCommand(m_context.prompts, [this] { bbtRazdClick(); });
+        return true;
+    }
+    return ModalWindow::eventFilter(watched, event);
 }
 
 void TfmEditSMETA::sbtGroupEqvivalentsClick() {
@@ -459,16 +489,35 @@ void TfmEditSMETA::placePanel() {
 
 void TfmEditSMETA::showEvent(QShowEvent* event) {
     ModalWindow::showEvent(event);
+    alignPagesToTheRightEdge();
     if (!selectionPanel->isVisibleTo(this)) return;
     // A window stored narrower than the lines and the panel need (a new estimate's 650 pixels) opens
-    // as wide as they need, so that neither is squeezed.
+    // as wide as they need, so that neither is squeezed: the lines show their name and amounts
+    // without scrolling.
     m_panelWidth = std::max(m_panelWidth, selectionPanel->minimumSizeHint().width());
-    const int needed = layout()->totalMinimumSize().width();
+    const int needed =
+        layout()->totalMinimumSize().width() + std::max(0, m_linesWantedWidth - grSmetRab->minimumWidth());
     if (!isMaximized() && width() < needed) {
         resize(needed, height());
         layout()->activate();
     }
     placePanel();
+}
+
+void TfmEditSMETA::alignPagesToTheRightEdge() {
+    // The contractor lookup and the header's edits end 10 pixels before the right edge, whatever
+    // the frames of the window and the pages take; the left side keeps the same margin, on every page alike.
+    constexpr int EdgeGap = 10;
+    QWidget* first = pages->widget(0);
+    layout()->activate();
+    const int frames = width() - first->mapTo(this, QPoint(first->width(), 0)).x();
+    const int margin = std::max(0, EdgeGap - frames);
+    for (int i = 0; i < pages->count(); ++i) {
+        QLayout* l = pages->widget(i)->layout();
+        if (!l) continue;
+        const QMargins m = l->contentsMargins();
+        l->setContentsMargins(margin, m.top(), margin, m.bottom());
+    }
 }
 
 void TfmEditSMETA::sbtGrafikRabotClick() {

@@ -18,13 +18,18 @@
 #include <QAction>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSpinBox>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
+#include <QTimer>
+#include <QToolButton>
 #include <QTreeView>
 
 #include <gtest/gtest.h>
@@ -331,4 +336,209 @@ TEST_F(EditorFixture, PanelPicksDropsAndTheLinesCommands) {
     EXPECT_NE(session->value("PodborShowing").toBool(), panelWasShown);
     again.sbtPodborClick();
     EXPECT_EQ(again.width(), shownWidth);
+}
+
+// A click on the view button asks for the view popup; a double click opens the sections instead.
+TEST_F(EditorFixture, DoubleClickOnTheViewButtonOpensTheSections) {
+    int sectionsOpened = 0;
+    hooks.showRazd = [&](qint64) { ++sectionsOpened; };
+    auto session = EstimateSession::open(*db, prompts, 1, kodSmeta);
+    TfmEditSMETA w(context, *session, hooks);
+    w.show();
+    QTest::mouseDClick(w.sbtRazd, Qt::LeftButton);
+    EXPECT_EQ(sectionsOpened, 1);
+    QTest::qWait(QApplication::doubleClickInterval() + 50);
+    EXPECT_FALSE(w.ppmRazd->isVisible());
+
+    QTest::mouseClick(w.sbtRazd, Qt::LeftButton);
+    test::waitUntil([&] { return w.ppmRazd->isVisible(); }, "the view popup");
+    w.ppmRazd->close();
+    EXPECT_EQ(sectionsOpened, 1);
+}
+
+// Back from another window, the lines show what the tables now hold, on the line the user stood on.
+TEST_F(EditorFixture, ReturningFromAnotherWindowShowsTheTablesOnTheSameLine) {
+    line(brick, 1);
+    const qint64 second = line(paint, 2);
+    db->exec("update smeta set KodKONTR=? where KodSMETA=?",
+             {insertRow(*db, "kontr", {{"NameKONTR", u("Стройка")}}), kodSmeta});
+    QWidget* editor = nullptr;
+    hooks.editKontr = [&](qint64) {
+        // The card stands for any window that changes what the editor shows.
+        QDialog card(editor);
+        QTimer::singleShot(0, &card, [&] {
+            db->exec("update rab set NameRAB=? where KodRAB=?", {u("Краска белая"), paint});
+            card.accept();
+        });
+        card.exec();
+    };
+    auto session = EstimateSession::open(*db, prompts, 1, kodSmeta);
+    TfmEditSMETA w(context, *session, hooks);
+    editor = &w;
+    w.show();
+    QApplication::setActiveWindow(&w);
+    test::waitUntil([&] { return w.isActiveWindow(); }, "the editor active");
+    w.grSmetRab->locate(second);
+    w.kontrEdit();
+    test::waitUntil(
+        [&] { return w.lines().rows.size() == 2 && w.lines().rows[1].nameRab == u("Краска белая"); },
+        "the renamed item shown");
+    EXPECT_EQ(w.grSmetRab->currentKey(), second);
+}
+
+// The title hint of the adjustment's icon column repeats the conditions as the page shows them.
+TEST_F(EditorFixture, ReCalcColumnHintFollowsTheShownConditions) {
+    const QLocale before;
+    QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia));
+    {
+        auto session = EstimateSession::open(*db, prompts, 1, kodSmeta);
+        TfmEditSMETA w(context, *session, hooks);
+        const int column = w.grSmetRab->columnIndex("ReCalc");
+        const struct {
+            int direction;
+            double percent;
+            const char* hint;
+        } cases[] = {
+            {0, 12.5, "При рассчете у помеченных увеличить цену на 12,5%"},
+            {1, 10, "При рассчете у помеченных уменьшить цену на 10,0%"},
+        };
+        for (const auto& c : cases) {
+            SCOPED_TRACE(c.hint);
+            w.ehcbehneTipPerescheta->setCurrentIndex(c.direction);
+            w.ehneProcentPerescheta->setValue(c.percent);
+            EXPECT_EQ(
+                w.grSmetRab->view()->model()->headerData(column, Qt::Horizontal, Qt::ToolTipRole).toString(),
+                u(c.hint));
+        }
+    }
+    QLocale::setDefault(before);
+}
+
+// A new estimate opens beside the selection panel with its lines' columns whole, unscrolled.
+TEST_F(EditorFixture, NewEstimateShowsItsLinesColumnsBesideThePanel) {
+    auto session = EstimateSession::open(*db, prompts, 0, 0);
+    ASSERT_TRUE(session->value("PodborShowing").toBool());
+    TfmEditSMETA w(context, *session, hooks);
+    w.show();
+    QApplication::processEvents();
+    ASSERT_TRUE(w.selectionPanel->isVisible());
+    QTreeView* view = w.grSmetRab->view();
+    int shown = 0;
+    for (int c = 0; c < view->model()->columnCount(); ++c)
+        if (!view->isColumnHidden(c)) shown += view->columnWidth(c);
+    EXPECT_LE(shown, view->viewport()->width() + view->verticalScrollBar()->sizeHint().width());
+    EXPECT_GE(w.grSmetRab->columnWidth("NameRAB"), 220);
+    session->cancel();
+}
+
+// The contractor lookup (with its buttons) and the header's edits end 10 pixels before the window's
+// right edge, whatever its width.
+TEST_F(EditorFixture, HeaderEditsStretchToTheRightEdge) {
+    auto session = EstimateSession::open(*db, prompts, 1, kodSmeta);
+    TfmEditSMETA w(context, *session, hooks);
+    w.show();
+    for (const int width : {900, 1200}) {
+        w.resize(width, w.height());
+        for (int page : {0, 1}) {
+            w.pages->setCurrentIndex(page);
+            QApplication::processEvents();
+            for (const char* name :
+                 {"sbtEditKontr", "edNameStroyki", "edNameRabot", "edOsnovanie", "edAdresStroyki"}) {
+                const auto* edit = w.findChild<QWidget*>(name);
+                if (!edit->isVisible()) continue;
+                SCOPED_TRACE(QString("%1 at %2").arg(name).arg(width).toStdString());
+                EXPECT_EQ(edit->mapTo(&w, QPoint(edit->width(), 0)).x(), w.width() - 10);
+            }
+        }
+    }
+}
+
+// Which change of the calculation conditions recalculates at once: a switch turned on, VAT turned
+// either way, a changed VAT mode or adjustment. Turning the coefficient or the base cost off waits
+// for the next calculation.
+TEST_F(EditorFixture, ConditionChangesRecalculateAsTheyAffectTheSums) {
+    const qint64 kodSR = line(brick, 1);
+    const struct {
+        const char* what;
+        QVariantMap stored;
+        std::function<void(TfmEditSMETA&)> change;
+        bool recalculates;
+    } cases[] = {
+        {"coefficient on",
+         {{"RaschRK", false}},
+         [](TfmEditSMETA& w) { w.ehchbRaschRK->setChecked(true); },
+         true},
+        {"coefficient off",
+         {{"RaschRK", true}},
+         [](TfmEditSMETA& w) { w.ehchbRaschRK->setChecked(false); },
+         false},
+        {"base cost on",
+         {{"RaschBPay", false}},
+         [](TfmEditSMETA& w) { w.ehchbRaschBPay->setChecked(true); },
+         true},
+        {"base cost off",
+         {{"RaschBPay", true}},
+         [](TfmEditSMETA& w) { w.ehchbRaschBPay->setChecked(false); },
+         false},
+        {"VAT on", {{"RaschNDS", false}}, [](TfmEditSMETA& w) { w.ehchbRaschNDS->setChecked(true); }, true},
+        {"VAT off", {{"RaschNDS", true}}, [](TfmEditSMETA& w) { w.ehchbRaschNDS->setChecked(false); }, true},
+        {"VAT included",
+         {{"RaschNDS", true}, {"VklNDS", true}},
+         [](TfmEditSMETA& w) { w.ehcbVklNDS->setCurrentIndex(1); },
+         true},
+        {"VAT rate source",
+         {{"RaschNDS", true}, {"TipStavkiNDS", 1}},
+         [](TfmEditSMETA& w) { w.ehcbValueNDS->setCurrentIndex(1); },
+         true},
+        {"direction",
+         {{"TipPerescheta", 1}},
+         [](TfmEditSMETA& w) { w.ehcbehneTipPerescheta->setCurrentIndex(1); },
+         true},
+        {"percentage",
+         {{"ProcentPerescheta", 0}},
+         [](TfmEditSMETA& w) { w.ehneProcentPerescheta->setValue(10); },
+         true},
+        {"type",
+         {{"TipRabPerescheta", 0}},
+         [](TfmEditSMETA& w) { w.cbedTipRabPersch->setCurrentIndex(w.cbedTipRabPersch->count() - 1); },
+         true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        db->exec(
+            "update smeta set RaschRK=0, RaschBPay=0, RaschNDS=0, VklNDS=1, TipStavkiNDS=1, TipPerescheta=1, "
+            "ProcentPerescheta=0, TipRabPerescheta=0 where KodSMETA=?",
+            {kodSmeta});
+        updateRow(*db, "smeta", kodSmeta, c.stored);
+        db->exec("update smetrab set PayInPrice=1 where KodSR=?", {kodSR}); // stale until calculated
+        auto session = EstimateSession::open(*db, prompts, 1, kodSmeta);
+        TfmEditSMETA w(context, *session, hooks);
+        c.change(w);
+        EXPECT_EQ(lineValue(kodSR, "PayInPrice") != 1, c.recalculates);
+        session->cancel();
+    }
+}
+
+// The totals in the lines' footer are never cut, however narrow the window.
+TEST_F(EditorFixture, FooterTotalsAreNeverCut) {
+    db->exec("update smeta set PodborShowing=0, Itogo=?, BPay=? where KodSMETA=?",
+             {15580261933.11, 12345678901.25, kodSmeta});
+    line(brick, 1);
+    auto session = EstimateSession::open(*db, prompts, 1, kodSmeta);
+    TfmEditSMETA w(context, *session, hooks);
+    w.ehchbRaschBPay->blockSignals(true);
+    w.ehchbRaschBPay->setChecked(true);
+    session->setValue("RaschBPay", true);
+    w.resize(450, 500);
+    w.show();
+    w.ShowSmetaTotals(0, 0);
+    QApplication::processEvents();
+    QFont bold = w.grSmetRab->font();
+    bold.setBold(true);
+    const QFontMetrics metrics(bold);
+    for (const char* field : {"Pay", "BPay"}) {
+        SCOPED_TRACE(field);
+        EXPECT_GT(w.grSmetRab->columnWidth(field),
+                  metrics.horizontalAdvance(w.grSmetRab->footerText(0, field)));
+    }
 }
