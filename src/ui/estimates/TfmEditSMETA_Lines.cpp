@@ -31,6 +31,7 @@
 #include <QLocale>
 #include <QMenu>
 #include <QMimeData>
+#include <QScreen>
 #include <QSplitter>
 #include <QStyle>
 #include <QTimer>
@@ -498,7 +499,13 @@ void TfmEditSMETA::showEvent(QShowEvent* event) {
     const int needed =
         layout()->totalMinimumSize().width() + std::max(0, m_linesWantedWidth - grSmetRab->minimumWidth());
     if (!isMaximized() && width() < needed) {
-        resize(needed, height());
+        // Never wider than the screen: there the lines scroll sideways instead.
+        const QRect screenArea = screen() ? screen()->availableGeometry() : QRect();
+        const int frame = frameGeometry().width() - width();
+        const int fitting = screenArea.isValid() ? std::min(needed, screenArea.width() - frame) : needed;
+        resize(std::max({fitting, width(), layout()->totalMinimumSize().width()}), height());
+        if (screenArea.isValid() && frameGeometry().right() > screenArea.right())
+            move(std::max(screenArea.left(), screenArea.right() - frameGeometry().width() + 1), y());
         layout()->activate();
     }
     placePanel();

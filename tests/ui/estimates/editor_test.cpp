@@ -20,9 +20,11 @@
 #include <QComboBox>
 #include <QDialog>
 #include <QLabel>
+#include <QLayout>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
+#include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QStandardPaths>
@@ -422,6 +424,14 @@ TEST_F(EditorFixture, NewEstimateShowsItsLinesColumnsBesideThePanel) {
     w.show();
     QApplication::processEvents();
     ASSERT_TRUE(w.selectionPanel->isVisible());
+    const QRect screenArea = w.screen()->availableGeometry();
+    if (screenArea.width() >= w.minimumSizeHint().width() + 40)
+        EXPECT_LE(w.frameGeometry().width(), screenArea.width()) << "never wider than the screen";
+    EXPECT_GE(w.frameGeometry().left(), screenArea.left());
+    if (w.width() < 1200) { // a small screen: the lines scroll sideways
+        session->cancel();
+        return;
+    }
     QTreeView* view = w.grSmetRab->view();
     int shown = 0;
     for (int c = 0; c < view->model()->columnCount(); ++c)
