@@ -31,6 +31,14 @@ const BuiltinFunction builtins[] = {
      }},
     {"DATETOSTR", 1, 1,
      [](const BuiltinArgs& a) { return Value::text(formatDateTime("dd.mm.yyyy", a[0].toDateTime())); }},
+    // Whether a value reads as a number: a characteristic typed by hand may be a number or words.
+    {"ISNUMBER", 1, 1,
+     [](const BuiltinArgs& a) {
+         const Value v = a[0];
+         bool ok = false;
+         v.toNumber(&ok);
+         return Value::boolean(v.isNumber() || (v.isText() && ok && !v.toText().trimmed().isEmpty()));
+     }},
     {"STR", 1, 1, [](const BuiltinArgs& a) { return Value::text(a[0].toText()); }},
     {"UPPERCASE", 1, 1, [](const BuiltinArgs& a) { return Value::text(a[0].toText().toUpper()); }},
     {"LOWERCASE", 1, 1, [](const BuiltinArgs& a) { return Value::text(a[0].toText().toLower()); }},

@@ -126,6 +126,8 @@ TEST(Expression, EvaluatesTheLanguage) {
         {"iif(Сумма > 10000, 'много', 'мало')", "мало"},
         {"FORMATFLOAT('#,##0.00', Сумма)", "1\u00A0234,50"},
         {"FORMATFLOAT('0.00;;0', 0)", "0"},
+        {"ISNUMBER('411451.41') and ISNUMBER('411 451,41') and ISNUMBER(Сумма)", "1"},
+        {"ISNUMBER('по смете') or ISNUMBER('') or ISNUMBER([DM.qrSmetaTabl.\"Data\"])", "0"},
         {"FORMATDATETIME('dd.mm.yyyy', [DM.qrSmetaTabl.\"Data\"])", "05.06.2026"},
         {"FORMATDATETIME('«d» mmmm yyyy г.', [DM.qrSmetaTabl.\"Data\"])", "«5» июня 2026 г."},
         {"STR(12.5)", "12,5"},
