@@ -42,6 +42,7 @@
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace zarbin {
 
@@ -250,17 +251,27 @@ void TfmDesigner::buildActions() {
     menu = reportMenu;
     add("actPreview", "print", T::Preview, QKeySequence(Qt::CTRL | Qt::Key_P), [this] { preview(); });
     add("actCheck", "find", T::Check, QKeySequence(Qt::Key_F9), [this] { checkTemplate(); });
-    bar->addSeparator();
+    // The view's controls sit at the status bar's right end, as in a document viewer.
     menu = menuBar()->addMenu(u(T::ViewMenu));
+    const auto statusButton = [this](QAction* a) {
+        auto* b = new QToolButton(statusBar());
+        b->setDefaultAction(a);
+        b->setAutoRaise(true);
+        statusBar()->addPermanentWidget(b);
+    };
     QAction* snap = add(
-        "actSnapToGrid", nullptr, T::SnapToGrid, {}, [this] {}, true);
+        "actSnapToGrid", nullptr, T::SnapToGrid, {}, [] {}, false);
     snap->setCheckable(true);
     snap->setChecked(m_canvas->snapToGrid());
     snap->setToolTip(u(T::SnapToGridHint));
     connect(snap, &QAction::toggled, m_canvas, &designer::DesignerCanvas::setSnapToGrid);
-    add("actZoomOut", nullptr, T::ZoomOut, QKeySequence::ZoomOut,
-        [this] { m_canvas->setZoom(designer::DesignerCanvas::nextZoomStep(m_canvas->zoom(), -1)); });
-    m_zoom = new QComboBox(bar);
+    statusButton(snap);
+    QAction* zoomOut = add(
+        "actZoomOut", nullptr, T::ZoomOut, QKeySequence::ZoomOut,
+        [this] { m_canvas->setZoom(designer::DesignerCanvas::nextZoomStep(m_canvas->zoom(), -1)); }, false);
+    zoomOut->setIconText(QStringLiteral("−"));
+    statusButton(zoomOut);
+    m_zoom = new QComboBox(statusBar());
     m_zoom->setObjectName("cbZoom");
     m_zoom->addItem(u(T::FitWidth), 0);
     for (int z : designer::DesignerCanvas::zoomSteps())
@@ -269,7 +280,7 @@ void TfmDesigner::buildActions() {
     // Any zoom can be typed: "130" or "130 %".
     m_zoom->setEditable(true);
     m_zoom->setInsertPolicy(QComboBox::NoInsert);
-    bar->addWidget(m_zoom);
+    statusBar()->addPermanentWidget(m_zoom);
     connect(m_zoom, &QComboBox::activated, this, [this] {
         const int z = m_zoom->currentData().toInt();
         if (z == 0)
@@ -286,8 +297,11 @@ void TfmDesigner::buildActions() {
         const QSignalBlocker block(m_zoom);
         m_zoom->setEditText(QString("%1 %").arg(qRound(zoom * 100)));
     });
-    add("actZoomIn", nullptr, T::ZoomIn, QKeySequence::ZoomIn,
-        [this] { m_canvas->setZoom(designer::DesignerCanvas::nextZoomStep(m_canvas->zoom(), 1)); });
+    QAction* zoomIn = add(
+        "actZoomIn", nullptr, T::ZoomIn, QKeySequence::ZoomIn,
+        [this] { m_canvas->setZoom(designer::DesignerCanvas::nextZoomStep(m_canvas->zoom(), 1)); }, false);
+    zoomIn->setIconText(QStringLiteral("+"));
+    statusButton(zoomIn);
 
     // The canvas's popup: the editing commands.
     m_canvas->setContextMenuPolicy(Qt::ActionsContextMenu);
