@@ -28,6 +28,7 @@ constexpr double HeaderMm = 4.5;  // the strip above each band that carries its 
 constexpr double SnapMm = 0.5;    // mouse moves land on this step unless Alt is held
 constexpr double HandleMm = 1.6;  // the resize handle's size
 constexpr double LineHitMm = 1.2; // how near a line a click still picks it
+constexpr double EdgeReachPx = 5; // how near another object's edge a dragged edge snaps to it
 
 QString bandCaption(const Band& b) {
     const int type = int(b.type);
@@ -303,20 +304,50 @@ std::optional<DesignerCanvas::Handle> DesignerCanvas::handleAt(const QPointF& mm
 
 QPointF DesignerCanvas::snapped(const QPointF& delta, Qt::KeyboardModifiers mods) const {
     if (mods & Qt::AltModifier) return delta;
-    const ReportObject* o = designer::objectAt(m_doc.tpl(), m_anchor);
+    const Template& t = m_doc.tpl();
+    const ReportObject* o = designer::objectAt(t, m_anchor);
     if (!m_snapToGrid || !o)
         return {std::round(delta.x() / SnapMm) * SnapMm, std::round(delta.y() / SnapMm) * SnapMm};
-    // The edge that moves: the left and top ones for a move, the dragged ones for a resize.
-    int edges = EdgeLeft | EdgeTop;
-    if (m_drag == Drag::Resize) edges = m_resizing.edges;
-    const auto onGrid = [](double edge, double d) { return std::round((edge + d) / GridMm) * GridMm - edge; };
-    const double dx = (edges & EdgeRight)  ? onGrid(o->x + o->w, delta.x())
-                      : (edges & EdgeLeft) ? onGrid(o->x, delta.x())
-                                           : delta.x();
-    const double dy = (edges & EdgeBottom) ? onGrid(o->y + o->h, delta.y())
-                      : (edges & EdgeTop)  ? onGrid(o->y, delta.y())
-                                           : delta.y();
-    return {dx, dy};
+    // The edges of the other objects: left and right ones of every band (the bands share their
+    // left edge), top and bottom ones of the object's own band.
+    const Selection& sel = m_doc.selection();
+    std::vector<double> xs, ys;
+    for (int b = 0; b < int(t.bands.size()); ++b)
+        for (int i = 0; i < int(t.bands[b].objects.size()); ++i) {
+            if (std::find(sel.begin(), sel.end(), ObjectRef{b, i}) != sel.end() ||
+                ObjectRef{b, i} == m_anchor)
+                continue;
+            const ReportObject& other = t.bands[b].objects[i];
+            xs.insert(xs.end(), {other.x, other.x + other.w});
+            if (b == m_anchor.band) ys.insert(ys.end(), {other.y, other.y + other.h});
+        }
+    const double reach = EdgeReachPx / scale();
+    // The offset that puts one of the moving edges on another object's edge within reach, else
+    // the first moving edge on the grid.
+    const auto land = [reach](const std::vector<double>& moving, double d, const std::vector<double>& edges) {
+        double best = 0, bestDistance = reach;
+        bool found = false;
+        for (double edge : moving)
+            for (double other : edges)
+                if (const double distance = std::abs(edge + d - other); distance < bestDistance) {
+                    best = other - edge;
+                    bestDistance = distance;
+                    found = true;
+                }
+        if (found) return best;
+        return std::round((moving.front() + d) / GridMm) * GridMm - moving.front();
+    };
+    // The edges that move: all four for a move (the left and top ones go to the grid), the
+    // dragged ones for a resize.
+    const int edges =
+        m_drag == Drag::Resize ? m_resizing.edges : (EdgeLeft | EdgeTop | EdgeRight | EdgeBottom);
+    std::vector<double> movingX, movingY;
+    if (edges & EdgeLeft) movingX.push_back(o->x);
+    if (edges & EdgeRight) movingX.push_back(o->x + o->w);
+    if (edges & EdgeTop) movingY.push_back(o->y);
+    if (edges & EdgeBottom) movingY.push_back(o->y + o->h);
+    return {movingX.empty() ? delta.x() : land(movingX, delta.x(), xs),
+            movingY.empty() ? delta.y() : land(movingY, delta.y(), ys)};
 }
 
 void DesignerCanvas::paintEvent(QPaintEvent* event) {

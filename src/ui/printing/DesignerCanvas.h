@@ -33,7 +33,8 @@ public:
     // The zoom steps of the toolbar and the wheel, and the next one up or down from `zoom`.
     static const std::vector<int>& zoomSteps();
     static double nextZoomStep(double zoom, int direction);
-    // Mouse moves and resizes put the dragged edges on the grid (else on half millimetres).
+    // Mouse moves and resizes put the dragged edges on another object's edge when one is within a
+    // few pixels, else on the grid; without snapping on half millimetres.
     void setSnapToGrid(bool on) { m_snapToGrid = on; }
     bool snapToGrid() const { return m_snapToGrid; }
     static constexpr double GridMm = 2.5;
@@ -106,8 +107,9 @@ private:
     };
     std::optional<Handle> handleAt(const QPointF& mm) const;
     static std::vector<std::pair<QPointF, Handle>> handlesOf(const QRectF& rect, const ObjectRef& ref);
-    // The drag's offset as it lands: the dragged object's moving edges on the grid when snapping
-    // (its position within its band counts), half millimetres otherwise; Alt places freely.
+    // The drag's offset as it lands: when snapping, the dragged object's moving edges on another
+    // object's edge nearby or on the grid (its position within its band counts); half millimetres
+    // otherwise; Alt places freely.
     QPointF snapped(const QPointF& delta, Qt::KeyboardModifiers mods) const;
     QImage imageOf(const ReportObject& o);
 

@@ -40,7 +40,8 @@ inline constexpr char ZoomIn[] = "Крупнее";
 inline constexpr char ZoomOut[] = "Мельче";
 inline constexpr char SnapToGrid[] = "Привязка к сетке";
 inline constexpr char SnapToGridHint[] =
-    "Края передвигаемых объектов ложатся на линии сетки (через 2,5 мм); с Alt — свободно";
+    "Края передвигаемых объектов ложатся на края соседних объектов или на линии сетки (через 2,5 мм); "
+    "с Alt — свободно";
 inline constexpr char FileMenu[] = "Файл";
 inline constexpr char EditMenu[] = "Правка";
 inline constexpr char InsertMenu[] = "Вставка";

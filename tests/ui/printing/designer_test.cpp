@@ -210,10 +210,12 @@ TEST_F(DesignerTest, SnappingPutsTheDraggedEdgesOnTheGridAndAltPlacesFreely) {
     ASSERT_TRUE(snap);
     snap->setChecked(true);
     EXPECT_TRUE(canvas->snapToGrid());
-    // A new text: the topmost object, so the pointer takes it and nothing under it.
-    const ObjectRef ref{0, int(doc.tpl().bands[0].objects.size())};
+    // One band with one text, so that no other object's edge is near.
+    const ObjectRef ref{0, 0};
     doc.change("place", [&](Template& t) {
-        pasteObjects(t, 0, {newObject(printing::ObjectKind::Text)});
+        t.bands.resize(1);
+        t.bands[0].height = 60;
+        t.bands[0].objects = {newObject(printing::ObjectKind::Text)};
         setGeometry(t, ref, QRectF(20.3, 3.1, 40.2, 10));
     });
     doc.setSelection({ref});
@@ -249,6 +251,44 @@ TEST_F(DesignerTest, SnappingPutsTheDraggedEdgesOnTheGridAndAltPlacesFreely) {
     EXPECT_EQ(doc.undoStack().count(), 5);
     doc.undoStack().undo();
     EXPECT_DOUBLE_EQ(geometry().x(), 25.33);
+}
+
+TEST_F(DesignerTest, SnappingPrefersAnotherObjectsEdgeNearbyToTheGrid) {
+    auto w = open(printing::KindSmeta);
+    ASSERT_TRUE(w);
+    DesignerDocument& doc = w->document();
+    DesignerCanvas* canvas = w->canvas();
+    w->findChild<QAction*>("actSnapToGrid")->setChecked(true);
+    canvas->setZoom(2.0); // a few pixels are under a millimetre
+    const ObjectRef moving{0, 0}, other{0, 1}, below{1, 0};
+    doc.change("place", [&](Template& t) {
+        t.bands.resize(2);
+        t.bands[0].height = 40;
+        t.bands[0].objects = {newObject(printing::ObjectKind::Text), newObject(printing::ObjectKind::Text)};
+        t.bands[1].objects = {newObject(printing::ObjectKind::Text)};
+        setGeometry(t, moving, QRectF(10, 2, 20, 5));
+        setGeometry(t, other, QRectF(40.7, 20.3, 10, 5));
+        setGeometry(t, below, QRectF(70, 2, 10, 5));
+    });
+    doc.setSelection({moving});
+    const auto dragBy = [&](const QPointF& by) {
+        const QPointF at = canvas->objectRect(moving).center();
+        mouse(canvas->viewport(), QEvent::MouseButtonPress, canvas->toView(at), Qt::LeftButton);
+        mouse(canvas->viewport(), QEvent::MouseMove, canvas->toView(at + by), Qt::LeftButton);
+        mouse(canvas->viewport(), QEvent::MouseButtonRelease, canvas->toView(at + by), Qt::NoButton);
+        const ReportObject& o = *objectAt(doc.tpl(), moving);
+        return QPointF(o.x, o.y);
+    };
+    // The left edge meets the other's left edge, the top edge the other's top edge: both nearer
+    // than the grid would put them.
+    EXPECT_EQ(dragBy({30.2, 18.2}), QPointF(40.7, 20.3));
+    doc.undoStack().undo();
+    // The right edge meets the other's left edge; the top, far from any, goes to the grid.
+    EXPECT_EQ(dragBy({10.5, 0}), QPointF(20.7, 2.5));
+    doc.undoStack().undo();
+    // Objects of every band count for left and right edges, only the band's own for tops (the
+    // other band's top at 2 would have been in reach).
+    EXPECT_EQ(dragBy({60.3, 0.2}), QPointF(70, 2.5));
 }
 
 TEST_F(DesignerTest, CtrlWheelZoomsByStepsAroundThePointerAndTheToolbarStepsToo) {
