@@ -634,7 +634,9 @@ CONTRACT_SECTIONS = [
 
 
 def dogovor():
-    W = 180
+    # The page's printable width: a left margin of 25 mm for binding, 12 mm on the right.
+    W = 173
+    H = (W - 4) // 2  # each party's half, 4 mm apart
     d = 'DM.qrSmetaTabl."%s"'
     k = 'DM.qrKontr."%s"'
     characteristics = [
@@ -676,10 +678,10 @@ def dogovor():
         band("title", 26, [
             text(0, 0, W, 7, "ДОГОВОР ПОДРЯДА № [НомерДоговора]", size=14, bold=True, align="center"),
             text(0, 8, W, 6, "на выполнение строительно-ремонтных работ", size=11, align="center"),
-            text(0, 17, 90, 6, "[IIF(TRIM([!ГородДоговора]) = '', 'г. _______________', IIF(COPY(TRIM([!ГородДоговора]), 1, 2) "
+            text(0, 17, W - 85, 6, "[IIF(TRIM([!ГородДоговора]) = '', 'г. _______________', IIF(COPY(TRIM([!ГородДоговора]), 1, 2) "
                  "= 'г.', TRIM([!ГородДоговора]), 'г. ' + TRIM([!ГородДоговора])))]",
                  size=11),
-            text(90, 17, 90, 6, "[ДатаДоговора]", size=11, align="right"),
+            text(W - 85, 17, 85, 6, "[ДатаДоговора]", size=11, align="right"),
         ], name="Title", stretch=True),
         band("summary", 8, [
             text(0, 0, W, 8,
@@ -719,22 +721,22 @@ def dogovor():
         band("summary", 10, [text(0, 3, W, 7, "11. АДРЕСА, РЕКВИЗИТЫ И ПОДПИСИ СТОРОН", size=11, bold=True,
                                   align="center")], name="HeadingRequisites", keepTogether=True),
         band("summary", 8, [
-            text(0, 0, 88, 6, "Подрядчик", size=11, bold=True),
-            text(0, 6, 88, 2, our, **req),
-            text(92, 0, 88, 6, "Заказчик", size=11, bold=True),
-            text(92, 6, 88, 2, their, **req),
+            text(0, 0, H, 6, "Подрядчик", size=11, bold=True),
+            text(0, 6, H, 2, our, **req),
+            text(W - H, 0, H, 6, "Заказчик", size=11, bold=True),
+            text(W - H, 6, H, 2, their, **req),
         ], name="Requisites", stretch=True, keepTogether=True),
         band("summary", 22, [
-            text(0, 4, 88, 5, "[IIF(TRIM([!ДолжностьРуководителя]) <> '', [!ДолжностьРуководителя], 'Подрядчик')]",
+            text(0, 4, H, 5, "[IIF(TRIM([!ДолжностьРуководителя]) <> '', [!ДолжностьРуководителя], 'Подрядчик')]",
                  size=10),
             text(0, 12, 30, 5, "", frame="b"),
-            text(32, 12, 56, 5, "/[IIF(TRIM([!РуководительОрганизации]) <> '', [!РуководительОрганизации], '"
+            text(32, 12, H - 32, 5, "/[IIF(TRIM([!РуководительОрганизации]) <> '', [!РуководительОрганизации], '"
                  + UND17 + "')]/", size=10),
             text(0, 17, 20, 5, "М.П.", size=9),
-            text(92, 4, 88, 5, "[IIF(" + k % "VidKONTR" + " = 2, 'Заказчик', РуководительДолжность)]", size=10),
-            text(92, 12, 30, 5, "", frame="b"),
-            text(124, 12, 56, 5, "/[IIF(" + k % "VidKONTR" + " = 2, Контрагент, РуководительФИО)]/", size=10),
-            text(92, 17, 20, 5, "[IIF(" + k % "VidKONTR" + " = 2, '', 'М.П.')]", size=9),
+            text(W - H, 4, H, 5, "[IIF(" + k % "VidKONTR" + " = 2, 'Заказчик', РуководительДолжность)]", size=10),
+            text(W - H, 12, 30, 5, "", frame="b"),
+            text(W - H + 32, 12, H - 32, 5, "/[IIF(" + k % "VidKONTR" + " = 2, Контрагент, РуководительФИО)]/", size=10),
+            text(W - H, 17, 20, 5, "[IIF(" + k % "VidKONTR" + " = 2, '', 'М.П.')]", size=9),
         ], name="Signatures", keepTogether=True),
         page_footer(W),
     ]
