@@ -72,6 +72,7 @@ inline constexpr char ImageCaption[] = "Рисунок";
 inline constexpr char CannotReadImage[] = "Файл \"%1\" не является рисунком.";
 inline constexpr char CannotWrite[] = "Не удалось записать файл \"%1\".";
 inline constexpr char EntryGone[] = "Отчет с кодом %1 больше не существует: сохраните шаблон в файл.";
+inline constexpr char BeyondRightMargin[] = "выходит за правое поле на %1 мм";
 inline constexpr char NoFaults[] = "Ошибок в шаблоне не найдено.";
 inline constexpr char FaultCount[] = "Ошибок в шаблоне: %1. Щелкните строку, чтобы выбрать объект.";
 inline constexpr char RemoveBandQuestion[] = "Удалить полосу \"%1\" вместе с ее объектами?";

@@ -567,18 +567,24 @@ TEST_F(DesignerTest, CheckListsTheFaultsAndSelectsTheObjectThatHoldsEach) {
     for (int i = 0; i < int(last.objects.size()) && broken.band < 0; ++i)
         if (last.objects[i].kind == printing::ObjectKind::Text) broken = {int(doc.tpl().bands.size()) - 1, i};
     ASSERT_GE(broken.band, 0);
+    // And a text that runs 5 mm into the right margin, where a printer may cut it.
+    const ObjectRef wide{0, int(doc.tpl().bands[0].objects.size())};
     doc.change("", [&](Template& t) {
         objectAt(t, unknown)->text = "[НетТакойПеременной]";
         objectAt(t, broken)->text = "[1 +]";
+        pasteObjects(t, 0, {newObject(printing::ObjectKind::Text)});
+        setGeometry(t, wide, QRectF(t.page.contentWidth() - 15, 0, 20, 5));
     });
     w->checkTemplate();
     QListWidget* list = w->faultList();
-    ASSERT_EQ(list->count(), 2);
+    ASSERT_EQ(list->count(), 3);
     for (int row = 0; row < list->count(); ++row) {
         list->setCurrentRow(row);
-        const bool isBroken = list->item(row)->text().contains("1 +");
-        EXPECT_EQ(doc.selection(), Selection{isBroken ? broken : unknown})
-            << list->item(row)->text().toStdString();
+        const QString text = list->item(row)->text();
+        const ObjectRef expected = text.contains("1 +")                   ? broken
+                                   : text.contains(u("правое поле на 5")) ? wide
+                                                                          : unknown;
+        EXPECT_EQ(doc.selection(), Selection{expected}) << text.toStdString();
     }
 
     // Mended, the list says so.
