@@ -320,11 +320,12 @@ def ks_signatures(sides):
     return objs, 16
 
 
-OUR_SIGNER = ("[!ДолжностьРуководителя]", "[!РуководительОрганизации]", True)
+# A signature is spelled out with the surname and initials.
+OUR_SIGNER = ("[!ДолжностьРуководителя]", "[INITIALS([!РуководительОрганизации])]", True)
 # A customer who is a private person signs in person, without a seal.
 THEIR_SIGNER = ("[ОтветственныйПоДоговоруДолжность]",
-                "[IIF((TRIM(ОтветственныйПоДоговоруФИО) = '') and (DM.qrKontr.\"VidKONTR\" = 2), "
-                "DM.qrKontr.\"NameKONTR\", ОтветственныйПоДоговоруФИО)]",
+                "[INITIALS(IIF((TRIM(ОтветственныйПоДоговоруФИО) = '') and (DM.qrKontr.\"VidKONTR\" = 2), "
+                "DM.qrKontr.\"NameKONTR\", ОтветственныйПоДоговоруФИО))]",
                 "DM.qrKontr.\"VidKONTR\" <> 2")
 
 
@@ -730,12 +731,12 @@ def dogovor():
             text(0, 4, H, 5, "[IIF(TRIM([!ДолжностьРуководителя]) <> '', [!ДолжностьРуководителя], 'Подрядчик')]",
                  size=10),
             text(0, 12, 30, 5, "", frame="b"),
-            text(32, 12, H - 32, 5, "/[IIF(TRIM([!РуководительОрганизации]) <> '', [!РуководительОрганизации], '"
+            text(32, 12, H - 32, 5, "/[IIF(TRIM([!РуководительОрганизации]) <> '', INITIALS([!РуководительОрганизации]), '"
                  + UND17 + "')]/", size=10),
             text(0, 17, 20, 5, "М.П.", size=9),
             text(W - H, 4, H, 5, "[IIF(" + k % "VidKONTR" + " = 2, 'Заказчик', РуководительДолжность)]", size=10),
             text(W - H, 12, 30, 5, "", frame="b"),
-            text(W - H + 32, 12, H - 32, 5, "/[IIF(" + k % "VidKONTR" + " = 2, Контрагент, РуководительФИО)]/", size=10),
+            text(W - H + 32, 12, H - 32, 5, "/[IIF(" + k % "VidKONTR" + " = 2, INITIALS(Контрагент), INITIALS(РуководительФИО))]/", size=10),
             text(W - H, 17, 20, 5, "[IIF(" + k % "VidKONTR" + " = 2, '', 'М.П.')]", size=9),
         ], name="Signatures", keepTogether=True),
         page_footer(W),
