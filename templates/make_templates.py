@@ -320,11 +320,12 @@ def ks_signatures(sides):
     return objs, 16
 
 
-OUR_SIGNER = ("[!ДолжностьРуководителя]", "[!РуководительОрганизации]", True)
+# A signature is spelled out with the surname and initials.
+OUR_SIGNER = ("[!ДолжностьРуководителя]", "[INITIALS([!РуководительОрганизации])]", True)
 # A customer who is a private person signs in person, without a seal.
 THEIR_SIGNER = ("[ОтветственныйПоДоговоруДолжность]",
-                "[IIF((TRIM(ОтветственныйПоДоговоруФИО) = '') and (DM.qrKontr.\"VidKONTR\" = 2), "
-                "DM.qrKontr.\"NameKONTR\", ОтветственныйПоДоговоруФИО)]",
+                "[INITIALS(IIF((TRIM(ОтветственныйПоДоговоруФИО) = '') and (DM.qrKontr.\"VidKONTR\" = 2), "
+                "DM.qrKontr.\"NameKONTR\", ОтветственныйПоДоговоруФИО))]",
                 "DM.qrKontr.\"VidKONTR\" <> 2")
 
 
@@ -574,7 +575,8 @@ CONTRACT_SECTIONS = [
         "действиями или бездействием Заказчика (непредоставление доступа на объект, несвоевременная оплата аванса).",
     ]),
     ("3. СТОИМОСТЬ РАБОТ И ПОРЯДОК РАСЧЕТОВ", [
-        "3.1. Стоимость работ по настоящему договору определяется сметой и составляет [СуммаДоговора] руб. "
+        "3.1. Стоимость работ по настоящему договору определяется сметой и составляет [IIF(ISNUMBER(СуммаДоговора), FORMATFLOAT('#,##0.00', "
+        "СуммаДоговора), СуммаДоговора)] руб. "
         "([СуммаДоговораПрописью]), [IIF(РассчитыватьНДС, 'в том числе НДС ' + FORMATFLOAT('#,##0.00', СуммаНДС) + "
         "' руб.', 'НДС не облагается.')]",
         "3.2. Заказчик выплачивает Подрядчику аванс в размере 30 (тридцати) процентов стоимости работ в течение "
@@ -633,7 +635,9 @@ CONTRACT_SECTIONS = [
 
 
 def dogovor():
-    W = 180
+    # The page's printable width: a left margin of 25 mm for binding, 12 mm on the right.
+    W = 173
+    H = (W - 4) // 2  # each party's half, 4 mm apart
     d = 'DM.qrSmetaTabl."%s"'
     k = 'DM.qrKontr."%s"'
     characteristics = [
@@ -675,9 +679,10 @@ def dogovor():
         band("title", 26, [
             text(0, 0, W, 7, "ДОГОВОР ПОДРЯДА № [НомерДоговора]", size=14, bold=True, align="center"),
             text(0, 8, W, 6, "на выполнение строительно-ремонтных работ", size=11, align="center"),
-            text(0, 17, 90, 6, "г. [IIF(TRIM([!ГородДоговора]) <> '', [!ГородДоговора], '_______________')]",
+            text(0, 17, W - 85, 6, "[IIF(TRIM([!ГородДоговора]) = '', 'г. _______________', IIF(COPY(TRIM([!ГородДоговора]), 1, 2) "
+                 "= 'г.', TRIM([!ГородДоговора]), 'г. ' + TRIM([!ГородДоговора])))]",
                  size=11),
-            text(90, 17, 90, 6, "[ДатаДоговора]", size=11, align="right"),
+            text(W - 85, 17, 85, 6, "[ДатаДоговора]", size=11, align="right"),
         ], name="Title", stretch=True),
         band("summary", 8, [
             text(0, 0, W, 8,
@@ -717,22 +722,22 @@ def dogovor():
         band("summary", 10, [text(0, 3, W, 7, "11. АДРЕСА, РЕКВИЗИТЫ И ПОДПИСИ СТОРОН", size=11, bold=True,
                                   align="center")], name="HeadingRequisites", keepTogether=True),
         band("summary", 8, [
-            text(0, 0, 88, 6, "Подрядчик", size=11, bold=True),
-            text(0, 6, 88, 2, our, **req),
-            text(92, 0, 88, 6, "Заказчик", size=11, bold=True),
-            text(92, 6, 88, 2, their, **req),
+            text(0, 0, H, 6, "Подрядчик", size=11, bold=True),
+            text(0, 6, H, 2, our, **req),
+            text(W - H, 0, H, 6, "Заказчик", size=11, bold=True),
+            text(W - H, 6, H, 2, their, **req),
         ], name="Requisites", stretch=True, keepTogether=True),
         band("summary", 22, [
-            text(0, 4, 88, 5, "[IIF(TRIM([!ДолжностьРуководителя]) <> '', [!ДолжностьРуководителя], 'Подрядчик')]",
+            text(0, 4, H, 5, "[IIF(TRIM([!ДолжностьРуководителя]) <> '', [!ДолжностьРуководителя], 'Подрядчик')]",
                  size=10),
-            text(0, 12, 40, 5, "", frame="b"),
-            text(42, 12, 46, 5, "/[IIF(TRIM([!РуководительОрганизации]) <> '', [!РуководительОрганизации], '"
+            text(0, 12, 30, 5, "", frame="b"),
+            text(32, 12, H - 32, 5, "/[IIF(TRIM([!РуководительОрганизации]) <> '', INITIALS([!РуководительОрганизации]), '"
                  + UND17 + "')]/", size=10),
             text(0, 17, 20, 5, "М.П.", size=9),
-            text(92, 4, 88, 5, "[IIF(" + k % "VidKONTR" + " = 2, 'Заказчик', РуководительДолжность)]", size=10),
-            text(92, 12, 40, 5, "", frame="b"),
-            text(134, 12, 46, 5, "/[IIF(" + k % "VidKONTR" + " = 2, Контрагент, РуководительФИО)]/", size=10),
-            text(92, 17, 20, 5, "[IIF(" + k % "VidKONTR" + " = 2, '', 'М.П.')]", size=9),
+            text(W - H, 4, H, 5, "[IIF(" + k % "VidKONTR" + " = 2, 'Заказчик', РуководительДолжность)]", size=10),
+            text(W - H, 12, 30, 5, "", frame="b"),
+            text(W - H + 32, 12, H - 32, 5, "/[IIF(" + k % "VidKONTR" + " = 2, INITIALS(Контрагент), INITIALS(РуководительФИО))]/", size=10),
+            text(W - H, 17, 20, 5, "[IIF(" + k % "VidKONTR" + " = 2, '', 'М.П.')]", size=9),
         ], name="Signatures", keepTogether=True),
         page_footer(W),
     ]

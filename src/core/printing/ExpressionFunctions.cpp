@@ -17,6 +17,24 @@ namespace {
 // 2^63: the first whole number a 64-bit integer cannot hold; exact in long double.
 constexpr long double WholeLimit = 9223372036854775808.0L;
 
+// "Кузнецов Андрей Викторович" as a signature is spelled out: "Кузнецов А. В.". Initials already
+// there stay, and so does a name that starts with them ("А. В. Кузнецов") or has no first name.
+QString initials(const QString& fullName) {
+    const QStringList words = fullName.simplified().split(u' ', Qt::SkipEmptyParts);
+    if (words.size() < 2 || words.front().endsWith(u'.')) return fullName.trimmed();
+    QStringList out{words.front()};
+    for (qsizetype i = 1; i < words.size(); ++i) {
+        const QString& w = words[i];
+        if (w.endsWith(u'.'))
+            out << w;
+        else if (w.front().isLetter())
+            out << QString(w.front().toUpper()) + u'.';
+        else
+            return fullName.trimmed(); // not a name: a blank to fill or some other text
+    }
+    return out.join(u' ');
+}
+
 const BuiltinFunction builtins[] = {
     {"IIF", 3, 3, [](const BuiltinArgs& a) { return a[0].toBool() ? a[1] : a[2]; }},
     {"FORMATFLOAT", 2, 2,
@@ -31,6 +49,14 @@ const BuiltinFunction builtins[] = {
      }},
     {"DATETOSTR", 1, 1,
      [](const BuiltinArgs& a) { return Value::text(formatDateTime("dd.mm.yyyy", a[0].toDateTime())); }},
+    // Whether a value reads as a number: a characteristic typed by hand may be a number or words.
+    {"ISNUMBER", 1, 1,
+     [](const BuiltinArgs& a) {
+         const Value v = a[0];
+         bool ok = false;
+         v.toNumber(&ok);
+         return Value::boolean(v.isNumber() || (v.isText() && ok && !v.toText().trimmed().isEmpty()));
+     }},
     {"STR", 1, 1, [](const BuiltinArgs& a) { return Value::text(a[0].toText()); }},
     {"UPPERCASE", 1, 1, [](const BuiltinArgs& a) { return Value::text(a[0].toText().toUpper()); }},
     {"LOWERCASE", 1, 1, [](const BuiltinArgs& a) { return Value::text(a[0].toText().toLower()); }},
@@ -44,6 +70,7 @@ const BuiltinFunction builtins[] = {
          return Value::text(s.mid(from - 1, count));
      }},
     // Our own: "Генеральный директор Петров С. И." -> "Генерального директора Петрова С. И.".
+    {"INITIALS", 1, 1, [](const BuiltinArgs& a) { return Value::text(initials(a[0].toText())); }},
     {"GENITIVE", 1, 1, [](const BuiltinArgs& a) { return Value::text(genitive(a[0].toText())); }},
     {"LENGTH", 1, 1, [](const BuiltinArgs& a) { return Value::number(a[0].toText().size()); }},
     {"ROUND", 1, 2,

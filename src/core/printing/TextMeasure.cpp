@@ -2,9 +2,26 @@
 
 #include <QDir>
 #include <QFontDatabase>
+#include <QRegularExpression>
 #include <QTextLayout>
 
 namespace zarbin::printing {
+
+namespace {
+
+// The spaces a line must not break at, made non-breaking for the layout only: between an amount
+// and its currency ("196,16 руб.", "41 копейка"), before a per cent sign and after "№", so that
+// no unit is left alone at the start of a line.
+QString bindUnits(const QString& paragraph) {
+    static const QRegularExpression glue(QStringLiteral("(?<=\\d) (?=(?:руб|коп|тыс\\.|млн|млрд|%))|(?<=№) "),
+                                         QRegularExpression::CaseInsensitiveOption |
+                                             QRegularExpression::UseUnicodePropertiesOption);
+    QString bound = paragraph;
+    bound.replace(glue, QString(QChar(0x00A0)));
+    return bound;
+}
+
+} // namespace
 
 void ensureReportFonts() {
     static const bool done = [] {
@@ -71,7 +88,8 @@ std::vector<TextLine> TextMeasure::breakLines(const QString& text, const FontSpe
             y += lineH;
             continue;
         }
-        QTextLayout layout(paragraph, f.font, &m_device);
+        // Same length as the paragraph: the lines are cut from the paragraph as written.
+        QTextLayout layout(bindUnits(paragraph), f.font, &m_device);
         QTextOption option;
         option.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
         layout.setTextOption(option);

@@ -25,10 +25,10 @@ namespace {
 
 constexpr int Gutter = 24;        // pixels of grey around the page
 constexpr double HeaderMm = 4.5;  // the strip above each band that carries its name
-constexpr double GridMm = 5;      // the grid drawn on the page
 constexpr double SnapMm = 0.5;    // mouse moves land on this step unless Alt is held
 constexpr double HandleMm = 1.6;  // the resize handle's size
 constexpr double LineHitMm = 1.2; // how near a line a click still picks it
+constexpr double EdgeReachPx = 5; // how near another object's edge a dragged edge snaps to it
 
 QString bandCaption(const Band& b) {
     const int type = int(b.type);
@@ -78,6 +78,33 @@ void DesignerCanvas::setZoom(double zoom) {
     m_zoom = zoom;
     updateScrollBars();
     viewport()->update();
+    emit zoomChanged(m_zoom);
+}
+
+void DesignerCanvas::zoomAround(double zoom, const QPointF& at) {
+    const QPointF mm = toDesign(at);
+    setZoom(zoom);
+    const QPointF moved = toView(mm) - at;
+    horizontalScrollBar()->setValue(horizontalScrollBar()->value() + int(std::lround(moved.x())));
+    verticalScrollBar()->setValue(verticalScrollBar()->value() + int(std::lround(moved.y())));
+}
+
+const std::vector<int>& DesignerCanvas::zoomSteps() {
+    static const std::vector<int> steps{50, 75, 100, 125, 150, 200, 300, 400};
+    return steps;
+}
+
+double DesignerCanvas::nextZoomStep(double zoom, int direction) {
+    const double percent = zoom * 100;
+    const std::vector<int>& steps = zoomSteps();
+    if (direction > 0) {
+        for (int s : steps)
+            if (s > percent + 0.5) return s / 100.0;
+        return steps.back() / 100.0;
+    }
+    for (auto it = steps.rbegin(); it != steps.rend(); ++it)
+        if (*it < percent - 0.5) return *it / 100.0;
+    return steps.front() / 100.0;
 }
 
 void DesignerCanvas::fitWidth() {
@@ -251,9 +278,20 @@ int DesignerCanvas::bandAt(const QPointF& mm) const {
 
 std::vector<std::pair<QPointF, DesignerCanvas::Handle>> DesignerCanvas::handlesOf(const QRectF& rect,
                                                                                   const ObjectRef& ref) {
-    return {{rect.bottomRight(), {ref, true, true}},
-            {QPointF(rect.right(), rect.center().y()), {ref, true, false}},
-            {QPointF(rect.center().x(), rect.bottom()), {ref, false, true}}};
+    const double cx = rect.center().x(), cy = rect.center().y();
+    if (rect.height() == 0)
+        return {{QPointF(rect.left(), cy), {ref, EdgeLeft}}, {QPointF(rect.right(), cy), {ref, EdgeRight}}};
+    if (rect.width() == 0)
+        return {{QPointF(cx, rect.top()), {ref, EdgeTop}}, {QPointF(cx, rect.bottom()), {ref, EdgeBottom}}};
+    // Corners first: where an object is small they win over the middles.
+    return {{rect.bottomRight(), {ref, EdgeRight | EdgeBottom}},
+            {rect.topLeft(), {ref, EdgeLeft | EdgeTop}},
+            {rect.topRight(), {ref, EdgeRight | EdgeTop}},
+            {rect.bottomLeft(), {ref, EdgeLeft | EdgeBottom}},
+            {QPointF(rect.right(), cy), {ref, EdgeRight}},
+            {QPointF(rect.left(), cy), {ref, EdgeLeft}},
+            {QPointF(cx, rect.bottom()), {ref, EdgeBottom}},
+            {QPointF(cx, rect.top()), {ref, EdgeTop}}};
 }
 
 std::optional<DesignerCanvas::Handle> DesignerCanvas::handleAt(const QPointF& mm) const {
@@ -266,7 +304,50 @@ std::optional<DesignerCanvas::Handle> DesignerCanvas::handleAt(const QPointF& mm
 
 QPointF DesignerCanvas::snapped(const QPointF& delta, Qt::KeyboardModifiers mods) const {
     if (mods & Qt::AltModifier) return delta;
-    return {std::round(delta.x() / SnapMm) * SnapMm, std::round(delta.y() / SnapMm) * SnapMm};
+    const Template& t = m_doc.tpl();
+    const ReportObject* o = designer::objectAt(t, m_anchor);
+    if (!m_snapToGrid || !o)
+        return {std::round(delta.x() / SnapMm) * SnapMm, std::round(delta.y() / SnapMm) * SnapMm};
+    // The edges of the other objects: left and right ones of every band (the bands share their
+    // left edge), top and bottom ones of the object's own band.
+    const Selection& sel = m_doc.selection();
+    std::vector<double> xs, ys;
+    for (int b = 0; b < int(t.bands.size()); ++b)
+        for (int i = 0; i < int(t.bands[b].objects.size()); ++i) {
+            if (std::find(sel.begin(), sel.end(), ObjectRef{b, i}) != sel.end() ||
+                ObjectRef{b, i} == m_anchor)
+                continue;
+            const ReportObject& other = t.bands[b].objects[i];
+            xs.insert(xs.end(), {other.x, other.x + other.w});
+            if (b == m_anchor.band) ys.insert(ys.end(), {other.y, other.y + other.h});
+        }
+    const double reach = EdgeReachPx / scale();
+    // The offset that puts one of the moving edges on another object's edge within reach, else
+    // the first moving edge on the grid.
+    const auto land = [reach](const std::vector<double>& moving, double d, const std::vector<double>& edges) {
+        double best = 0, bestDistance = reach;
+        bool found = false;
+        for (double edge : moving)
+            for (double other : edges)
+                if (const double distance = std::abs(edge + d - other); distance < bestDistance) {
+                    best = other - edge;
+                    bestDistance = distance;
+                    found = true;
+                }
+        if (found) return best;
+        return std::round((moving.front() + d) / GridMm) * GridMm - moving.front();
+    };
+    // The edges that move: all four for a move (the left and top ones go to the grid), the
+    // dragged ones for a resize.
+    const int edges =
+        m_drag == Drag::Resize ? m_resizing.edges : (EdgeLeft | EdgeTop | EdgeRight | EdgeBottom);
+    std::vector<double> movingX, movingY;
+    if (edges & EdgeLeft) movingX.push_back(o->x);
+    if (edges & EdgeRight) movingX.push_back(o->x + o->w);
+    if (edges & EdgeTop) movingY.push_back(o->y);
+    if (edges & EdgeBottom) movingY.push_back(o->y + o->h);
+    return {movingX.empty() ? delta.x() : land(movingX, delta.x(), xs),
+            movingY.empty() ? delta.y() : land(movingY, delta.y(), ys)};
 }
 
 void DesignerCanvas::paintEvent(QPaintEvent* event) {
@@ -283,17 +364,26 @@ void DesignerCanvas::paintDesign(QPainter& p, const QRect& clip) {
     p.fillRect(page.translated(3, 3), QColor(0x6a, 0x6e, 0x74));
     p.fillRect(page, Qt::white);
 
-    // The grid over the printable area.
+    // The grid inside each band, counted from the band's top as its objects are: what snaps to
+    // the grid lands on round millimetres. Every second line is stronger.
     const QRectF content(
         toView({t.page.marginLeft, t.page.marginTop}),
         QSizeF(t.page.contentWidth() * s, (m_designHeight - t.page.marginTop - t.page.marginBottom) * s));
-    p.setPen(QPen(QColor(0xe8, 0xec, 0xf2), 1));
-    for (double x = 0; x <= t.page.contentWidth() + 0.01; x += GridMm)
-        p.drawLine(QPointF(content.left() + x * s, content.top()),
-                   QPointF(content.left() + x * s, content.bottom()));
-    for (double y = 0; y <= content.height() / s + 0.01; y += GridMm)
-        p.drawLine(QPointF(content.left(), content.top() + y * s),
-                   QPointF(content.right(), content.top() + y * s));
+    const QColor minor(0xf0, 0xf2, 0xf6), major(0xe0, 0xe5, 0xee);
+    for (const Strip& strip : m_strips) {
+        const QRectF area(toView({t.page.marginLeft, strip.top}),
+                          QSizeF(t.page.contentWidth() * s, strip.height * s));
+        for (int i = 0; i * GridMm <= t.page.contentWidth() + 0.01; ++i) {
+            p.setPen(i % 2 ? minor : major);
+            const double x = area.left() + i * GridMm * s;
+            p.drawLine(QPointF(x, area.top()), QPointF(x, area.bottom()));
+        }
+        for (int i = 0; i * GridMm <= strip.height + 0.01; ++i) {
+            p.setPen(i % 2 ? minor : major);
+            const double y = area.top() + i * GridMm * s;
+            p.drawLine(QPointF(area.left(), y), QPointF(area.right(), y));
+        }
+    }
     p.setPen(QPen(QColor(0x9d, 0xb4, 0xd6), 1, Qt::DashLine));
     p.drawRect(content);
 
@@ -399,6 +489,7 @@ void DesignerCanvas::mousePressEvent(QMouseEvent* event) {
     if (auto handle = handleAt(mm); handle && !shift) {
         m_drag = Drag::Resize;
         m_resizing = *handle;
+        m_anchor = handle->ref;
         m_dragTemplate = m_doc.tpl();
         return;
     }
@@ -415,6 +506,7 @@ void DesignerCanvas::mousePressEvent(QMouseEvent* event) {
         }
         if (!selected) m_doc.setSelection({*hit});
         m_drag = Drag::Move;
+        m_anchor = *hit;
         m_dragTemplate = m_doc.tpl();
         return;
     }
@@ -431,10 +523,18 @@ void DesignerCanvas::mouseMoveEvent(QMouseEvent* event) {
     const QPointF mm = toDesign(event->position());
     emit pointerMoved(mm);
     if (m_drag == Drag::None) {
-        const bool onHandle = handleAt(mm).has_value();
-        viewport()->setCursor(onHandle       ? Qt::SizeFDiagCursor
-                              : objectAt(mm) ? Qt::SizeAllCursor
-                                             : Qt::ArrowCursor);
+        const std::optional<Handle> handle = handleAt(mm);
+        Qt::CursorShape shape = objectAt(mm) ? Qt::SizeAllCursor : Qt::ArrowCursor;
+        if (handle) {
+            const int e = handle->edges;
+            const bool horizontal = e & (EdgeLeft | EdgeRight), vertical = e & (EdgeTop | EdgeBottom);
+            if (horizontal && vertical)
+                shape =
+                    ((e & EdgeLeft) == 0) == ((e & EdgeTop) == 0) ? Qt::SizeFDiagCursor : Qt::SizeBDiagCursor;
+            else
+                shape = horizontal ? Qt::SizeHorCursor : Qt::SizeVerCursor;
+        }
+        viewport()->setCursor(shape);
         return;
     }
     if (m_drag == Drag::Rubber) {
@@ -447,8 +547,7 @@ void DesignerCanvas::mouseMoveEvent(QMouseEvent* event) {
     if (m_drag == Drag::Move)
         moveObjects(m_dragTemplate, m_doc.selection(), m_dragDelta.x(), m_dragDelta.y());
     else
-        resizeObjects(m_dragTemplate, {m_resizing.ref}, m_resizing.width ? m_dragDelta.x() : 0,
-                      m_resizing.height ? m_dragDelta.y() : 0);
+        resizeEdges(m_dragTemplate, m_resizing.ref, m_resizing.edges, m_dragDelta.x(), m_dragDelta.y());
     rebuild();
 }
 
@@ -474,9 +573,8 @@ void DesignerCanvas::mouseReleaseEvent(QMouseEvent* event) {
     }
     if (drag == Drag::Resize) {
         const Handle h = m_resizing;
-        m_doc.change(u(T::UndoResize), [&](Template& t) {
-            resizeObjects(t, {h.ref}, h.width ? delta.x() : 0, h.height ? delta.y() : 0);
-        });
+        m_doc.change(u(T::UndoResize),
+                     [&](Template& t) { resizeEdges(t, h.ref, h.edges, delta.x(), delta.y()); });
         return;
     }
     // One object dropped over another band moves into that band.
@@ -486,7 +584,8 @@ void DesignerCanvas::mouseReleaseEvent(QMouseEvent* event) {
         const QPointF topLeft = before.topLeft() + delta;
         const int target = bandAt(topLeft);
         if (target >= 0 && target != sel.front().band) {
-            const double y = std::max(0.0, topLeft.y() - m_strips[target].top);
+            double y = std::max(0.0, topLeft.y() - m_strips[target].top);
+            if (m_snapToGrid && !(event->modifiers() & Qt::AltModifier)) y = std::round(y / GridMm) * GridMm;
             const ObjectRef moved{target, int(m_doc.tpl().bands[target].objects.size())};
             m_doc.change(u(T::UndoMove),
                          [&](Template& t) {
@@ -543,7 +642,8 @@ void DesignerCanvas::keyPressEvent(QKeyEvent* event) {
 
 void DesignerCanvas::wheelEvent(QWheelEvent* event) {
     if (event->modifiers() & Qt::ControlModifier) {
-        setZoom(m_zoom * (event->angleDelta().y() > 0 ? 1.25 : 0.8));
+        if (event->angleDelta().y() != 0)
+            zoomAround(nextZoomStep(m_zoom, event->angleDelta().y() > 0 ? 1 : -1), event->position());
         return;
     }
     QAbstractScrollArea::wheelEvent(event);

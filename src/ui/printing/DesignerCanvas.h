@@ -28,6 +28,16 @@ public:
     double pixelsPerMm() const;
     void setZoom(double zoom);
     double zoom() const { return m_zoom; }
+    // Changes the zoom keeping the design point under the viewport point `at` where it is.
+    void zoomAround(double zoom, const QPointF& at);
+    // The zoom steps of the toolbar and the wheel, and the next one up or down from `zoom`.
+    static const std::vector<int>& zoomSteps();
+    static double nextZoomStep(double zoom, int direction);
+    // Mouse moves and resizes put the dragged edges on another object's edge when one is within a
+    // few pixels, else on the grid; without snapping on half millimetres.
+    void setSnapToGrid(bool on) { m_snapToGrid = on; }
+    bool snapToGrid() const { return m_snapToGrid; }
+    static constexpr double GridMm = 2.5;
     // The zoom at which the page's width fills the view.
     void fitWidth();
 
@@ -63,6 +73,7 @@ signals:
     void dropped(const QString& insertion, const QPointF& mm);
     // The pointer's place on the page (mm from the sheet's top left corner).
     void pointerMoved(const QPointF& mm);
+    void zoomChanged(double zoom);
 
 protected:
     void paintEvent(QPaintEvent* event) override;
@@ -88,15 +99,17 @@ private:
     void paintDesign(QPainter& p, const QRect& clip);
     void paintRulers();
     double scale() const { return pixelsPerMm() * m_zoom; }
-    // A resize handle of a selected object: the bottom right corner, the middle of the right edge
-    // (width only) or of the bottom edge (height only).
+    // A resize handle of a selected object: a corner drags two edges, the middle of an edge one
+    // (designer::Edge flags). A straight line has handles at its two ends only.
     struct Handle {
         ObjectRef ref;
-        bool width = true;
-        bool height = true;
+        int edges = 0;
     };
     std::optional<Handle> handleAt(const QPointF& mm) const;
     static std::vector<std::pair<QPointF, Handle>> handlesOf(const QRectF& rect, const ObjectRef& ref);
+    // The drag's offset as it lands: when snapping, the dragged object's moving edges on another
+    // object's edge nearby or on the grid (its position within its band counts); half millimetres
+    // otherwise; Alt places freely.
     QPointF snapped(const QPointF& delta, Qt::KeyboardModifiers mods) const;
     QImage imageOf(const ReportObject& o);
 
@@ -116,6 +129,8 @@ private:
     QPointF m_pressMm;
     QPointF m_dragDelta;
     Handle m_resizing;
+    ObjectRef m_anchor; // the object the pointer took: its edges land on the grid
+    bool m_snapToGrid = true;
     QRectF m_rubber;
     Template m_dragTemplate; // the template as the drag shows it
 };

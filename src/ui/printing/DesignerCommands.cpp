@@ -74,6 +74,32 @@ void resizeObjects(Template& t, const Selection& sel, double dw, double dh) {
         }
 }
 
+void resizeEdges(Template& t, const ObjectRef& ref, int edges, double dx, double dy) {
+    ReportObject* o = objectAt(t, ref);
+    if (!o) return;
+    if (isLine(*o) && o->w != 0 && o->h != 0) {
+        // A slanted line: the dragged end follows the pointer.
+        const double left = o->x + ((edges & EdgeLeft) ? dx : 0);
+        const double top = o->y + ((edges & EdgeTop) ? dy : 0);
+        o->w += o->x - left + ((edges & EdgeRight) ? dx : 0);
+        o->h += o->y - top + ((edges & EdgeBottom) ? dy : 0);
+        o->x = left;
+        o->y = top;
+        return;
+    }
+    if (isLine(*o) && o->h == 0) edges &= EdgeLeft | EdgeRight;
+    if (isLine(*o) && o->w == 0) edges &= EdgeTop | EdgeBottom;
+    double left = o->x, top = o->y, right = o->x + o->w, bottom = o->y + o->h;
+    if (edges & EdgeLeft) left = std::clamp(left + dx, 0.0, std::max(0.0, right - MinSize));
+    if (edges & EdgeRight) right = std::max(left + MinSize, right + dx);
+    if (edges & EdgeTop) top = std::clamp(top + dy, 0.0, std::max(0.0, bottom - MinSize));
+    if (edges & EdgeBottom) bottom = std::max(top + MinSize, bottom + dy);
+    o->x = left;
+    o->w = right - left;
+    o->y = top;
+    o->h = bottom - top;
+}
+
 void setGeometry(Template& t, const ObjectRef& ref, const QRectF& rect) {
     if (ReportObject* o = objectAt(t, ref)) {
         o->x = std::max(0.0, rect.x());

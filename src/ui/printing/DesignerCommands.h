@@ -35,6 +35,11 @@ const ReportObject* objectAt(const Template& t, const ObjectRef& ref);
 void moveObjects(Template& t, const Selection& sel, double dx, double dy);
 // Grows or shrinks the objects from their bottom right corner; texts and shapes keep 1 mm at least.
 void resizeObjects(Template& t, const Selection& sel, double dw, double dh);
+// The edges a resize handle drags.
+enum Edge { EdgeLeft = 1, EdgeTop = 2, EdgeRight = 4, EdgeBottom = 8 };
+// Moves the given edges of one object by dx, dy while the opposite edges stay: no edge passes the
+// band's corner or comes nearer than 1 mm to its opposite edge; a straight line keeps its direction.
+void resizeEdges(Template& t, const ObjectRef& ref, int edges, double dx, double dy);
 void setGeometry(Template& t, const ObjectRef& ref, const QRectF& rect);
 // Moves one object into another band at `y` within it; returns its new place.
 ObjectRef moveToBand(Template& t, const ObjectRef& ref, int band, double y);

@@ -162,9 +162,15 @@ void DesignerDictionary::refresh() {
     for (const QString& c : m_sources.constants)
         leaf(constants, c, "[!" + c + ']');
     QTreeWidgetItem* functions = heading(m_tree, T::Functions);
-    for (int i = 0; i < m_sources.functions.size(); ++i)
-        leaf(functions, m_sources.functions[i], '[' + m_sources.functions[i] + ']',
-             m_sources.functionHints.value(i));
+    for (int i = 0; i < m_sources.functions.size(); ++i) {
+        QTreeWidgetItem* f = leaf(functions, m_sources.functions[i], '[' + m_sources.functions[i] + ']',
+                                  m_sources.functionHints.value(i));
+        const QString tip = m_sources.functionTips.value(i);
+        if (!tip.isEmpty()) {
+            f->setToolTip(0, tip);
+            f->setToolTip(1, tip);
+        }
+    }
     QTreeWidgetItem* system = heading(m_tree, T::SystemValues);
     for (const auto& s : T::SystemValueList)
         leaf(system, u(s[0]), '[' + u(s[0]) + ']', u(s[1]));

@@ -23,8 +23,9 @@ struct DictionarySources {
     std::vector<printing::Variable> programVariables;         // set when printing, by category
     std::vector<std::pair<QString, QStringList>> dataSources; // data source and its fields
     QStringList constants;                                    // the "!"-constants by name
-    QStringList functions; // the calls offered, "IIF(условие, да, нет)"
-    QStringList functionHints;
+    QStringList functions;     // the calls offered, "IIF(условие, да, нет)"
+    QStringList functionHints; // a short note shown beside each
+    QStringList functionTips;  // what each does, with an example: the tooltip
 };
 
 // The tree of what a text can use: the template's variables by category (added, renamed and

@@ -11,6 +11,8 @@
 
 #include <QRegularExpression>
 
+#include <algorithm>
+
 namespace zarbin::designer {
 
 namespace T = printing::designer_texts;
@@ -98,6 +100,10 @@ std::vector<DesignFault> checkDesign(Database& db, const Template& t, const Desi
         }
         for (int i = 0; i < int(band.objects.size()); ++i) {
             const ReportObject& o = band.objects[i];
+            // Past the right margin a printer may cut the object off.
+            if (const double beyond = std::max(o.x, o.x + o.w) - t.page.contentWidth(); beyond > 0.05)
+                add({objectLabel(band, o, i),
+                     u(T::BeyondRightMargin).arg(QString::number(beyond, 'f', 1).replace(u'.', u','))});
             if (o.kind != printing::ObjectKind::Text) continue;
             for (const printing::TextPiece& piece : printing::splitPlaceholders(o.text)) {
                 if (!piece.isExpression) continue;

@@ -32,14 +32,17 @@
 #include <QFileInfo>
 #include <QImage>
 #include <QLabel>
+#include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
 #include <QMenuBar>
 #include <QMimeData>
 #include <QScrollArea>
+#include <QSignalBlocker>
 #include <QStatusBar>
 #include <QTabWidget>
 #include <QToolBar>
+#include <QToolButton>
 
 namespace zarbin {
 
@@ -248,14 +251,36 @@ void TfmDesigner::buildActions() {
     menu = reportMenu;
     add("actPreview", "print", T::Preview, QKeySequence(Qt::CTRL | Qt::Key_P), [this] { preview(); });
     add("actCheck", "find", T::Check, QKeySequence(Qt::Key_F9), [this] { checkTemplate(); });
-    bar->addSeparator();
-    m_zoom = new QComboBox(bar);
+    // The view's controls sit at the status bar's right end, as in a document viewer.
+    menu = menuBar()->addMenu(u(T::ViewMenu));
+    const auto statusButton = [this](QAction* a) {
+        auto* b = new QToolButton(statusBar());
+        b->setDefaultAction(a);
+        b->setAutoRaise(true);
+        statusBar()->addPermanentWidget(b);
+    };
+    QAction* snap = add(
+        "actSnapToGrid", nullptr, T::SnapToGrid, {}, [] {}, false);
+    snap->setCheckable(true);
+    snap->setChecked(m_canvas->snapToGrid());
+    snap->setToolTip(u(T::SnapToGridHint));
+    connect(snap, &QAction::toggled, m_canvas, &designer::DesignerCanvas::setSnapToGrid);
+    statusButton(snap);
+    QAction* zoomOut = add(
+        "actZoomOut", nullptr, T::ZoomOut, QKeySequence::ZoomOut,
+        [this] { m_canvas->setZoom(designer::DesignerCanvas::nextZoomStep(m_canvas->zoom(), -1)); }, false);
+    zoomOut->setIconText(QStringLiteral("−"));
+    statusButton(zoomOut);
+    m_zoom = new QComboBox(statusBar());
     m_zoom->setObjectName("cbZoom");
     m_zoom->addItem(u(T::FitWidth), 0);
-    for (int z : {50, 75, 100, 125, 150, 200, 300, 400})
+    for (int z : designer::DesignerCanvas::zoomSteps())
         m_zoom->addItem(QString("%1 %").arg(z), z);
     m_zoom->setToolTip(u(T::Zoom));
-    bar->addWidget(m_zoom);
+    // Any zoom can be typed: "130" or "130 %".
+    m_zoom->setEditable(true);
+    m_zoom->setInsertPolicy(QComboBox::NoInsert);
+    statusBar()->addPermanentWidget(m_zoom);
     connect(m_zoom, &QComboBox::activated, this, [this] {
         const int z = m_zoom->currentData().toInt();
         if (z == 0)
@@ -263,6 +288,20 @@ void TfmDesigner::buildActions() {
         else
             m_canvas->setZoom(z / 100.0);
     });
+    connect(m_zoom->lineEdit(), &QLineEdit::editingFinished, this, [this] {
+        bool ok = false;
+        const int typed = m_zoom->currentText().remove('%').trimmed().toInt(&ok);
+        if (ok) m_canvas->setZoom(typed / 100.0);
+    });
+    connect(m_canvas, &designer::DesignerCanvas::zoomChanged, this, [this](double zoom) {
+        const QSignalBlocker block(m_zoom);
+        m_zoom->setEditText(QString("%1 %").arg(qRound(zoom * 100)));
+    });
+    QAction* zoomIn = add(
+        "actZoomIn", nullptr, T::ZoomIn, QKeySequence::ZoomIn,
+        [this] { m_canvas->setZoom(designer::DesignerCanvas::nextZoomStep(m_canvas->zoom(), 1)); }, false);
+    zoomIn->setIconText(QStringLiteral("+"));
+    statusButton(zoomIn);
 
     // The canvas's popup: the editing commands.
     m_canvas->setContextMenuPolicy(Qt::ActionsContextMenu);
@@ -292,6 +331,7 @@ void TfmDesigner::loadDictionarySources() {
         if (functionKnown(u(f[0]), host)) {
             sources.functions << u(f[0]);
             sources.functionHints << u(f[1]);
+            sources.functionTips << u(f[2]);
         }
     snapshot.commit();
     QStringList names;

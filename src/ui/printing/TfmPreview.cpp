@@ -365,7 +365,19 @@ bool TfmPreview::eventFilter(QObject* watched, QEvent* event) {
         if (wheel->modifiers() & Qt::ControlModifier) {
             const int current = int(std::lround(m_scale * 100 / (logicalDpiX() / ScreenMmPerInch)));
             const int step = wheel->angleDelta().y() > 0 ? 25 : -25;
+            // The place of the page under the pointer stays under it.
+            QWidget* viewport = m_scroll->viewport();
+            const QPointF at = wheel->position();
+            const QSizeF before = m_canvas->size();
+            const QPointF share(m_canvas->mapFrom(viewport, at).x() / std::max(1.0, before.width()),
+                                m_canvas->mapFrom(viewport, at).y() / std::max(1.0, before.height()));
             setZoom(std::clamp(current + step, MinZoom, MaxZoom));
+            const QPointF now(share.x() * m_canvas->width(), share.y() * m_canvas->height());
+            const QPointF moved = QPointF(m_canvas->mapTo(viewport, now.toPoint())) - at;
+            QScrollBar* h = m_scroll->horizontalScrollBar();
+            QScrollBar* v = m_scroll->verticalScrollBar();
+            h->setValue(h->value() + int(std::lround(moved.x())));
+            v->setValue(v->value() + int(std::lround(moved.y())));
             return true;
         }
         // Scrolled past the end of a page, the wheel goes on to the next one from its top, and

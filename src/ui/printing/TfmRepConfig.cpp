@@ -19,6 +19,7 @@
 #include <QHBoxLayout>
 #include <QMenu>
 #include <QPushButton>
+#include <QShortcut>
 #include <QSplitter>
 #include <QTreeView>
 #include <QTreeWidget>
@@ -123,6 +124,11 @@ TfmRepConfig::TfmRepConfig(const AppContext& context, QWidget* parent)
     connect(btMoveDown, &QPushButton::clicked, this,
             [this] { runCommand(m_context.prompts, [this] { moveDown(); }); });
     connect(bbtClose, &QPushButton::clicked, this, &QDialog::reject);
+    // Ctrl+Del in the list deletes the entry after the same question as "Удалить"; while a cell is
+    // being typed the editor keeps the key for itself.
+    auto* deleteKey = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), grReports->view(), nullptr,
+                                    nullptr, Qt::WidgetWithChildrenShortcut);
+    connect(deleteKey, &QShortcut::activated, btDel, &QPushButton::click);
 
     // The grid's popup.
     QTreeView* view = grReports->view();

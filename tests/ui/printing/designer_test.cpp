@@ -16,8 +16,10 @@
 #include "ui/printing/ReportMenu.h"
 #include "ui/printing/TfmRepConfig.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QFile>
 #include <QListWidget>
 #include <QMouseEvent>
@@ -25,6 +27,7 @@
 #include <QPushButton>
 #include <QTest>
 #include <QTreeWidget>
+#include <QWheelEvent>
 
 #include <gtest/gtest.h>
 
@@ -46,6 +49,8 @@ protected:
         kodRep = db->scalar("select min(KodREP) from reports where TipREP=?", {kind}).toLongLong();
         std::unique_ptr<TfmDesigner> w(openDesigner(context, kodRep, sampleContext(*db, kind)));
         if (w) w->setAttribute(Qt::WA_DeleteOnClose, false);
+        // Most cases place by the half millimetre; the grid's own case turns snapping back on.
+        if (w) w->findChild<QAction*>("actSnapToGrid")->setChecked(false);
         return w;
     }
     Template stored() {
@@ -137,34 +142,204 @@ TEST_F(DesignerTest, UndoAndRedoOfMovesResizesAndPropertiesRestoreTheTemplateExa
     EXPECT_EQ(bytes(doc.tpl()), changed);
 }
 
-TEST_F(DesignerTest, HandlesResizeTheWidthTheHeightOrBoth) {
+TEST_F(DesignerTest, EveryCornerAndEdgeResizesWhileTheOppositeSidesStay) {
     auto w = open(printing::KindSmeta);
     ASSERT_TRUE(w);
     DesignerDocument& doc = w->document();
     DesignerCanvas* canvas = w->canvas();
     const ObjectRef ref = firstText(doc.tpl());
+    // Room on every side, so that no edge meets the band's corner.
+    doc.change("place", [&](Template& t) { setGeometry(t, ref, QRectF(20, 3, 40, 10)); });
     doc.setSelection({ref});
+    const QByteArray placed = bytes(doc.tpl());
     struct Case {
         QPointF (*handle)(const QRectF&);
-        double dw, dh;
+        QRectF expected; // after a drag by (3, 2)
     };
     const Case cases[] = {
-        {[](const QRectF& r) { return r.bottomRight(); }, 3, 2},
-        {[](const QRectF& r) { return QPointF(r.right(), r.center().y()); }, 3, 0},
-        {[](const QRectF& r) { return QPointF(r.center().x(), r.bottom()); }, 0, 2},
+        {[](const QRectF& r) { return r.bottomRight(); }, {20, 3, 43, 12}},
+        {[](const QRectF& r) { return r.topLeft(); }, {23, 5, 37, 8}},
+        {[](const QRectF& r) { return r.topRight(); }, {20, 5, 43, 8}},
+        {[](const QRectF& r) { return r.bottomLeft(); }, {23, 3, 37, 12}},
+        {[](const QRectF& r) { return QPointF(r.right(), r.center().y()); }, {20, 3, 43, 10}},
+        {[](const QRectF& r) { return QPointF(r.left(), r.center().y()); }, {23, 3, 37, 10}},
+        {[](const QRectF& r) { return QPointF(r.center().x(), r.bottom()); }, {20, 3, 40, 12}},
+        {[](const QRectF& r) { return QPointF(r.center().x(), r.top()); }, {20, 5, 40, 8}},
     };
     for (const Case& c : cases) {
-        const printing::ReportObject before = *objectAt(doc.tpl(), ref);
         const QPointF at = c.handle(canvas->objectRect(ref));
         mouse(canvas->viewport(), QEvent::MouseButtonPress, canvas->toView(at), Qt::LeftButton);
         mouse(canvas->viewport(), QEvent::MouseMove, canvas->toView(at + QPointF(3, 2)), Qt::LeftButton);
         mouse(canvas->viewport(), QEvent::MouseButtonRelease, canvas->toView(at + QPointF(3, 2)),
               Qt::NoButton);
-        EXPECT_DOUBLE_EQ(objectAt(doc.tpl(), ref)->w, before.w + c.dw);
-        EXPECT_DOUBLE_EQ(objectAt(doc.tpl(), ref)->h, before.h + c.dh);
-        EXPECT_DOUBLE_EQ(objectAt(doc.tpl(), ref)->x, before.x);
+        const printing::ReportObject& o = *objectAt(doc.tpl(), ref);
+        EXPECT_EQ(QRectF(o.x, o.y, o.w, o.h), c.expected) << c.expected.x() << " " << c.expected.y();
+        doc.undoStack().undo();
+        ASSERT_EQ(bytes(doc.tpl()), placed);
+        doc.undoStack().redo();
+        doc.undoStack().undo();
     }
-    EXPECT_EQ(doc.undoStack().count(), 3);
+}
+
+TEST_F(DesignerTest, AnEdgeStopsAtTheBandsCornerAndAMillimetreFromItsOppositeEdge) {
+    Template t;
+    t.bands.push_back({});
+    t.bands[0].objects.push_back(newObject(printing::ObjectKind::Text));
+    const ObjectRef ref{0, 0};
+    setGeometry(t, ref, QRectF(2, 2, 10, 5));
+    resizeEdges(t, ref, EdgeLeft | EdgeTop, -5, -5);
+    const ReportObject* o = objectAt(t, ref);
+    EXPECT_EQ(QRectF(o->x, o->y, o->w, o->h), QRectF(0, 0, 12, 7));
+    resizeEdges(t, ref, EdgeLeft | EdgeBottom, 30, -30);
+    EXPECT_EQ(QRectF(o->x, o->y, o->w, o->h), QRectF(11, 0, 1, 1));
+    // A horizontal line has ends, no height to drag.
+    t.bands[0].objects.push_back(newObject(printing::ObjectKind::Line));
+    const ObjectRef line{0, 1};
+    setGeometry(t, line, QRectF(5, 4, 20, 0));
+    resizeEdges(t, line, EdgeLeft | EdgeTop, 2, 3);
+    o = objectAt(t, line);
+    EXPECT_EQ(QRectF(o->x, o->y, o->w, o->h), QRectF(7, 4, 18, 0));
+}
+
+TEST_F(DesignerTest, SnappingPutsTheDraggedEdgesOnTheGridAndAltPlacesFreely) {
+    auto w = open(printing::KindSmeta);
+    ASSERT_TRUE(w);
+    DesignerDocument& doc = w->document();
+    DesignerCanvas* canvas = w->canvas();
+    QAction* snap = w->findChild<QAction*>("actSnapToGrid");
+    ASSERT_TRUE(snap);
+    snap->setChecked(true);
+    EXPECT_TRUE(canvas->snapToGrid());
+    // One band with one text, so that no other object's edge is near.
+    const ObjectRef ref{0, 0};
+    doc.change("place", [&](Template& t) {
+        t.bands.resize(1);
+        t.bands[0].height = 60;
+        t.bands[0].objects = {newObject(printing::ObjectKind::Text)};
+        setGeometry(t, ref, QRectF(20.3, 3.1, 40.2, 10));
+    });
+    doc.setSelection({ref});
+    const auto drag = [&](const QPointF& at, const QPointF& by, Qt::KeyboardModifiers mods) {
+        QWidget* vp = canvas->viewport();
+        QMouseEvent press(QEvent::MouseButtonPress, canvas->toView(at), vp->mapToGlobal(canvas->toView(at)),
+                          Qt::LeftButton, Qt::LeftButton, mods);
+        QApplication::sendEvent(vp, &press);
+        const QPointF to = canvas->toView(at + by);
+        QMouseEvent move(QEvent::MouseMove, to, vp->mapToGlobal(to), Qt::NoButton, Qt::LeftButton, mods);
+        QApplication::sendEvent(vp, &move);
+        QMouseEvent release(QEvent::MouseButtonRelease, to, vp->mapToGlobal(to), Qt::LeftButton, Qt::NoButton,
+                            mods);
+        QApplication::sendEvent(vp, &release);
+    };
+    const auto geometry = [&] {
+        const ReportObject& o = *objectAt(doc.tpl(), ref);
+        return QRectF(o.x, o.y, o.w, o.h);
+    };
+    // A move puts the top left corner on the nearest grid crossing.
+    drag(canvas->objectRect(ref).center(), {4.1, 1.3}, Qt::NoModifier);
+    EXPECT_EQ(geometry(), QRectF(25, 5, 40.2, 10));
+    // A resize from the right edge puts that edge on the grid, the left stays.
+    drag(QPointF(canvas->objectRect(ref).right(), canvas->objectRect(ref).center().y()), {1.9, 0},
+         Qt::NoModifier);
+    EXPECT_EQ(geometry(), QRectF(25, 5, 42.5, 10));
+    // Alt places freely; without snapping the half millimetre counts.
+    drag(canvas->objectRect(ref).center(), {0.33, 0}, Qt::AltModifier);
+    EXPECT_DOUBLE_EQ(geometry().x(), 25.33);
+    snap->setChecked(false);
+    drag(canvas->objectRect(ref).center(), {1.1, 0}, Qt::NoModifier);
+    EXPECT_DOUBLE_EQ(geometry().x(), 26.33);
+    EXPECT_EQ(doc.undoStack().count(), 5);
+    doc.undoStack().undo();
+    EXPECT_DOUBLE_EQ(geometry().x(), 25.33);
+}
+
+TEST_F(DesignerTest, SnappingPrefersAnotherObjectsEdgeNearbyToTheGrid) {
+    auto w = open(printing::KindSmeta);
+    ASSERT_TRUE(w);
+    DesignerDocument& doc = w->document();
+    DesignerCanvas* canvas = w->canvas();
+    w->findChild<QAction*>("actSnapToGrid")->setChecked(true);
+    canvas->setZoom(2.0); // a few pixels are under a millimetre
+    const ObjectRef moving{0, 0}, other{0, 1}, below{1, 0};
+    doc.change("place", [&](Template& t) {
+        t.bands.resize(2);
+        t.bands[0].height = 40;
+        t.bands[0].objects = {newObject(printing::ObjectKind::Text), newObject(printing::ObjectKind::Text)};
+        t.bands[1].objects = {newObject(printing::ObjectKind::Text)};
+        setGeometry(t, moving, QRectF(10, 2, 20, 5));
+        setGeometry(t, other, QRectF(40.7, 20.3, 10, 5));
+        setGeometry(t, below, QRectF(70, 2, 10, 5));
+    });
+    doc.setSelection({moving});
+    const auto dragBy = [&](const QPointF& by) {
+        const QPointF at = canvas->objectRect(moving).center();
+        mouse(canvas->viewport(), QEvent::MouseButtonPress, canvas->toView(at), Qt::LeftButton);
+        mouse(canvas->viewport(), QEvent::MouseMove, canvas->toView(at + by), Qt::LeftButton);
+        mouse(canvas->viewport(), QEvent::MouseButtonRelease, canvas->toView(at + by), Qt::NoButton);
+        const ReportObject& o = *objectAt(doc.tpl(), moving);
+        return QPointF(o.x, o.y);
+    };
+    // The left edge meets the other's left edge, the top edge the other's top edge: both nearer
+    // than the grid would put them.
+    EXPECT_EQ(dragBy({30.2, 18.2}), QPointF(40.7, 20.3));
+    doc.undoStack().undo();
+    // The right edge meets the other's left edge; the top, far from any, goes to the grid.
+    EXPECT_EQ(dragBy({10.5, 0}), QPointF(20.7, 2.5));
+    doc.undoStack().undo();
+    // Objects of every band count for left and right edges, only the band's own for tops (the
+    // other band's top at 2 would have been in reach).
+    EXPECT_EQ(dragBy({60.3, 0.2}), QPointF(70, 2.5));
+}
+
+TEST_F(DesignerTest, CtrlWheelZoomsByStepsAroundThePointerAndTheToolbarStepsToo) {
+    auto w = open(printing::KindSmeta);
+    ASSERT_TRUE(w);
+    w->resize(1100, 800);
+    w->show();
+    DesignerCanvas* canvas = w->canvas();
+    canvas->setZoom(1.0);
+    QWidget* vp = canvas->viewport();
+    const QPointF at(vp->width() * 0.7, vp->height() * 0.6);
+    const QPointF under = canvas->toDesign(at);
+    QWheelEvent wheel(at, vp->mapToGlobal(at), {}, QPoint(0, 120), Qt::NoButton, Qt::ControlModifier,
+                      Qt::NoScrollPhase, false);
+    QApplication::sendEvent(vp, &wheel);
+    EXPECT_DOUBLE_EQ(canvas->zoom(), 1.25);
+    const QPointF now = canvas->toView(under);
+    EXPECT_NEAR(now.x(), at.x(), 1.0);
+    EXPECT_NEAR(now.y(), at.y(), 1.0);
+    auto* box = w->findChild<QComboBox*>("cbZoom");
+    ASSERT_TRUE(box);
+    EXPECT_EQ(box->currentText(), "125 %");
+
+    w->findChild<QAction*>("actZoomIn")->trigger();
+    EXPECT_DOUBLE_EQ(canvas->zoom(), 1.5);
+    w->findChild<QAction*>("actZoomOut")->trigger();
+    w->findChild<QAction*>("actZoomOut")->trigger();
+    EXPECT_DOUBLE_EQ(canvas->zoom(), 1.0);
+    // Between steps the next one is taken; the ends hold.
+    EXPECT_DOUBLE_EQ(DesignerCanvas::nextZoomStep(1.1, 1), 1.25);
+    EXPECT_DOUBLE_EQ(DesignerCanvas::nextZoomStep(1.1, -1), 1.0);
+    EXPECT_DOUBLE_EQ(DesignerCanvas::nextZoomStep(4.0, 1), 4.0);
+    EXPECT_DOUBLE_EQ(DesignerCanvas::nextZoomStep(0.5, -1), 0.5);
+    // Zooming is no change of the template.
+    EXPECT_EQ(w->document().undoStack().count(), 0);
+}
+
+TEST_F(DesignerTest, EveryFunctionInTheDictionarySaysWhatItDoes) {
+    auto w = open(printing::KindSmeta);
+    ASSERT_TRUE(w);
+    QTreeWidget* tree = w->findChild<designer::DesignerDictionary*>()->tree();
+    QTreeWidgetItem* functions = nullptr;
+    for (int i = 0; i < tree->topLevelItemCount(); ++i)
+        if (tree->topLevelItem(i)->text(0) == u("Функции")) functions = tree->topLevelItem(i);
+    ASSERT_TRUE(functions);
+    ASSERT_GE(functions->childCount(), 20);
+    for (int i = 0; i < functions->childCount(); ++i) {
+        const QTreeWidgetItem* f = functions->child(i);
+        EXPECT_GT(f->toolTip(0).size(), f->text(1).size()) << f->text(0).toStdString();
+        EXPECT_EQ(f->toolTip(1), f->toolTip(0));
+    }
 }
 
 TEST_F(DesignerTest, AnObjectDraggedOverAnotherBandMovesIntoIt) {
@@ -392,18 +567,24 @@ TEST_F(DesignerTest, CheckListsTheFaultsAndSelectsTheObjectThatHoldsEach) {
     for (int i = 0; i < int(last.objects.size()) && broken.band < 0; ++i)
         if (last.objects[i].kind == printing::ObjectKind::Text) broken = {int(doc.tpl().bands.size()) - 1, i};
     ASSERT_GE(broken.band, 0);
+    // And a text that runs 5 mm into the right margin, where a printer may cut it.
+    const ObjectRef wide{0, int(doc.tpl().bands[0].objects.size())};
     doc.change("", [&](Template& t) {
         objectAt(t, unknown)->text = "[НетТакойПеременной]";
         objectAt(t, broken)->text = "[1 +]";
+        pasteObjects(t, 0, {newObject(printing::ObjectKind::Text)});
+        setGeometry(t, wide, QRectF(t.page.contentWidth() - 15, 0, 20, 5));
     });
     w->checkTemplate();
     QListWidget* list = w->faultList();
-    ASSERT_EQ(list->count(), 2);
+    ASSERT_EQ(list->count(), 3);
     for (int row = 0; row < list->count(); ++row) {
         list->setCurrentRow(row);
-        const bool isBroken = list->item(row)->text().contains("1 +");
-        EXPECT_EQ(doc.selection(), Selection{isBroken ? broken : unknown})
-            << list->item(row)->text().toStdString();
+        const QString text = list->item(row)->text();
+        const ObjectRef expected = text.contains("1 +")                   ? broken
+                                   : text.contains(u("правое поле на 5")) ? wide
+                                                                          : unknown;
+        EXPECT_EQ(doc.selection(), Selection{expected}) << text.toStdString();
     }
 
     // Mended, the list says so.

@@ -262,12 +262,21 @@ TEST_F(PrintFlowTest, PreviewTurnsPagesAndZooms) {
     preview.setZoom(10);
     EXPECT_DOUBLE_EQ(preview.scale(), 0.5 * real) << "50 % at least";
     preview.setZoom(100);
-    auto* viewport = preview.findChild<QScrollArea*>()->viewport();
-    const QPointF at(50, 50);
+    auto* scroll = preview.findChild<QScrollArea*>();
+    auto* viewport = scroll->viewport();
+    const QPointF at(viewport->width() * 0.6, viewport->height() * 0.7);
+    QWidget* page = scroll->widget();
+    const QPointF share(page->mapFrom(viewport, at.toPoint()).x() / double(page->width()),
+                        page->mapFrom(viewport, at.toPoint()).y() / double(page->height()));
     QWheelEvent wheel(at, viewport->mapToGlobal(at), {}, {0, 120}, Qt::NoButton, Qt::ControlModifier,
                       Qt::NoScrollPhase, false);
     QApplication::sendEvent(viewport, &wheel);
-    EXPECT_GT(preview.scale(), real) << "Ctrl+wheel zooms in";
+    EXPECT_DOUBLE_EQ(preview.scale(), 1.25 * real) << "Ctrl+wheel zooms in";
+    // The place of the page that was under the pointer still is.
+    const QPoint under =
+        page->mapTo(viewport, QPoint(int(share.x() * page->width()), int(share.y() * page->height())));
+    EXPECT_NEAR(under.x(), at.x(), 2);
+    EXPECT_NEAR(under.y(), at.y(), 2);
     auto* zoomBox = preview.findChild<QComboBox*>("cbZoom");
     zoomBox->lineEdit()->setText("130 %");
     emit zoomBox->lineEdit()->editingFinished();

@@ -2,6 +2,7 @@
 #include "core/base/Prompts.h"
 #include "core/base/RunValues.h"
 #include "core/base/Settings.h"
+#include "core/base/Text.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 #include "core/printing/ReportRegistry.h"
@@ -125,6 +126,29 @@ TEST_F(RepConfigWindowTest, CellsTypedAndBoxesTickedAreWrittenAtOnce) {
     const auto entry = readReportEntry(*db, key); // read while the window still stands on the row
     EXPECT_TRUE(entry->hideRep);
     EXPECT_EQ(entry->nameRep, "Договор поставки");
+}
+
+TEST_F(RepConfigWindowTest, CtrlDelInTheListDeletesAfterTheSameQuestion) {
+    db->exec("delete from reports where TipREP=6");
+    const qint64 kept = add(6, 1);
+    const qint64 gone = add(6, 2);
+    TfmRepConfig window(context);
+    window.show();
+    window.activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(&window));
+    window.selectKind(6);
+    QTreeView* list = window.grReports->view();
+    list->setCurrentIndex(list->model()->index(1, 0));
+    list->setFocus();
+    prompts.answerNext(Answer::No);
+    QTest::keyClick(list, Qt::Key_Delete, Qt::ControlModifier);
+    ASSERT_FALSE(prompts.asked().empty());
+    EXPECT_EQ(prompts.asked().back().text, u("Удалить отчет \"Отчет 2\" ?"));
+    EXPECT_TRUE(readReportEntry(*db, gone));
+    prompts.answerNext(Answer::Yes);
+    QTest::keyClick(list, Qt::Key_Delete, Qt::ControlModifier);
+    EXPECT_FALSE(readReportEntry(*db, gone));
+    EXPECT_TRUE(readReportEntry(*db, kept));
 }
 
 TEST_F(RepConfigWindowTest, KindIsChosenInTheGridFromItsPickListAndWrittenAtOnce) {
