@@ -1,5 +1,6 @@
 #include "ui/estimates/SelectionPanel.h"
 
+#include "core/base/Money.h"
 #include "core/base/Prompts.h"
 #include "core/base/Text.h"
 #include "core/catalogues/Items.h"
@@ -44,6 +45,8 @@ namespace t = estimate_window_texts::podbor;
 namespace {
 
 constexpr int SelectionPageIndex = 0;
+// A kinds tree no higher than this is left as the user made it.
+constexpr int KindsTreeFitAbove = 80;
 // The names never get narrower than this: the panel keeps room for them and the other columns.
 constexpr int NameMinWidth = 150;
 constexpr int CellPadding = 14;
@@ -225,6 +228,7 @@ void SelectionPanel::openData() {
 
 void SelectionPanel::closeData() {
     m_dataOpen = false;
+    m_itemsShown.reset();
     m_items->setRows({});
     QSignalBlocker block(m_kinds);
     m_kinds->clear();
@@ -243,7 +247,19 @@ void SelectionPanel::ShowPodbor(bool byKind) {
         m_kinds->load(m_context.db);
         m_kinds->positionOn(0);
     }
-    loadItems(0);
+    if (m_itemsShown != itemsWanted()) loadItems(0);
+}
+
+SelectionPanel::ItemsShown SelectionPanel::itemsWanted() const {
+    return {.byKind = m_byKind, .kind = m_byKind ? m_kinds->currentKind() : 0, .type = typeFilter()};
+}
+
+void SelectionPanel::fitKindsHeight() {
+    if (!m_kinds->isVisibleTo(this) || m_kinds->height() <= KindsTreeFitAbove) return;
+    const int kinds = int(roundHalfEven(height() / 3.0L, 0));
+    const QList<int> sizes = m_splitter->sizes();
+    const int both = sizes.value(0) + sizes.value(1);
+    m_splitter->setSizes({kinds, std::max(0, both - kinds)});
 }
 
 void SelectionPanel::loadItems(qint64 kodRab) {
@@ -267,6 +283,7 @@ void SelectionPanel::loadItems(qint64 kodRab) {
     }
     fitColumnsToContents(items);
     m_items->reread(std::move(rows), kodRab);
+    m_itemsShown = itemsWanted();
     // A list read before the panel is laid out scrolls its first row to the top, hiding the
     // caption of the first kind above it.
     QTreeView* view = m_items->view();

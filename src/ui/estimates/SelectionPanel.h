@@ -6,6 +6,8 @@
 #include <QList>
 #include <QWidget>
 
+#include <optional>
+
 class QAction;
 class QCheckBox;
 class QComboBox;
@@ -34,8 +36,12 @@ public:
 
     // `ShowPodbor`: the kinds tree shown and the items limited to the current kind when
     // `byKind` (`smeta.ViewRabPoVRab`), otherwise every item not archived. Re-reads the items
-    // while the data is open (over the whole catalogue that is the costly part: call it once).
+    // only when what the list must show has changed: over the whole catalogue that is the costly
+    // part, and the editor lays the panel out each time it becomes active.
     void ShowPodbor(bool byKind);
+    // The kinds tree, once higher than 80 pixels, takes a third of the panel's height (the editor
+    // applies this as it becomes active and as it is resized).
+    void fitKindsHeight();
     // Opening and closing the panel's data as it is shown or hidden; opening reads the lists.
     void openData();
     void closeData();
@@ -114,10 +120,20 @@ private:
     void positionOnItem(qint64 kodRab, qint64 kodVR);
     void searchTextEdited(const QString& text);
 
+    // What the items list shows; it is re-read when this changes.
+    struct ItemsShown {
+        bool byKind = false;
+        qint64 kind = 0;
+        qint64 type = 0;
+        bool operator==(const ItemsShown&) const = default;
+    };
+    ItemsShown itemsWanted() const;
+
     const AppContext& m_context;
     bool m_byKind = false;
     bool m_readOnly = false;
     bool m_dataOpen = false;
+    std::optional<ItemsShown> m_itemsShown; // none: not read since the data was opened
     RabSearchList m_search;
 
     QTabWidget* m_pages = nullptr;

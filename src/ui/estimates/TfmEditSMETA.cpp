@@ -416,8 +416,9 @@ bool TfmEditSMETA::event(QEvent* event) {
         // when that command has shown the totals itself.
         m_refreshPending = true;
         QTimer::singleShot(0, this, [this] {
-            if (m_refreshPending && QApplication::activeModalWidget() == this)
-                runCommand(m_context.prompts, [this] { refreshAfterActivation(); });
+            if (QApplication::activeModalWidget() != this) return;
+            if (m_refreshPending) runCommand(m_context.prompts, [this] { refreshAfterActivation(); });
+            runCommand(m_context.prompts, [this] { layOutPanelOnActivation(); });
         });
     }
     return ModalWindow::event(event);
@@ -429,6 +430,17 @@ void TfmEditSMETA::refreshAfterActivation() {
     checkViewItem();
     fillKontrList();
     ShowSmetaTotals(0, 0);
+}
+
+void TfmEditSMETA::layOutPanelOnActivation() {
+    selectionPanel->fitKindsHeight();
+    if (selectionPanel->isVisibleTo(this))
+        selectionPanel->ShowPodbor(m_session.value("ViewRabPoVRab").toBool());
+}
+
+void TfmEditSMETA::resizeEvent(QResizeEvent* event) {
+    ModalWindow::resizeEvent(event);
+    selectionPanel->fitKindsHeight();
 }
 
 void TfmEditSMETA::recalculateOn(qint64 kodSR, qint64 kodDR) {

@@ -139,6 +139,7 @@ public:
 
 protected:
     void showEvent(QShowEvent* event) override;
+    void resizeEvent(QResizeEvent* event) override;
     bool event(QEvent* event) override;
     bool eventFilter(QObject* watched, QEvent* event) override;
 
@@ -169,6 +170,8 @@ private:
     // Back from another window (a card, the sections, the schedule): the lists and totals as the
     // tables now hold them, on the rows the user stood on.
     void refreshAfterActivation();
+    // The selection panel laid out again as the window becomes active.
+    void layOutPanelOnActivation();
     // "При рассчете у помеченных …": the direction and percentage as the conditions page shows them.
     QString reCalcHint() const;
     // The view popup's item of the stored view mode checked.

@@ -509,6 +509,7 @@ void TfmEditSMETA::showEvent(QShowEvent* event) {
         layout()->activate();
     }
     placePanel();
+    selectionPanel->fitKindsHeight();
 }
 
 void TfmEditSMETA::alignPagesToTheRightEdge() {

@@ -1,4 +1,5 @@
 #include "core/base/AppContext.h"
+#include "core/base/Money.h"
 #include "core/base/RunValues.h"
 #include "core/base/Settings.h"
 #include "core/base/Text.h"
@@ -7,6 +8,7 @@
 #include "core/estimates/EstimateSession.h"
 #include "core/estimates/TotalsSummary.h"
 #include "support/UiWait.h"
+#include "ui/catalogues/KindsTreeWidget.h"
 #include "ui/common/DataGrid.h"
 #include "ui/estimates/EditSmeta.h"
 #include "ui/estimates/SelectionPanel.h"
@@ -27,6 +29,7 @@
 #include <QScreen>
 #include <QScrollBar>
 #include <QSpinBox>
+#include <QSplitter>
 #include <QStandardPaths>
 #include <QTabWidget>
 #include <QTest>
@@ -386,6 +389,38 @@ TEST_F(EditorFixture, ReturningFromAnotherWindowShowsTheTablesOnTheSameLine) {
         [&] { return w.lines().rows.size() == 2 && w.lines().rows[1].nameRab == u("Краска белая"); },
         "the renamed item shown");
     EXPECT_EQ(w.grSmetRab->currentKey(), second);
+}
+
+// The panel's kinds tree takes a third of the panel's height as the window is resized, and again
+// when the editor becomes active after the user has moved the splitter.
+TEST_F(EditorFixture, KindsTreeTakesAThirdOfThePanelOnResizeAndActivation) {
+    db->exec("update smeta set PodborShowing=1, ViewRabPoVRab=1 where KodSMETA=?", {kodSmeta});
+    auto session = EstimateSession::open(*db, prompts, 1, kodSmeta);
+    TfmEditSMETA w(context, *session, hooks);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    test::waitUntil([&] { return w.isActiveWindow(); }, "the editor active");
+    SelectionPanel* panel = w.selectionPanel;
+    QWidget* kinds = panel->kindsTree();
+    ASSERT_TRUE(kinds->isVisible());
+    const auto third = [&] { return int(roundHalfEven(panel->height() / 3.0L, 0)); };
+    for (const int height : {560, 700, 641}) {
+        SCOPED_TRACE(height);
+        w.resize(w.width(), height);
+        QApplication::processEvents();
+        EXPECT_EQ(kinds->height(), third());
+    }
+
+    auto* splitter = qobject_cast<QSplitter*>(kinds->parentWidget());
+    ASSERT_TRUE(splitter);
+    const QList<int> sizes = splitter->sizes();
+    splitter->setSizes({sizes[0] + 60, sizes[1] - 60});
+    ASSERT_NE(kinds->height(), third());
+    QDialog other(&w);
+    QTimer::singleShot(0, &other, [&] { other.accept(); });
+    other.exec();
+    test::waitUntil([&] { return kinds->height() == third(); }, "the tree a third of the panel again");
+    session->cancel();
 }
 
 // The title hint of the adjustment's icon column repeats the conditions as the page shows them.
