@@ -21,6 +21,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSignalSpy>
 #include <QTest>
 #include <QToolButton>
@@ -360,3 +361,29 @@ TEST_F(DopRaschPanelTest, AddEditAndDeleteAskForARecalculation) {
 }
 
 } // namespace
+
+// The base list of a long estimate opens at its first candidate, and again when another kind
+// refills it after the user has scrolled down.
+TEST_F(DopRaschTest, TheBaseListShowsItsFirstCandidateWhenFilled) {
+    for (int i = 0; i < 30; ++i)
+        line(item(10 + i), 1);
+    session = EstimateSession::open(*db, prompts, EstimateSession::Existing, kodSmeta);
+    auto edit = session->editDopRasch(0, 0);
+    ASSERT_TRUE(edit);
+    edit->setKind(5);
+    auto d = dialog(*edit);
+    QListWidget* list = d->chblSpRaschTabl;
+    d->show();
+    QApplication::processEvents();
+    ASSERT_GT(list->verticalScrollBar()->maximum(), 0) << "the list must be longer than it shows";
+    EXPECT_EQ(list->indexAt(QPoint(2, 2)).row(), 0);
+    EXPECT_EQ(list->currentRow(), 0);
+
+    list->scrollToBottom();
+    QApplication::processEvents();
+    chooseKind(*d, 6);
+    QApplication::processEvents();
+    EXPECT_EQ(list->indexAt(QPoint(2, 2)).row(), 0);
+    EXPECT_EQ(list->currentRow(), 0);
+    edit->cancel();
+}
