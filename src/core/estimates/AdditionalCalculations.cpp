@@ -17,33 +17,26 @@ namespace zarbin {
 
 namespace {
 
-// Kind texts of the list column, in kind order 1 to 10; a percentage kind is preceded by p.
-const char* const spRaschTexts[] = {
-    " % от итого",
-    "сумма",
-    " % от типа работ",
-    "сумма по типам работ",
-    " % от табл. сметы",
-    "сумма по табл. сметы",
-    " % от вида работ",
-    "сумма по виду работ",
-    " % от от доп. расчетов",
-    "сумма по доп расчетам",
-};
+static_assert(std::size(EstimateText::DopRaschKindNames) == 10 && std::size(EstimateText::SpRaschTexts) == 10,
+              "one text for each of the ten kinds");
+
+template <size_t N> QStringList textList(const char* const (&list)[N]) {
+    QStringList result;
+    for (const char* text : list)
+        result.append(u(text));
+    return result;
+}
 
 } // namespace
 
 namespace DopRaschKind {
 
 QStringList names() {
-    return {u("Процент от итого"),      u("Произвольная сумма"),       u("Процент от типа работ"),
-            u("Сумма по типам работ"),  u("Процент от таблицы сметы"), u("Сумма по таблице сметы"),
-            u("Процент от вида работ"), u("Сумма по виду работ"),      u("Процент от доп. расчетов"),
-            u("Сумма по доп. расчетам")};
+    return textList(EstimateText::DopRaschKindNames);
 }
 
 QStringList operatorNames() {
-    return {u("<не рассчитывать>"), u("Увеличить"), u("Уменьшить"), u("Умножить"), u("Разделить")};
+    return textList(EstimateText::DopRaschOperatorNames);
 }
 
 bool isPercentage(int tipDR) {
@@ -80,7 +73,7 @@ QString deleteQuestion(const QString& nameDR) {
 QString SpRasch(const QVariantMap& doprash) {
     const int tip = int(intOf(doprash, "TipDR"));
     if (tip < 1 || tip > 10) return {};
-    QString text = u(spRaschTexts[tip - 1]);
+    QString text = u(EstimateText::SpRaschTexts[tip - 1]);
     if (DopRaschKind::isPercentage(tip)) text.prepend(numberToLocaleText(realOf(doprash, "Procent")));
     // Kind 2 is a typed amount: no follow-up step applies to it, so none is shown.
     static const char* const operators[] = {"", " + ", " - ", " * ", " / "};

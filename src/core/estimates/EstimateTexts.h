@@ -34,6 +34,28 @@ inline constexpr char SaveChangesQuestion[] = "Данне были измене�
 // Additional calculations.
 inline constexpr char EmptyDescription[] = "Не введено описание доп. расчета!";
 inline constexpr char DeleteAdditionalQuestion[] = "Удалить доп. расчет \"%1\"?";
+// The ways of computing an additional calculation, by kind 1 to 10.
+inline constexpr const char* DopRaschKindNames[] = {
+    "Процент от итого",         "Произвольная сумма",     "Процент от типа работ", "Сумма по типам работ",
+    "Процент от таблицы сметы", "Сумма по таблице сметы", "Процент от вида работ", "Сумма по виду работ",
+    "Процент от доп. расчетов", "Сумма по доп. расчетам",
+};
+// The way as the list's column shows it, by kind 1 to 10; a percentage kind is preceded by its percentage.
+inline constexpr const char* SpRaschTexts[] = {
+    " % от итого",
+    "сумма",
+    " % от типа работ",
+    "сумма по типам работ",
+    " % от табл. сметы",
+    "сумма по табл. сметы",
+    " % от вида работ",
+    "сумма по виду работ",
+    " % от от доп. расчетов",
+    "сумма по доп расчетам",
+};
+// The follow-up step, by `KodOper` 0 to 4.
+inline constexpr const char* DopRaschOperatorNames[] = {"<не рассчитывать>", "Увеличить", "Уменьшить",
+                                                        "Умножить", "Разделить"};
 
 // Commands on the list of estimates.
 inline constexpr char ArchiveEstimateQuestion[] = "Переместить смету № %1 от %2 в архив?";
