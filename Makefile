@@ -10,14 +10,18 @@ SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := g++ cmake ninja-build pkg-config \
             qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n qt6-qpa-plugins libgl-dev \
             libsqlite3-dev sqlite3 unzip clang-format libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev libzip-dev \
-            fonts-liberation2 adwaita-icon-theme
+            fonts-liberation2 adwaita-icon-theme locales ccache mold
+# The office suite the file-exchange tests read our files with. Its -nogui packages conflict with a
+# desktop LibreOffice, so they are installed only where no `soffice` is present.
+OFFICE_PACKAGES := libreoffice-calc-nogui libreoffice-writer-nogui
 
 .PHONY: all deps configure build install run test test-asan bench demo screenshots format format-check clean fuzz fuzz-deps
 
 all: build
 
 deps:
-	@missing=""; for p in $(PACKAGES); do \
+	@wanted="$(PACKAGES)"; command -v soffice >/dev/null || wanted="$$wanted $(OFFICE_PACKAGES)"; \
+	missing=""; for p in $$wanted; do \
 	  dpkg-query -W -f='$${Status}\n' $$p 2>/dev/null | grep -q '^install ok installed' || missing="$$missing $$p"; \
 	done; \
 	if [ -n "$$missing" ]; then \
@@ -25,6 +29,8 @@ deps:
 	  $(SUDO) apt-get update -qq && \
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends $$missing; \
 	fi
+	@# Our users run under ru_RU.UTF-8: the tests write and read files in that locale too.
+	@locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$$' || $(SUDO) localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
 
 $(BUILD)/build.ninja:
 	cmake -S . -B $(BUILD) -G $(GENERATOR)

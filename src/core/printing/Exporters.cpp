@@ -1,5 +1,6 @@
 #include "core/printing/Exporters.h"
 
+#include "core/base/CNumericLocale.h"
 #include "core/base/Error.h"
 #include "core/base/Text.h"
 #include "core/printing/OutputFile.h"
@@ -289,6 +290,8 @@ namespace {
 
 void writeXlsx(const PreparedReport& report, const QString& tempPath, const QString& path,
                const QString& sheetName) {
+    // libxlsxwriter prints numbers and widths with printf: a point in the file, whatever the locale.
+    const CNumericLocale numbersWithPoint;
     const std::vector<Row> rows = rowsOf(report);
     // Columns: every distinct left edge, to the half millimetre.
     std::vector<long> edges;

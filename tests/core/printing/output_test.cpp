@@ -17,11 +17,13 @@
 #include <QDir>
 #include <QFile>
 #include <QImage>
+#include <QLocale>
 #include <QPainter>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <clocale>
 #include <map>
 
 using namespace zarbin;
@@ -472,4 +474,40 @@ TEST(Painter, DrawsTextLinesRectanglesAndImages) {
         for (int x = mm(10); x < mm(90); ++x)
             dark += page.pixelColor(x, y).lightness() < 100;
     EXPECT_GT(dark, 500) << "the Cyrillic letters are drawn";
+}
+
+namespace {
+
+// The process runs as a Russian user's program does: the C library and Qt with a decimal comma.
+struct RussianLocale {
+    QByteArray previous = setlocale(LC_ALL, nullptr);
+    QLocale previousQt;
+    bool ok = setlocale(LC_ALL, "ru_RU.UTF-8") != nullptr;
+    RussianLocale() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
+    ~RussianLocale() {
+        setlocale(LC_ALL, previous.constData());
+        QLocale::setDefault(previousQt);
+    }
+};
+
+} // namespace
+
+// File formats define their numbers with a point; under ru_RU a printf-based writer would put
+// "86,5" into the sheet, which LibreOffice reads as 86.
+TEST_F(DemoReports, UnderARussianLocaleNumbersInFilesKeepTheirPoint) {
+    const PreparedReport r = prepare(1, {PrintContext::Place::Estimates, 1, 0});
+    RussianLocale russian;
+    ASSERT_TRUE(russian.ok) << "the locale ru_RU.UTF-8 is missing: `make deps` generates it";
+    ASSERT_EQ(QString::asprintf("%.1f", 86.5), "86,5") << "the locale is not in force";
+
+    const QString xlsx = out.file("smeta.xlsx");
+    exportXlsx(r, xlsx, "Smeta");
+    const QString sheet = unzipped(xlsx, "xl/worksheets/sheet1.xml");
+    EXPECT_TRUE(sheet.contains("<v>86.5</v>"));
+    EXPECT_FALSE(sheet.contains(QRegularExpression("<v>[-0-9]*,[0-9]*</v>"))) << sheet.toStdString();
+    EXPECT_FALSE(sheet.contains(QRegularExpression("(width|ht)=\"[0-9]*,"))) << sheet.toStdString();
+
+    const QString html = QString::fromUtf8(exportHtml(r, "Smeta"));
+    EXPECT_FALSE(html.contains(QRegularExpression("[0-9],[0-9]+mm")));
+    EXPECT_TRUE(html.contains(QRegularExpression("width:[0-9]+\\.[0-9]mm")));
 }
