@@ -4,6 +4,8 @@
 BUILD      ?= build
 ASAN_BUILD ?= build-asan
 GENERATOR  ?= Ninja
+# Extra CMake options for the configure step, e.g. CMAKE_OPTIONS=-DZARBIN_WERROR=ON (as CI builds).
+CMAKE_OPTIONS ?=
 SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 
 # Every Debian package the project needs to build, test, run and print.
@@ -33,7 +35,7 @@ deps:
 	@locale -a 2>/dev/null | grep -qi '^ru_RU\.utf-\?8$$' || $(SUDO) localedef -i ru_RU -f UTF-8 ru_RU.UTF-8
 
 $(BUILD)/build.ninja:
-	cmake -S . -B $(BUILD) -G $(GENERATOR)
+	cmake -S . -B $(BUILD) -G $(GENERATOR) $(CMAKE_OPTIONS)
 
 configure: deps $(BUILD)/build.ninja
 

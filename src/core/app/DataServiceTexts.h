@@ -25,7 +25,7 @@ inline const QString RestoreCaption = QString::fromUtf8("Восстановле�
 inline const QString ProgressDone = QString::fromUtf8("Завершено...");
 inline const QString ProgressFile = QString::fromUtf8("Таблица:");
 
-// Our own texts: the checks the old program did not make, and restore.
+// The checks made before the data is touched, and restore.
 inline const QString DamagedDatabase = QString::fromUtf8("Проверка целостности нашла ошибки в базе данных:");
 inline const QString NoDiskSpace =
     QString::fromUtf8("Недостаточно места на диске для упаковки базы данных: нужно %1 МБ, свободно %2 МБ.");

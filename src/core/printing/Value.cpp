@@ -146,8 +146,8 @@ QString plainNumber(long double value) {
 }
 
 QString formatNumber(const QString& format, long double value) {
-    // Sections: positive;negative;zero. An empty zero section prints nothing for zero... unless it
-    // is absent, as in Delphi's FormatFloat.
+    // Sections: positive;negative;zero. Zero takes the third section when it has text and the
+    // first otherwise; a negative number takes the second when it has text.
     const QStringList sections = format.split(';');
     QString section = sections.value(0);
     bool negativeSection = false;

@@ -62,7 +62,7 @@ private:
     QDateTime m_date;
 };
 
-// Delphi-style number formats ("#,##0.00", "0.00;;0", "# ##0.00 руб."), written the Russian way:
+// Report number formats ("#,##0.00", "0.00;;0", "# ##0.00 руб."), written the Russian way:
 // a space between thousands and a decimal comma. Rounding goes through the money rounding rule.
 QString formatNumber(const QString& format, long double value);
 // Date formats "dd.mm.yyyy", "d mmmm yyyy" (month in the genitive: "5 июня 2026"), "hh:nn".

@@ -120,7 +120,7 @@ TEST(MoneyToStr, AmountsBelowOneAndTruncatedFractions) {
     });
 }
 
-// Amounts the old forms never printed: the sign in words, and trillions up to the end of the range.
+// Amounts beyond everyday documents: the sign in words, and trillions up to the end of the range.
 TEST(MoneyToStr, NegativeAndTrillionAmounts) {
     expectTexts({
         {"-1234.56", Digits, Roubles, "Минус одна тысяча двести тридцать четыре рубля 56 копеек"},
