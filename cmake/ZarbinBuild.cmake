@@ -18,13 +18,14 @@ if(CMAKE_BUILD_TYPE STREQUAL "RelWithDebInfo")
 endif()
 
 # A compiler cache, when the machine has one. Precompiled headers need the sloppiness below; the
-# base folder lets build folders of other checkouts (git worktrees) share the cache.
+# base folder and not hashing the build folder (debug information names it) let build folders of other
+# checkouts (git worktrees) share the cache.
 find_program(ZARBIN_CCACHE ccache)
 if(ZARBIN_CCACHE AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
   get_filename_component(ZARBIN_CCACHE_BASEDIR "${PROJECT_SOURCE_DIR}/.." ABSOLUTE)
   set(CMAKE_CXX_COMPILER_LAUNCHER ${CMAKE_COMMAND} -E env
     "CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime"
-    "CCACHE_BASEDIR=${ZARBIN_CCACHE_BASEDIR}" ${ZARBIN_CCACHE})
+    "CCACHE_BASEDIR=${ZARBIN_CCACHE_BASEDIR}" "CCACHE_NOHASHDIR=1" ${ZARBIN_CCACHE})
   if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU")
     add_compile_options(-fpch-preprocess)
   endif()
