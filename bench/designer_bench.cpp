@@ -9,6 +9,7 @@
 #include "core/base/Settings.h"
 #include "core/db/Database.h"
 #include "core/printing/ReportHost.h"
+#include "core/printing/SampleContext.h"
 #include "ui/printing/DesignerCanvas.h"
 #include "ui/printing/DesignerRun.h"
 #include "ui/printing/DesignerWindow.h"
@@ -43,7 +44,7 @@ struct DemoFirm {
 
     std::unique_ptr<TfmDesigner> open() {
         std::unique_ptr<TfmDesigner> w(
-            openDesigner(*context, kodRep, designer::sampleContext(*db, printing::KindSmeta)));
+            openDesigner(*context, kodRep, printing::sampleContext(*db, printing::KindSmeta)));
         w->setAttribute(Qt::WA_DeleteOnClose, false);
         return w;
     }

@@ -1,5 +1,6 @@
 #include "Commands.h"
 
+#include "core/app/ProgramInfo.h"
 #include "core/app/Startup.h"
 
 #include <QCoreApplication>
@@ -85,9 +86,17 @@ int main(int argc, char* argv[]) {
     };
 
     QStringList args = app.arguments().mid(1);
-    if (args.isEmpty() || args.first() == "--help" || args.first() == "-h") {
+    if (args.isEmpty()) {
         zarbin::cli::printError(QString::fromUtf8(usage));
-        return args.isEmpty() ? 2 : 0;
+        return 2;
+    }
+    if (args.first() == "--help" || args.first() == "-h") {
+        zarbin::cli::printLine(QString::fromUtf8(usage));
+        return 0;
+    }
+    if (args.first() == "--version" || args.first() == "-v") {
+        zarbin::cli::printLine(zarbin::versionReport(QStringLiteral("zarbin-tool")));
+        return 0;
     }
     const QString name = args.takeFirst();
     const auto command = commands.find(name);

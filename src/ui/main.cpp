@@ -1,10 +1,12 @@
 // Zarbin as the user starts it: the data folder (beside the program, or the user's own when
 // installed), the version check, then the main window over the data until it closes.
 #include "core/app/DataService.h"
+#include "core/app/ProgramInfo.h"
 #include "core/app/Startup.h"
 #include "core/base/AppContext.h"
 #include "core/base/Error.h"
 #include "core/base/Settings.h"
+#include "core/base/Translations.h"
 #include "core/db/Database.h"
 #include "ui/catalogues/TfmKontr.h"
 #include "ui/catalogues/TfmPokaz.h"
@@ -12,7 +14,6 @@
 #include "ui/catalogues/TfmTRab.h"
 #include "ui/catalogues/TfmValues.h"
 #include "ui/common/Icons.h"
-#include "ui/common/Translations.h"
 #include "ui/common/WidgetPrompts.h"
 #include "ui/estimates/EditSmeta.h"
 #include "ui/execution/EditAkt.h"
@@ -63,8 +64,14 @@ int runMainWindow(ZarbinApplication& app, zarbin::WidgetPrompts& prompts, zarbin
 } // namespace
 
 int main(int argc, char* argv[]) {
+    if (zarbin::asksForProgramInformation(argc, argv)) {
+        // `--help` and `--version` need no display: answered before the window system is touched.
+        QCoreApplication info(argc, argv);
+        zarbin::installRussianTranslations(info);
+        return zarbin::answerProgramCommandLine(info.arguments());
+    }
     ZarbinApplication app(argc, argv);
-    QApplication::setApplicationVersion("1.8.5");
+    QApplication::setApplicationVersion(zarbin::version::Text);
     zarbin::installRussianTranslations(app);
     zarbin::useIconTheme();
 

@@ -19,6 +19,7 @@
 #include "core/lists/GridColumns.h"
 #include "core/printing/PageRenderer.h"
 #include "core/printing/ReportHost.h"
+#include "core/printing/SampleContext.h"
 #include "ui/catalogues/TfmEditKONTR.h"
 #include "ui/catalogues/TfmEditPOK.h"
 #include "ui/catalogues/TfmEditRAB.h"
@@ -217,7 +218,7 @@ void snapPreview(const AppContext& context, const QDir& dir) {
         const qint64 kodRep = entry.value("KodREP").toLongLong();
         const int kind = entry.value("TipREP").toInt();
         auto prepared = printing::preparePrint(context.db, context.prompts, kodRep,
-                                               designer::sampleContext(context.db, kind));
+                                               printing::sampleContext(context.db, kind));
         if (!prepared) continue;
         const QString name = QString("preview-%1-%2").arg(kind).arg(kodRep);
         printing::writePdf(prepared->report, dir.filePath(name + ".pdf"));
@@ -239,7 +240,7 @@ void snapDesigner(const AppContext& context, const QDir& dir) {
             context.db.scalar("select min(KodREP) from reports where TipREP=?", {kind}).toLongLong();
         if (kodRep <= 0) continue;
         std::unique_ptr<TfmDesigner> designer(
-            openDesigner(context, kodRep, designer::sampleContext(context.db, kind)));
+            openDesigner(context, kodRep, printing::sampleContext(context.db, kind)));
         if (!designer) continue;
         designer->setAttribute(Qt::WA_DeleteOnClose, false);
         if (kind == 1) {

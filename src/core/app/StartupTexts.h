@@ -6,6 +6,19 @@
 // The texts of start-up and of `check`, as the user sees them.
 namespace zarbin {
 
+inline QString programName() {
+    return QString::fromUtf8("Зарбин");
+}
+inline QString programDescription() {
+    return QString::fromUtf8("Сметы, акты выполненных работ, график работ и печатные документы строительной "
+                             "фирмы.\nБез параметров запускает программу над базой данных DATA.");
+}
+inline QString versionOptionDescription() {
+    return QString::fromUtf8("Показать версию программы и версию базы данных, с которой она работает.");
+}
+inline QString databaseVersionLabel() {
+    return QString::fromUtf8("Версия базы данных:");
+}
 inline QString missingDataFolderMessage(const QString& dataPath) {
     return QString::fromUtf8("Каталог базы данных \"%1\" не найден!").arg(dataPath);
 }

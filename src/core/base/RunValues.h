@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/base/Version.h"
+
 #include <QDate>
 #include <QString>
 
@@ -15,9 +17,9 @@ struct RunValues {
     // The calendar, for StartDate and for what is dated when it happens (a copied estimate); tests
     // and the screenshots fix it.
     std::function<QDate()> today = &QDate::currentDate;
-    double ProgVer = 1.8;
-    quint16 ProgBuild = 5;
-    double VerBD = 0; // the database version read at start-up
+    double ProgVer = version::Major + version::Minor / 10.0; // 1.8
+    quint16 ProgBuild = version::Patch;                      // 5
+    double VerBD = 0;                                        // the database version read at start-up
     QString OrgName;
 };
 

@@ -6,6 +6,7 @@
 #include "core/db/Database.h"
 #include "core/db/LibSQL.h"
 #include "core/db/Rows.h"
+#include "core/db/SqlFlags.h"
 
 namespace zarbin {
 
@@ -13,9 +14,18 @@ QString ConstantRow::displayName() const {
     return description.trimmed().isEmpty() ? name : description;
 }
 
+QStringList constantNames(Database& db) {
+    QStringList names;
+    Statement st = db.prepare("select NAME from \"values\" order by NAME");
+    while (st.next())
+        if (const QString name = st.text(0).trimmed(); !name.isEmpty()) names << name;
+    return names;
+}
+
 std::vector<ConstantRow> listShownConstants(Database& db) {
     Statement st = db.prepare("select V.KOD, V.NAME, V.VALUE, V.DISKR, V.TIP from \"values\" V "
-                              "where coalesce(V.HIDE, 0)=0 order by V.KOD");
+                              "where " +
+                              sql::flagOff("V.HIDE") + " order by V.KOD");
     const int kod = st.column(col::values::KOD), name = st.column(col::values::NAME),
               value = st.column(col::values::VALUE), diskr = st.column(col::values::DISKR),
               tip = st.column(col::values::TIP);

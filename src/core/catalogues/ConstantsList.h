@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <vector>
 
@@ -25,6 +26,9 @@ struct ConstantRow {
 // The constants the window lists: every one the program does not keep for itself (an empty
 // `HIDE` counts as false, so constants that reports created are listed for the user to fill in).
 std::vector<ConstantRow> listShownConstants(Database& db);
+
+// The names of every constant, by name, blank names left out: what report expressions may name.
+QStringList constantNames(Database& db);
 
 // "Удалить": a built-in constant is refused with a warning; any other is deleted after the
 // question. True when the row was deleted.

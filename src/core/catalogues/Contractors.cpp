@@ -4,6 +4,7 @@
 #include "core/catalogues/CatalogueTexts.h"
 #include "core/db/Columns.h"
 #include "core/db/Database.h"
+#include "core/db/SqlFlags.h"
 
 namespace zarbin {
 
@@ -32,7 +33,7 @@ QString KontrFilter::recordFilter() const {
 Condition KontrFilter::condition() const {
     QStringList terms;
     if (kind != Kind::All) terms << kindTerm(kind);
-    if (!archive) terms << "coalesce(Arh, 0)=0";
+    if (!archive) terms << sql::flagOff("Arh");
     return Condition(terms.join(" and "));
 }
 

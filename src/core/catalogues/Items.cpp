@@ -7,6 +7,7 @@
 #include "core/db/Database.h"
 #include "core/db/LibSQL.h"
 #include "core/db/Rows.h"
+#include "core/db/SqlFlags.h"
 
 namespace zarbin {
 
@@ -24,7 +25,7 @@ std::vector<ItemRow> loadItems(Database& db, const ItemsFilter& filter) {
         sql += " and R.TipRAB=?";
         params << filter.tipRab;
     }
-    if (!filter.archiveView) sql += " and (R.Arh=0 or R.Arh is NULL)";
+    if (!filter.archiveView) sql += " and " + sql::flagOff("R.Arh");
     sql += " order by R.NameRAB, R.KodRAB";
 
     Statement st = db.prepare(sql);

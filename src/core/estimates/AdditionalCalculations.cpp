@@ -230,6 +230,13 @@ DopRaschEdit::CloseResult DopRaschEdit::close(Prompts& prompts, bool ok) {
     return CloseResult::Cancelled;
 }
 
+std::vector<QVariantMap> loadDopRaschList(Database& db, qint64 kodSmeta) {
+    return readRows(db,
+                    "select R.* from doprash R where R.KodSMETA=? or R.KodSMETA is NULL or R.KodSMETA=0 "
+                    "order by R.SortNom, R.NameDR",
+                    {kodSmeta});
+}
+
 bool deleteDopRasch(Database& db, Prompts& prompts, qint64 kodDR) {
     const QVariantMap row = readRow(db, "doprash", kodDR);
     if (row.isEmpty()) return false;

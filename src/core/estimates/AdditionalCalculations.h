@@ -96,6 +96,10 @@ private:
     QVariantMap m_stored;
 };
 
+// The additional calculations of the estimate `kodSmeta` with the provisional ones (KodSMETA 0 or
+// empty, those of the estimate open in the editor), every column, by position and name.
+std::vector<QVariantMap> loadDopRaschList(Database& db, qint64 kodSmeta);
+
 // "Удалить" on the list of additional calculations: asks, then removes the calculation with its base
 // set and takes it out of the base sets of other calculations (kinds 9 and 10). True when removed;
 // the editor then recalculates.

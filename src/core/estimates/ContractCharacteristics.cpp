@@ -9,6 +9,7 @@
 #include "core/db/Columns.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
+#include "core/db/SqlFlags.h"
 #include "core/estimates/EstimateTexts.h"
 #include "core/estimates/RowValues.h"
 
@@ -112,14 +113,17 @@ std::vector<Indicator> contractIndicators(Database& db) {
 
 } // namespace
 
-std::vector<ContractCharacteristicRow> loadContractCharacteristics(Database& db, qint64 kodSmeta) {
+namespace {
+
+std::vector<ContractCharacteristicRow> readCharacteristics(Database& db, const QString& condition,
+                                                           qint64 key) {
     std::vector<ContractCharacteristicRow> out;
     Statement st = db.prepare(
         QString("select S.KodSPOK, S.KodSMETA, S.KodPOK, S.ValuePOK, S.SortNom, S.AutoFill, S.UserPOK, "
                 "P.NamePOK, P.VidPOK from smetpok S left join pokaz P on P.KodPOK=S.KodPOK where %1 "
                 "order by S.SortNom, S.KodSPOK")
-            .arg(inEstimate));
-    st.bind(1, kodSmeta);
+            .arg(condition));
+    st.bind(1, key);
     while (st.next())
         out.push_back({.kodSPOK = st.integer(0),
                        .kodSmeta = st.integer(1),
@@ -131,6 +135,18 @@ std::vector<ContractCharacteristicRow> loadContractCharacteristics(Database& db,
                        .vidPOK = int(st.integer(8)),
                        .userPOK = st.boolean(6)});
     return out;
+}
+
+} // namespace
+
+std::vector<ContractCharacteristicRow> loadContractCharacteristics(Database& db, qint64 kodSmeta) {
+    return readCharacteristics(db, inEstimate, kodSmeta);
+}
+
+std::optional<ContractCharacteristicRow> loadContractCharacteristic(Database& db, qint64 kodSPOK) {
+    auto found = readCharacteristics(db, QStringLiteral("S.KodSPOK=?"), kodSPOK);
+    if (found.empty()) return std::nullopt;
+    return found.front();
 }
 
 SqlText contractIndicatorsNotInEstimate(qint64 kodSmeta) {
@@ -189,8 +205,9 @@ TemplateUpdate updateFromContractTemplate(Database& db, Prompts& prompts, qint64
     if (dogovorKodREP < 1) {
         // The provisional rows too: a template chosen and dropped again in one session leaves none.
         Transaction tx(db);
-        SQLDelete(db, SP::table,
-                  {"coalesce(UserPOK,0)=0 and (KodSMETA=? or KodSMETA=0 or KodSMETA is NULL)", {kodSmeta}});
+        SQLDelete(
+            db, SP::table,
+            {sql::flagOff("UserPOK") + " and (KodSMETA=? or KodSMETA=0 or KodSMETA is NULL)", {kodSmeta}});
         tx.commit();
         return TemplateUpdate::Cleared;
     }

@@ -37,6 +37,9 @@ struct ContractCharacteristicRow {
 // The estimate's characteristics by SortNom.
 std::vector<ContractCharacteristicRow> loadContractCharacteristics(Database& db, qint64 kodSmeta);
 
+// One characteristic by its key; nothing when it is gone.
+std::optional<ContractCharacteristicRow> loadContractCharacteristic(Database& db, qint64 kodSPOK);
+
 // The contract indicators the estimate does not have yet, by name (`KodPOK`, `NamePOK`, `VidPOK`).
 SqlText contractIndicatorsNotInEstimate(qint64 kodSmeta);
 

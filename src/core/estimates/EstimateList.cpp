@@ -2,6 +2,7 @@
 
 #include "core/db/Columns.h"
 #include "core/db/Database.h"
+#include "core/db/SqlFlags.h"
 
 namespace zarbin {
 
@@ -77,14 +78,14 @@ QString doneShareText(Money estimatePay, Money actsPay) {
 
 std::vector<EstimateRow> readEstimates(Database& db, const Period& period, bool archiveView) {
     QString sql = QString::fromUtf8(estimateSelect);
-    if (!archiveView) sql += " and coalesce(S.Arh,0)=0";
+    if (!archiveView) sql += " and " + sql::flagOff("S.Arh");
     sql += " order by S.Data, S.Nomer";
 
     const QVariantList params{period.first.toString(Qt::ISODate), period.last.toString(Qt::ISODate)};
     std::vector<EstimateRow> rows;
     // Room for every row at once: growing a vector of wide rows step by step costs more than the count.
     rows.reserve(size_t(db.scalar(QString("select count(*) from smeta S where S.Data>=? and S.Data<=?") +
-                                      (archiveView ? "" : " and coalesce(S.Arh,0)=0"),
+                                      (archiveView ? QString() : " and " + sql::flagOff("S.Arh")),
                                   params)
                             .toLongLong()));
     Statement st = db.prepare(sql);
@@ -174,8 +175,8 @@ std::vector<ActRow> readActsOfPeriod(Database& db, const Period& period) {
     const QString first = period.first.toString(Qt::ISODate);
     const QString last = period.last.toString(Qt::ISODate);
     return readActs(db,
-                    QString::fromUtf8(actSource) +
-                        " where coalesce(S.Arh,0)=0 and A.Data>=? and A.Data<=? and S.Data>=? and S.Data<=?",
+                    QString::fromUtf8(actSource) + " where " + sql::flagOff("S.Arh") +
+                        " and A.Data>=? and A.Data<=? and S.Data>=? and S.Data<=?",
                     {first, last, first, last});
 }
 

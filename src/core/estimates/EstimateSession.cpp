@@ -10,6 +10,7 @@
 #include "core/db/OpenEstimateMark.h"
 #include "core/db/ProvisionalRows.h"
 #include "core/db/Rows.h"
+#include "core/db/SqlFlags.h"
 #include "core/estimates/AdditionalCalculations.h"
 #include "core/estimates/CalcSmeta.h"
 #include "core/estimates/RowValues.h"
@@ -63,8 +64,9 @@ QString saveChangesQuestion() {
 } // namespace SessionText
 
 qint64 nextEstimateNumber(Database& db, int year) {
-    return SQLMax(db, "Nomer", "smeta",
-                  {"coalesce(Arh,0)=0 and Data>=? and Data<=?", {QDate(year, 1, 1), QDate(year, 12, 31)}})
+    return SQLMax(
+               db, "Nomer", "smeta",
+               {sql::flagOff("Arh") + " and Data>=? and Data<=?", {QDate(year, 1, 1), QDate(year, 12, 31)}})
                .toLongLong() +
            1;
 }

@@ -28,6 +28,13 @@ QVariantMap columnsOf(const ReportEntry& e) {
 
 } // namespace
 
+RowSetSource reportListSource() {
+    return {"reports",
+            {"select KodREP, NameREP, TipREP, HideRep, PrintNow, Test, SortREP, FileNameREP, "
+             "CopiesREP, KodRegiona from reports where (?=0 or TipREP=?) order by TipREP, SortREP, KodREP",
+             {0, 0}}};
+}
+
 int NextSortREP(Database& db, int kind) {
     if (kind <= 0) kind = PriceListKind;
     return SQLMax(db, "SortREP", "reports", {"TipREP=?", {kind}}).toInt() + 1;
@@ -95,6 +102,23 @@ std::vector<qint64> reportKeysOfKind(Database& db, int kind) {
          readRows(db, "select KodREP from reports where TipREP=? order by SortREP, KodREP", {kind}))
         keys.push_back(row.value("KodREP").toLongLong());
     return keys;
+}
+
+std::vector<ReportChoice> reportChoicesOfKind(Database& db, int kind) {
+    std::vector<ReportChoice> choices;
+    Statement st = db.prepare("select KodREP, NameREP from reports where TipREP=? order by SortREP, KodREP");
+    st.bind(1, kind);
+    while (st.next())
+        choices.push_back({st.integer(0), st.text(1)});
+    return choices;
+}
+
+bool storeReportTemplate(Database& db, qint64 kodRep, const QByteArray& rep) {
+    Transaction tx(db);
+    if (db.scalar("select count(*) from reports where KodREP=?", {kodRep}).toLongLong() == 0) return false;
+    db.exec("update reports set Rep=? where KodREP=?", {rep, kodRep});
+    tx.commit();
+    return true;
 }
 
 bool moveReport(Database& db, qint64 kodRep, MoveDirection direction) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/lists/EditableRowSet.h"
 #include "core/lists/OrderedList.h"
 
 #include <QByteArray>
@@ -28,6 +29,10 @@ struct ReportEntry {
     std::optional<QByteArray> rep; // a template read from a file; unset keeps the stored one
 };
 
+// The print forms window's list over `reports`: every entry, or those of one kind (the query's two
+// values are the kind; 0 for every kind), by kind and number.
+RowSetSource reportListSource();
+
 // The number a new entry of `kind` takes: one past the largest of its kind (1 for none); a kind of
 // 0 or less stands for the price lists.
 int NextSortREP(Database& db, int kind);
@@ -47,6 +52,16 @@ ReportEntryRefusal checkReportEntry(const ReportEntry& entry);
 
 // Writes the entry (a new one is inserted) in one transaction; returns its key.
 qint64 saveReportEntry(Database& db, ReportEntry& entry);
+
+// Stores a template into the entry `kodRep`, in one transaction; false when the entry no longer exists.
+bool storeReportTemplate(Database& db, qint64 kodRep, const QByteArray& rep);
+
+// The entries of one kind by number, as a drop-down lists them (the contract templates).
+struct ReportChoice {
+    qint64 kodRep = 0;
+    QString nameRep;
+};
+std::vector<ReportChoice> reportChoicesOfKind(Database& db, int kind);
 
 // Asks before deleting the entry; false when there is no such entry (then nothing is asked).
 bool DeleteReport(Database& db, Prompts& prompts, qint64 kodRep);

@@ -288,8 +288,8 @@ private:
         o.y = a.real("y", 0);
         o.w = a.real("w", 0);
         o.h = a.real("h", 0);
-        for (const auto& [value, name] : {std::pair{o.x, "x"}, {o.y, "y"}, {o.w, "w"}, {o.h, "h"}})
-            if (!(std::fabs(value) <= MaxSize)) a.fail(name);
+        for (const auto& [value, attribute] : {std::pair{o.x, "x"}, {o.y, "y"}, {o.w, "w"}, {o.h, "h"}})
+            if (!(std::fabs(value) <= MaxSize)) a.fail(attribute);
         o.fontFamily = a.text("font", o.fontFamily);
         o.fontSize = a.real("size", o.fontSize);
         if (o.fontSize <= 0 || o.fontSize > 200) a.fail("size");

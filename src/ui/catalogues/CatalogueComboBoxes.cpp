@@ -1,11 +1,25 @@
 #include "ui/catalogues/CatalogueComboBoxes.h"
 
 #include "core/catalogues/Kinds.h"
-#include "core/db/Database.h"
+#include "core/catalogues/PickLists.h"
 
 #include <QComboBox>
+#include <QSignalBlocker>
 
 namespace zarbin {
+
+namespace {
+
+void fillPickBox(QComboBox& box, const std::vector<PickEntry>& entries, qint64 current) {
+    const QSignalBlocker quiet(&box);
+    box.clear();
+    box.addItem(QString(), qint64(0));
+    for (const PickEntry& entry : entries)
+        box.addItem(entry.name, entry.key);
+    box.setCurrentIndex(std::max(0, box.findData(current)));
+}
+
+} // namespace
 
 void fillKindsBox(QComboBox& box, Database& db) {
     const KindsTree tree = KindsTree::load(db);
@@ -14,15 +28,15 @@ void fillKindsBox(QComboBox& box, Database& db) {
 }
 
 void fillUnitsBox(QComboBox& box, Database& db, qint64 current) {
-    box.clear();
-    box.addItem(QString(), 0);
-    auto st =
-        db.prepare("select KodEI, NameEI from edizm where coalesce(Arh, 0) = 0 or KodEI = ? order by NameEI");
-    st.bind(1, current);
-    while (st.next())
-        box.addItem(st.text(1), st.integer(0));
-    const int at = box.findData(current);
-    box.setCurrentIndex(at >= 0 ? at : 0);
+    fillPickBox(box, unitPickList(db, current), current);
+}
+
+void fillContractorsBox(QComboBox& box, Database& db, qint64 current) {
+    fillPickBox(box, contractorPickList(db, current), current);
+}
+
+void fillVatRatesBox(QComboBox& box, Database& db, qint64 current) {
+    fillPickBox(box, vatRatePickList(db, current), current);
 }
 
 } // namespace zarbin

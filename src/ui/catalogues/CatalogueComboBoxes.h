@@ -12,8 +12,10 @@ class Database;
 // each with its key as the item's data.
 void fillKindsBox(QComboBox& box, Database& db);
 
-// Refills a drop-down with the units that are not archived (and `current` whatever its state) by
-// name after an empty item for none, and selects `current`.
+// Refill a drop-down with a reference's pick list (the entries that are not archived, and `current`
+// whatever its state) after an empty item for none, and select `current`.
 void fillUnitsBox(QComboBox& box, Database& db, qint64 current);
+void fillContractorsBox(QComboBox& box, Database& db, qint64 current);
+void fillVatRatesBox(QComboBox& box, Database& db, qint64 current);
 
 } // namespace zarbin

@@ -5,6 +5,7 @@
 #include "core/catalogues/CatalogueTexts.h"
 #include "core/catalogues/ItemCard.h"
 #include "core/catalogues/ItemIndicators.h"
+#include "core/db/Columns.h"
 #include "core/lists/Refs.h"
 #include "ui/catalogues/RabWindowTexts.h"
 #include "ui/common/CommandGuard.h"
@@ -24,11 +25,11 @@ RabIndicatorsPage::RabIndicatorsPage(const AppContext& context, ItemCard& card, 
     namespace t = texts::rab;
     m_grid = new DataGrid(this);
     m_grid->setColumns({
-        {.field = "KodRPOK", .visible = false},
-        {.field = "NamePOK", .title = u(t::IndicatorColumn), .width = 132},
-        {.field = "ValuePOK", .title = u(t::ValueColumn), .width = 240},
+        {.field = col::rabpok::KodRPOK, .visible = false},
+        {.field = col::pokaz::NamePOK, .title = u(t::IndicatorColumn), .width = 132},
+        {.field = col::rabpok::ValuePOK, .title = u(t::ValueColumn), .width = 240},
     });
-    m_grid->setKeyField("KodRPOK");
+    m_grid->setKeyField(col::rabpok::KodRPOK);
     m_grid->setFrozenColumns(1);
     connect(m_grid, &DataGrid::rowActivated, this,
             [this] { runCommand(m_context.prompts, [this] { editValue(); }); });
@@ -81,7 +82,7 @@ void RabIndicatorsPage::addIndicator() {
     RefsSource source;
     source.table = QStringLiteral("pokaz");
     source.select = unusedIndicatorsQuery(m_card.key());
-    source.shown = {{QStringLiteral("NamePOK"), u(texts::NamePrompt), 0}};
+    source.shown = {{QString(col::pokaz::NamePOK), u(texts::NamePrompt), 0}};
     RefsDataset indicators(m_context.db, source);
     RefsExtras extras;
     extras.parent = this;

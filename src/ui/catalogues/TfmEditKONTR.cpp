@@ -1,4 +1,6 @@
 #include "ui/catalogues/TfmEditKONTR.h"
+
+#include "core/db/Columns.h"
 #include "ui/common/OptionalDateEdit.h"
 
 #include "core/base/Prompts.h"
@@ -37,10 +39,11 @@ QVariant codeValue(const QString& text) {
 } // namespace
 
 TfmEditKONTR::TfmEditKONTR(const AppContext& context, const QVariantMap& row, bool isNew, QWidget* parent)
-    : ModalWindow(parent), m_context(context), m_key(row.value("KodKONTR").toLongLong()), m_new(isNew) {
+    : ModalWindow(parent), m_context(context), m_key(row.value(col::kontr::KodKONTR).toLongLong()),
+      m_new(isNew) {
     setWindowTitle((isNew ? t(texts::Add) : t("Исправить")) + texts::kontr::CardCaptionTail);
 
-    ehedNameKONTR = addEdit("NameKONTR", 150);
+    ehedNameKONTR = addEdit(col::kontr::NameKONTR, 150);
     ehedNameKONTR->setToolTip(t("Сокращенное наименование"));
     ehcbVidKONTR = new QComboBox(this);
     ehcbVidKONTR->addItem(texts::kontr::Organisation, 1);
@@ -62,18 +65,18 @@ TfmEditKONTR::TfmEditKONTR(const AppContext& context, const QVariantMap& row, bo
     lbAdr1 = new QLabel(this);
     lbAdr2 = new QLabel(this);
     lbFax = new QLabel(this);
-    main->addRow(lbFoolName, addEdit("FullNameKONTR", 255));
-    main->addRow(lbAdr1, addEdit("UrAdres", 200));
-    main->addRow(lbAdr2, addEdit("PochtAdtres", 200));
+    main->addRow(lbFoolName, addEdit(col::kontr::FullNameKONTR, 255));
+    main->addRow(lbAdr1, addEdit(col::kontr::UrAdres, 200));
+    main->addRow(lbAdr2, addEdit(col::kontr::PochtAdtres, 200));
     auto* phones = new QHBoxLayout;
-    phones->addWidget(addEdit("Telefon", 100), 1);
+    phones->addWidget(addEdit(col::kontr::Telefon, 100), 1);
     phones->addWidget(lbFax);
-    phones->addWidget(addEdit("Fax", 100), 1);
+    phones->addWidget(addEdit(col::kontr::Fax, 100), 1);
     main->addRow(t("Телефон"), phones);
     auto* web = new QHBoxLayout;
-    web->addWidget(addEdit("EMail", 100), 1);
+    web->addWidget(addEdit(col::kontr::EMail, 100), 1);
     web->addWidget(new QLabel(t("Сайт"), this));
-    web->addWidget(addEdit("WebAdress", 100), 1);
+    web->addWidget(addEdit(col::kontr::WebAdress, 100), 1);
     main->addRow(t("Емаил"), web);
 
     auto* other = new QVBoxLayout(page(t("Прочие")));
@@ -85,43 +88,43 @@ TfmEditKONTR::TfmEditKONTR(const AppContext& context, const QVariantMap& row, bo
         return new QRegularExpressionValidator(QRegularExpression(QString("\\d{0,%1}").arg(n)), this);
     };
     codes->addWidget(lbINN);
-    codes->addWidget(addEdit("INN", 20), 2);
+    codes->addWidget(addEdit(col::kontr::INN, 20), 2);
     codes->addWidget(lbKPP);
-    codes->addWidget(addEdit("KPP", 9), 1);
+    codes->addWidget(addEdit(col::kontr::KPP, 9), 1);
     codes->addWidget(lbOKPO);
-    codes->addWidget(addEdit("OKPO", 10), 1);
-    edit("KPP")->setValidator(digits(9));
-    edit("OKPO")->setValidator(digits(10));
+    codes->addWidget(addEdit(col::kontr::OKPO, 10), 1);
+    edit(col::kontr::KPP)->setValidator(digits(9));
+    edit(col::kontr::OKPO)->setValidator(digits(10));
     other->addLayout(codes);
     auto* persons = new QGroupBox(t(" Ответственные лица "), this);
     auto* grid = new QGridLayout(persons);
     grid->addWidget(new QLabel(t("ФИО"), this), 0, 1);
     grid->addWidget(new QLabel(t("Должность"), this), 0, 2);
     grid->addWidget(new QLabel(t("Проверил смету:"), this), 1, 0);
-    grid->addWidget(addEdit("ProverilSmetuFIO", 100), 1, 1);
-    grid->addWidget(addEdit("ProverilSmetuDoljn", 50), 1, 2);
+    grid->addWidget(addEdit(col::kontr::ProverilSmetuFIO, 100), 1, 1);
+    grid->addWidget(addEdit(col::kontr::ProverilSmetuDoljn, 50), 1, 2);
     grid->addWidget(new QLabel(t("Руководитель:"), this), 2, 0);
-    grid->addWidget(addEdit("BossFIO", 50), 2, 1);
-    grid->addWidget(addEdit("BossDoljn", 100), 2, 2);
+    grid->addWidget(addEdit(col::kontr::BossFIO, 50), 2, 1);
+    grid->addWidget(addEdit(col::kontr::BossDoljn, 100), 2, 2);
     other->addWidget(persons);
     other->addStretch(1);
 
     auto* bank = new QFormLayout(page(t("Банковские реквизиты")));
-    bank->addRow(t("Номер счета"), addEdit("BankSchet", 20));
-    bank->addRow(t("Нименование банка"), addEdit("BankNaim", 200));
-    bank->addRow(t("БИК"), addEdit("BankBIK", 9));
-    bank->addRow(t("Корр. счет"), addEdit("BankKorSch", 20));
+    bank->addRow(t("Номер счета"), addEdit(col::kontr::BankSchet, 20));
+    bank->addRow(t("Нименование банка"), addEdit(col::kontr::BankNaim, 200));
+    bank->addRow(t("БИК"), addEdit(col::kontr::BankBIK, 9));
+    bank->addRow(t("Корр. счет"), addEdit(col::kontr::BankKorSch, 20));
 
     auto* passport = new QFormLayout(page(t("Паспортные данные")));
     auto* series = new QHBoxLayout;
-    series->addWidget(addEdit("PaspSer", 14), 1);
+    series->addWidget(addEdit(col::kontr::PaspSer, 14), 1);
     series->addWidget(new QLabel(t("Номер"), this));
-    series->addWidget(addEdit("PaspNom", 14), 1);
+    series->addWidget(addEdit(col::kontr::PaspNom, 14), 1);
     series->addWidget(new QLabel(t("Дата выдачи"), this));
     dePaspDataVid = new OptionalDateEdit(this);
     series->addWidget(dePaspDataVid);
     passport->addRow(t("Серия"), series);
-    passport->addRow(t("Кем выдан"), addEdit("PaspKemVid", 100));
+    passport->addRow(t("Кем выдан"), addEdit(col::kontr::PaspKemVid, 100));
 
     auto* buttons = new QDialogButtonBox(this);
     buttons->addButton(t("Записать"), QDialogButtonBox::AcceptRole)->setIcon(appIcon("save"));
@@ -137,11 +140,12 @@ TfmEditKONTR::TfmEditKONTR(const AppContext& context, const QVariantMap& row, bo
     // The stored values; a new contractor starts as an organisation.
     for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it)
         it.value()->setText(row.value(it.key()).toString());
-    edit("KPP")->setText(formatKpp(row.value("KPP").toLongLong()));
-    edit("OKPO")->setText(formatOkpo(row.value("OKPO").toLongLong()));
-    const QDate issued = row.value("PaspDataVid").toDate();
+    edit(col::kontr::KPP)->setText(formatKpp(row.value(col::kontr::KPP).toLongLong()));
+    edit(col::kontr::OKPO)->setText(formatOkpo(row.value(col::kontr::OKPO).toLongLong()));
+    const QDate issued = row.value(col::kontr::PaspDataVid).toDate();
     dePaspDataVid->setDateValue(issued);
-    ehcbVidKONTR->setCurrentIndex(isNew ? 0 : ehcbVidKONTR->findData(row.value("VidKONTR").toInt()));
+    ehcbVidKONTR->setCurrentIndex(isNew ? 0
+                                        : ehcbVidKONTR->findData(row.value(col::kontr::VidKONTR).toInt()));
     connect(ehcbVidKONTR, &QComboBox::currentIndexChanged, this, &TfmEditKONTR::adaptToKind);
     m_stored = values();
 
@@ -168,8 +172,8 @@ void TfmEditKONTR::adaptToKind() {
     std::optional<KontrKind> k;
     if (kind.isValid()) k = KontrKind(kind.toInt());
     const KontrCardLayout layout = kontrCardLayout(k);
-    for (QWidget* w :
-         std::initializer_list<QWidget*>{lbINN, edit("INN"), lbKPP, edit("KPP"), lbOKPO, edit("OKPO")})
+    for (QWidget* w : std::initializer_list<QWidget*>{lbINN, edit(col::kontr::INN), lbKPP,
+                                                      edit(col::kontr::KPP), lbOKPO, edit(col::kontr::OKPO)})
         w->setVisible(layout.organisationFields);
     pages->setTabVisible(BankPage, layout.bankPage);
     pages->setTabVisible(PassportPage, layout.passportPage);
@@ -185,10 +189,10 @@ QVariantMap TfmEditKONTR::values() const {
     QVariantMap v;
     for (auto it = m_edits.cbegin(); it != m_edits.cend(); ++it)
         v.insert(it.key(), it.value()->text());
-    v["KPP"] = codeValue(edit("KPP")->text());
-    v["OKPO"] = codeValue(edit("OKPO")->text());
-    v["PaspDataVid"] = dePaspDataVid->dateValue();
-    v["VidKONTR"] = ehcbVidKONTR->currentData();
+    v[col::kontr::KPP] = codeValue(edit(col::kontr::KPP)->text());
+    v[col::kontr::OKPO] = codeValue(edit(col::kontr::OKPO)->text());
+    v[col::kontr::PaspDataVid] = dePaspDataVid->dateValue();
+    v[col::kontr::VidKONTR] = ehcbVidKONTR->currentData();
     return v;
 }
 
@@ -211,14 +215,15 @@ bool TfmEditKONTR::canClose(int result) {
         return false;
     }
     QVariantMap v = values();
-    if (v.value("VidKONTR").toInt() == int(KontrKind::Organisation) &&
+    if (v.value(col::kontr::VidKONTR).toInt() == int(KontrKind::Organisation) &&
         !acceptRequisites(m_context.prompts,
-                          {v.value("INN").toString(), v.value("BankBIK").toString(),
-                           v.value("BankSchet").toString(), v.value("BankKorSch").toString()})) {
+                          {v.value(col::kontr::INN).toString(), v.value(col::kontr::BankBIK).toString(),
+                           v.value(col::kontr::BankSchet).toString(),
+                           v.value(col::kontr::BankKorSch).toString()})) {
         pages->setCurrentIndex(OtherPage);
         return false;
     }
-    if (m_new) v.insert("Arh", false);
+    if (m_new) v.insert(col::kontr::Arh, false);
     setResultKey(saveKontr(m_context.db, m_new ? 0 : m_key, v));
     return true;
 }

@@ -4,6 +4,7 @@
 #include "core/base/Text.h"
 #include "core/catalogues/CatalogueTexts.h"
 #include "core/catalogues/WorkTypes.h"
+#include "core/db/Columns.h"
 #include "core/db/Database.h"
 #include "core/lists/Refs.h"
 #include "ui/catalogues/CatalogueComboBoxes.h"
@@ -85,9 +86,7 @@ TfmEditRAB::TfmEditRAB(const AppContext& context, ItemCard& card, QWidget* paren
     m_kind->setMaxVisibleItems(15);
     fillKindsBox(*m_kind, db);
     m_vat = new QComboBox(main);
-    m_vat->addItem(QString(), 0);
-    for (auto st = db.prepare("select KodNDS, NameNDS from nds order by KodNDS"); st.next();)
-        m_vat->addItem(st.text(1), st.integer(0));
+    fillVatRatesBox(*m_vat, db, m_card.value(col::rab::KodNDS).toLongLong());
 
     auto* nameLabel = new QLabel(u(t::NameLabel), main);
     nameLabel->setBuddy(m_name);
@@ -134,18 +133,20 @@ TfmEditRAB::TfmEditRAB(const AppContext& context, ItemCard& card, QWidget* paren
     showValues();
 
     connect(m_name, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_card.setValue("NameRAB", text); });
+            [this](const QString& text) { m_card.setValue(col::rab::NameRAB, text); });
     connect(m_nomer, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_card.setValue("Nomer", text); });
+            [this](const QString& text) { m_card.setValue(col::rab::Nomer, text); });
     connect(m_showInPrice, &QCheckBox::toggled, this,
-            [this](bool on) { m_card.setValue("ShowInPrice", on); });
-    const std::pair<QComboBox*, const char*> lookups[] = {
-        {m_type, "TipRAB"}, {m_unit, "KodEI"}, {m_kind, "KodVR"}, {m_vat, "KodNDS"}};
+            [this](bool on) { m_card.setValue(col::rab::ShowInPrice, on); });
+    const std::pair<QComboBox*, const char*> lookups[] = {{m_type, col::rab::TipRAB},
+                                                          {m_unit, col::rab::KodEI},
+                                                          {m_kind, col::rab::KodVR},
+                                                          {m_vat, col::rab::KodNDS}};
     for (const auto& [box, column] : lookups)
         connect(box, &QComboBox::activated, this,
                 [this, box, column] { m_card.setValue(column, box->currentData().toLongLong()); });
-    connect(m_pay, &QLineEdit::editingFinished, this, [this] { takePrice(m_pay, "Pay"); });
-    connect(m_bpay, &QLineEdit::editingFinished, this, [this] { takePrice(m_bpay, "BPay"); });
+    connect(m_pay, &QLineEdit::editingFinished, this, [this] { takePrice(m_pay, col::rab::Pay); });
+    connect(m_bpay, &QLineEdit::editingFinished, this, [this] { takePrice(m_bpay, col::rab::BPay); });
     m_pay->installEventFilter(this);
     m_bpay->installEventFilter(this);
     connect(m_unitsButton, &QToolButton::clicked, this, &TfmEditRAB::unitsClick);
@@ -154,22 +155,22 @@ TfmEditRAB::TfmEditRAB(const AppContext& context, ItemCard& card, QWidget* paren
 }
 
 void TfmEditRAB::fillUnits() {
-    fillUnitsBox(*m_unit, m_context.db, m_card.value("KodEI").toLongLong());
+    fillUnitsBox(*m_unit, m_context.db, m_card.value(col::rab::KodEI).toLongLong());
 }
 
 void TfmEditRAB::showValues() {
-    m_name->setText(m_card.value("NameRAB").toString());
-    m_nomer->setText(m_card.value("Nomer").toString());
-    m_showInPrice->setChecked(m_card.value("ShowInPrice").toBool());
-    selectData(m_type, m_card.value("TipRAB"));
-    selectData(m_kind, m_card.value("KodVR"));
-    selectData(m_vat, m_card.value("KodNDS"));
+    m_name->setText(m_card.value(col::rab::NameRAB).toString());
+    m_nomer->setText(m_card.value(col::rab::Nomer).toString());
+    m_showInPrice->setChecked(m_card.value(col::rab::ShowInPrice).toBool());
+    selectData(m_type, m_card.value(col::rab::TipRAB));
+    selectData(m_kind, m_card.value(col::rab::KodVR));
+    selectData(m_vat, m_card.value(col::rab::KodNDS));
     m_pay->setText(priceText(m_card.pay()));
     m_bpay->setText(priceText(m_card.bpay()));
 }
 
 bool TfmEditRAB::takePrice(QLineEdit* field, const QString& column) {
-    const Money before = column == QLatin1String("Pay") ? m_card.pay() : m_card.bpay();
+    const Money before = column == QLatin1String(col::rab::Pay) ? m_card.pay() : m_card.bpay();
     if (field->text().trimmed() == priceText(before)) return true; // untouched: nothing to store
     if (m_card.setPriceText(column, field->text(), m_context.prompts)) return true;
     field->setText(priceText(before));
@@ -191,14 +192,14 @@ void TfmEditRAB::unitsClick() {
     RefsExtras extras;
     extras.parent = this;
     extras.prompts = &m_context.prompts;
-    const qint64 key = ShowRefs(u(texts::UnitsCaption), units, m_card.value("KodEI").toLongLong(),
+    const qint64 key = ShowRefs(u(texts::UnitsCaption), units, m_card.value(col::rab::KodEI).toLongLong(),
                                 QStringLiteral("Arh=False"), QStringLiteral("WR"), extras);
-    if (key > 0) m_card.setValue("KodEI", key);
+    if (key > 0) m_card.setValue(col::rab::KodEI, key);
     fillUnits();
 }
 
 void TfmEditRAB::additionalUnitsClick() {
-    if (!takePrice(m_pay, "Pay") || !takePrice(m_bpay, "BPay")) return;
+    if (!takePrice(m_pay, col::rab::Pay) || !takePrice(m_bpay, col::rab::BPay)) return;
     if (!m_card.canEditAdditionalUnits(m_context.prompts)) return;
     TfmRabDopEI units(m_context, m_card, this);
     units.exec();
@@ -206,7 +207,7 @@ void TfmEditRAB::additionalUnitsClick() {
 
 bool TfmEditRAB::canClose(int result) {
     Prompts& prompts = m_context.prompts;
-    if (!takePrice(m_pay, "Pay") || !takePrice(m_bpay, "BPay")) return false;
+    if (!takePrice(m_pay, col::rab::Pay) || !takePrice(m_bpay, col::rab::BPay)) return false;
     if (result == Accepted) {
         if (m_card.accept(prompts)) return true;
         m_pages->setCurrentIndex(0);

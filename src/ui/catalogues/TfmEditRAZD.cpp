@@ -3,6 +3,7 @@
 #include "core/catalogues/CatalogueTexts.h"
 #include "core/catalogues/SectionCard.h"
 #include "core/catalogues/Sections.h"
+#include "core/db/Columns.h"
 #include "core/db/Rows.h"
 #include "core/lists/ListTexts.h"
 #include "ui/common/Icons.h"
@@ -44,14 +45,14 @@ private:
 
 TfmEditRAZD::TfmEditRAZD(const AppContext& context, const QVariantMap& row, qint64 kodSmeta, qint64 upTo,
                          bool isNew, QWidget* parent)
-    : ModalWindow(parent), m_context(context), m_key(row.value("KodRAZD").toLongLong()), m_kodSmeta(kodSmeta),
-      m_upTo(upTo), m_new(isNew) {
+    : ModalWindow(parent), m_context(context), m_key(row.value(col::razd::KodRAZD).toLongLong()),
+      m_kodSmeta(kodSmeta), m_upTo(upTo), m_new(isNew) {
     setWindowTitle((isNew ? t(texts::Add) : t("Исправить")) + texts::razd::CardCaptionTail);
     dbcbehNomerRazd = new NumberBox([this] { fillNumbers(); }, this);
     dbcbehNomerRazd->setEditable(true);
     dbcbehNomerRazd->setInsertPolicy(QComboBox::NoInsert);
     dbcbehNomerRazd->setValidator(new QIntValidator(0, 999999, this));
-    dbedNameRAZD = new QLineEdit(row.value("NameRAZD").toString(), this);
+    dbedNameRAZD = new QLineEdit(row.value(col::razd::NameRAZD).toString(), this);
     dbedNameRAZD->setMaxLength(150);
     lbNumberTaken = new QLabel(this);
     lbNumberTaken->setStyleSheet("color: #a04000;");
@@ -72,7 +73,8 @@ TfmEditRAZD::TfmEditRAZD(const AppContext& context, const QVariantMap& row, qint
     layout->addWidget(buttons);
 
     fillNumbers();
-    dbcbehNomerRazd->setEditText(QString::number(isNew ? upTo : row.value("NomerRAZD").toLongLong()));
+    dbcbehNomerRazd->setEditText(
+        QString::number(isNew ? upTo : row.value(col::razd::NomerRAZD).toLongLong()));
     connect(dbcbehNomerRazd, &QComboBox::editTextChanged, this, &TfmEditRAZD::showNumberNote);
     showNumberNote();
     resize(409, 130);
@@ -120,7 +122,7 @@ qint64 EditRazd(const AppContext& context, EditMode mode, qint64 code, qint64 cu
         if (code <= 0) return 0;
         row = readRow(context.db, "razd", code);
         if (row.isEmpty()) return 0;
-        kodSmeta = row.value("KodSMETA").toLongLong();
+        kodSmeta = row.value(col::razd::KodSMETA).toLongLong();
         if (kodSmeta <= 0) kodSmeta = currentSmeta;
     }
     const qint64 next = nextSectionNumber(context.db, kodSmeta);

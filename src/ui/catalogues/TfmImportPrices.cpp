@@ -231,10 +231,7 @@ QWizardPage* TfmImportPrices::buildOptionsPage() {
     m_kind->setMaxVisibleItems(15);
     fillKindsBox(*m_kind, db);
     m_vat = new QComboBox(page);
-    m_vat->addItem(QString(), 0);
-    for (auto st = db.prepare("select KodNDS, NameNDS from nds where (Arh=0 or Arh is NULL) order by KodNDS");
-         st.next();)
-        m_vat->addItem(st.text(1), st.integer(0));
+    fillVatRatesBox(*m_vat, db, 0);
     selectData(*m_vat, defaultVatRate(db));
 
     auto radios = [page](const char* title, std::initializer_list<const char*> texts, QButtonGroup*& group) {

@@ -3,6 +3,7 @@
 #include "core/base/Prompts.h"
 #include "core/catalogues/CatalogueTexts.h"
 #include "core/catalogues/ContractorCard.h"
+#include "core/db/Columns.h"
 #include "core/db/Database.h"
 #include "core/lists/ListTexts.h"
 #include "ui/catalogues/TfmEditKONTR.h"
@@ -30,10 +31,11 @@ QString t(const char* text) {
     return QString::fromUtf8(text);
 }
 
-const QString KeyField = QStringLiteral("KodKONTR");
-const QString ArhField = QStringLiteral("Arh");
-const char* const GridFields[] = {"KodKONTR", "Arh",         "NameKONTR", "Telefon",
-                                  "EMail",    "PochtAdtres", "Fax",       "INN"};
+const QString KeyField = QString(col::kontr::KodKONTR);
+const QString ArhField = QString(col::kontr::Arh);
+const char* const GridFields[] = {col::kontr::KodKONTR, col::kontr::Arh,   col::kontr::NameKONTR,
+                                  col::kontr::Telefon,  col::kontr::EMail, col::kontr::PochtAdtres,
+                                  col::kontr::Fax,      col::kontr::INN};
 
 } // namespace
 
@@ -112,12 +114,12 @@ TfmKontr::TfmKontr(const AppContext& context, Mode mode, QWidget* parent)
          .width = 40,
          .visible = false,
          .kind = GridColumnKind::CheckBox},
-        {.field = "NameKONTR", .title = t("Наименование"), .width = 300},
-        {.field = "Telefon", .title = t("Телефон"), .width = 110},
-        {.field = "EMail", .title = t("Емаил"), .width = 130},
-        {.field = "PochtAdtres", .title = t("Адрес"), .width = 200},
-        {.field = "Fax", .title = t("Факс"), .width = 100},
-        {.field = "INN", .title = t("ИНН"), .width = 100},
+        {.field = col::kontr::NameKONTR, .title = t("Наименование"), .width = 300},
+        {.field = col::kontr::Telefon, .title = t("Телефон"), .width = 110},
+        {.field = col::kontr::EMail, .title = t("Емаил"), .width = 130},
+        {.field = col::kontr::PochtAdtres, .title = t("Адрес"), .width = 200},
+        {.field = col::kontr::Fax, .title = t("Факс"), .width = 100},
+        {.field = col::kontr::INN, .title = t("ИНН"), .width = 100},
     };
     for (GridColumn& c : columns)
         if (c.kind == GridColumnKind::Text)
@@ -175,8 +177,8 @@ TfmKontr::TfmKontr(const AppContext& context, Mode mode, QWidget* parent)
         tbtClose->setVisible(false);
         tbtPrint->setVisible(false);
         sepAfterDel->setVisible(false);
-        m_grid->setColumnVisible("EMail", false);
-        m_grid->setColumnVisible("Fax", false);
+        m_grid->setColumnVisible(col::kontr::EMail, false);
+        m_grid->setColumnVisible(col::kontr::Fax, false);
         // The narrower picker keeps the captions of its choosing buttons: the filter shows its icon.
         if (auto* button = qobject_cast<QToolButton*>(m_toolBar->widgetForAction(tbtFilter)))
             button->setToolButtonStyle(Qt::ToolButtonIconOnly);

@@ -5,6 +5,7 @@
 #include "core/catalogues/CatalogueTexts.h"
 #include "core/catalogues/Indicators.h"
 #include "core/catalogues/WorkTypes.h"
+#include "core/db/Columns.h"
 #include "core/lists/Refs.h"
 #include "ui/catalogues/PokazWindowTexts.h"
 #include "ui/catalogues/RabWindowTexts.h"
@@ -74,9 +75,10 @@ TfmPokaz::TfmPokaz(const AppContext& context, int vidPok, QWidget* parent)
     if (auto* button = qobject_cast<QToolButton*>(bar->widgetForAction(tbtClose)))
         button->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
 
-    dbgrehPokaz = makeGrid("NamePOK", texts::pokaz::NameColumn, "KodPOK", 540);
-    dbgrehGrPok = makeGrid("NameGRPOK", texts::pokaz::GroupNameColumn, "KodGRPOK", GroupsWidth - 20);
-    dbgrehPokInGr = makeGrid("NamePOK", texts::pokaz::MemberColumn, "KodPIG", 300);
+    dbgrehPokaz = makeGrid(col::pokaz::NamePOK, texts::pokaz::NameColumn, col::pokaz::KodPOK, 540);
+    dbgrehGrPok = makeGrid(col::grpok::NameGRPOK, texts::pokaz::GroupNameColumn, col::grpok::KodGRPOK,
+                           GroupsWidth - 20);
+    dbgrehPokInGr = makeGrid(col::pokaz::NamePOK, texts::pokaz::MemberColumn, col::pokingr::KodPIG, 300);
     connect(dbgrehGrPok, &DataGrid::currentRowChanged, this,
             [this] { runCommand(m_context.prompts, [this] { refreshMembers(0); }); });
 
@@ -188,7 +190,7 @@ qint64 TfmPokaz::pickIndicator(qint64 group, qint64 start) {
     RefsSource source;
     source.table = QStringLiteral("pokaz");
     source.select = indicatorsOutsideGroupQuery(group);
-    source.shown = {{QStringLiteral("NamePOK"), u(texts::pokaz::NameColumn), 0}};
+    source.shown = {{QString(col::pokaz::NamePOK), u(texts::pokaz::NameColumn), 0}};
     RefsDataset indicators(m_context.db, source);
     RefsExtras extras;
     extras.parent = this;

@@ -4,7 +4,9 @@
 #include "core/base/Text.h"
 #include "core/catalogues/CatalogueTexts.h"
 #include "core/catalogues/Kinds.h"
+#include "core/catalogues/PickLists.h"
 #include "core/catalogues/Reindex.h"
+#include "core/db/Columns.h"
 #include "core/db/Database.h"
 #include "core/lists/Refs.h"
 #include "ui/catalogues/ImportWizardTexts.h"
@@ -43,10 +45,6 @@ namespace {
 constexpr int KindsWidth = 217;
 constexpr int StatusPanelWidth = 250;
 constexpr int ArhWidth = 34;
-
-QString workTypeName(Database& db, qint64 key) {
-    return db.scalar("select NameTR from trab where KodTR = ?", {key}).toString();
-}
 
 } // namespace
 
@@ -203,27 +201,27 @@ void TfmRab::buildLists() {
 
     m_items = new DataGrid(this);
     m_items->setColumns({
-        {.field = "KodRAB", .visible = false},
-        {.field = "Arh",
+        {.field = col::rab::KodRAB, .visible = false},
+        {.field = col::rab::Arh,
          .title = u(t::ArhColumn),
          .hint = u(t::ArhHint),
          .width = 34,
          .visible = false,
          .kind = GridColumnKind::CheckBox},
-        {.field = "NameRAB", .title = u(t::NameColumn), .width = 220},
-        {.field = "NameEI", .title = u(t::UnitColumn), .width = 60},
-        {.field = "Pay", .title = u(t::PayColumn), .width = 90, .format = GridFormat::Money},
+        {.field = col::rab::NameRAB, .title = u(t::NameColumn), .width = 220},
+        {.field = col::edizm::NameEI, .title = u(t::UnitColumn), .width = 60},
+        {.field = col::rab::Pay, .title = u(t::PayColumn), .width = 90, .format = GridFormat::Money},
         {.field = "NameTipRAB", .title = u(t::TypeColumn), .width = 90},
-        {.field = "ShowInPrice",
+        {.field = col::rab::ShowInPrice,
          .title = u(t::PriceListColumn),
          .hint = u(t::PriceListHint),
          .width = 30,
          .kind = GridColumnKind::CheckBox},
     });
-    m_items->setKeyField("KodRAB");
+    m_items->setKeyField(col::rab::KodRAB);
     if (m_mode == Mode::Pick) {
         m_items->setColumnVisible("NameTipRAB", false);
-        m_items->setColumnVisible("ShowInPrice", false);
+        m_items->setColumnVisible(col::rab::ShowInPrice, false);
     }
     m_items->view()->installEventFilter(this);
     connect(m_items, &DataGrid::rowActivated, this,
@@ -291,9 +289,10 @@ void TfmRab::applyFilter() {
     if (!byType) m_typeFilter = 0;
     m_filterStatus->setText(filterStatusText(m_typeName, byType));
     m_archiveStatus->setText(archiveStatusText(m_archiveView));
-    if (m_items->isColumnVisible("Arh") != m_archiveView) {
-        m_items->setColumnVisible("Arh", m_archiveView);
-        m_items->setColumnWidth("Arh", ArhWidth); // a column shown again comes back at the default width
+    if (m_items->isColumnVisible(col::rab::Arh) != m_archiveView) {
+        m_items->setColumnVisible(col::rab::Arh, m_archiveView);
+        m_items->setColumnWidth(col::rab::Arh,
+                                ArhWidth); // a column shown again comes back at the default width
     }
     loadItems(0);
 }
@@ -371,7 +370,7 @@ void TfmRab::updateCommands() {
     tbtMoveDownVR->setEnabled(m_kindsFocused);
     tbtAddCopy->setEnabled(!m_kindsFocused && currentItem() > 0);
     const int row = m_items->recordRow();
-    miRestore->setVisible(!m_kindsFocused && row >= 0 && m_items->value(row, "Arh").toBool());
+    miRestore->setVisible(!m_kindsFocused && row >= 0 && m_items->value(row, col::rab::Arh).toBool());
 }
 
 void TfmRab::addClick() {

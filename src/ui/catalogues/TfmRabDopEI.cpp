@@ -6,6 +6,7 @@
 #include "core/catalogues/CatalogueTexts.h"
 #include "core/catalogues/ItemCard.h"
 #include "core/catalogues/NumberFields.h"
+#include "core/db/Columns.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 #include "ui/catalogues/CatalogueComboBoxes.h"
@@ -38,13 +39,13 @@ TfmRabDopEI::TfmRabDopEI(const AppContext& context, const ItemCard& card, QWidge
     setWindowTitle(u(texts::AdditionalUnitsCaption));
     m_grid = new DataGrid(this);
     m_grid->setColumns({
-        {.field = "KodRDEI", .visible = false},
-        {.field = "NameEI", .title = u(t::AdditionalUnitColumn), .width = 200},
-        {.field = "Cnt", .title = u(t::CntColumn), .width = 170, .format = GridFormat::Number},
-        {.field = "Pay", .title = u(t::PayColumn), .width = 90, .format = GridFormat::Money},
-        {.field = "BPay", .title = u(t::BPayColumn), .width = 130, .format = GridFormat::Money},
+        {.field = col::rabdopei::KodRDEI, .visible = false},
+        {.field = col::edizm::NameEI, .title = u(t::AdditionalUnitColumn), .width = 200},
+        {.field = col::rabdopei::Cnt, .title = u(t::CntColumn), .width = 170, .format = GridFormat::Number},
+        {.field = col::rabdopei::Pay, .title = u(t::PayColumn), .width = 90, .format = GridFormat::Money},
+        {.field = col::rabdopei::BPay, .title = u(t::BPayColumn), .width = 130, .format = GridFormat::Money},
     });
-    m_grid->setKeyField("KodRDEI");
+    m_grid->setKeyField(col::rabdopei::KodRDEI);
     connect(m_grid, &DataGrid::rowActivated, this,
             [this] { runCommand(m_context.prompts, [this] { editClick(); }); });
 
@@ -99,7 +100,7 @@ void TfmRabDopEI::deleteClick() {
     const int row = m_grid->recordRow();
     if (row < 0) return;
     if (!m_context.prompts.confirm(
-            u(texts::DeleteRecordQuestion).arg(m_grid->value(row, "NameEI").toString())))
+            u(texts::DeleteRecordQuestion).arg(m_grid->value(row, col::edizm::NameEI).toString())))
         return;
     const int neighbour = m_grid->neighbourRow(row);
     const qint64 next = neighbour >= 0 ? m_grid->keyOf(neighbour) : 0;
@@ -112,12 +113,12 @@ TfmEditRabDopEI::TfmEditRabDopEI(const AppContext& context, const QVariantMap& r
     namespace t = texts::rab;
     setWindowTitle(u(texts::AdditionalUnitsCaption));
     m_unit = new QComboBox(this);
-    fillUnitsBox(*m_unit, context.db, row.value("KodEI").toLongLong());
-    m_cnt = new QLineEdit(numberText(row.value("Cnt").toDouble()), this);
-    m_pay =
-        new QLineEdit(Money::fromReal(row.value("Pay").toDouble()).toPlainString().replace(u'.', u','), this);
-    m_bpay = new QLineEdit(Money::fromReal(row.value("BPay").toDouble()).toPlainString().replace(u'.', u','),
-                           this);
+    fillUnitsBox(*m_unit, context.db, row.value(col::rabdopei::KodEI).toLongLong());
+    m_cnt = new QLineEdit(numberText(row.value(col::rabdopei::Cnt).toDouble()), this);
+    m_pay = new QLineEdit(
+        Money::fromReal(row.value(col::rabdopei::Pay).toDouble()).toPlainString().replace(u'.', u','), this);
+    m_bpay = new QLineEdit(
+        Money::fromReal(row.value(col::rabdopei::BPay).toDouble()).toPlainString().replace(u'.', u','), this);
     auto* form = new QFormLayout;
     form->addRow(u(t::AdditionalUnitColumn), m_unit);
     form->addRow(u(t::CntColumn), m_cnt);
@@ -150,10 +151,10 @@ bool TfmEditRabDopEI::canClose(int result) {
         m_unit->setFocus();
         return false;
     }
-    m_values = {{"KodEI", m_unit->currentData().toLongLong()},
-                {"Cnt", *cnt},
-                {"Pay", pay->toDouble()},
-                {"BPay", bpay->toDouble()}};
+    m_values = {{col::rabdopei::KodEI, m_unit->currentData().toLongLong()},
+                {col::rabdopei::Cnt, *cnt},
+                {col::rabdopei::Pay, pay->toDouble()},
+                {col::rabdopei::BPay, bpay->toDouble()}};
     return true;
 }
 

@@ -4,6 +4,7 @@
 #include "core/catalogues/CatalogueTexts.h"
 #include "core/catalogues/Contractors.h"
 #include "core/catalogues/Sections.h"
+#include "core/db/Columns.h"
 #include "core/lists/ListTexts.h"
 #include "ui/catalogues/TfmEditRAZD.h"
 #include "ui/common/CommandGuard.h"
@@ -27,7 +28,7 @@ QString t(const char* text) {
     return QString::fromUtf8(text);
 }
 
-const QString KeyField = QStringLiteral("KodRAZD");
+const QString KeyField = QString(col::razd::KodRAZD);
 
 } // namespace
 
@@ -72,8 +73,8 @@ TfmRazd::TfmRazd(const AppContext& context, qint64 kodSmeta, Mode mode, QWidget*
     m_grid = new DataGrid(this);
     m_grid->setColumns({
         {.field = KeyField, .visible = false, .format = GridFormat::Integer},
-        {.field = "NomerRAZD", .title = t("Номер"), .width = 70, .format = GridFormat::Integer},
-        {.field = "NameRAZD", .title = t("Наименование"), .width = 380, .format = GridFormat::Text},
+        {.field = col::razd::NomerRAZD, .title = t("Номер"), .width = 70, .format = GridFormat::Integer},
+        {.field = col::razd::NameRAZD, .title = t("Наименование"), .width = 380, .format = GridFormat::Text},
         {.field = "SumPay", .title = t("Сумма"), .width = 87, .format = GridFormat::Money},
     });
     m_grid->setKeyField(KeyField);

@@ -3,6 +3,7 @@
 #include "core/base/Text.h"
 #include "core/catalogues/CatalogueTexts.h"
 #include "core/catalogues/WorkTypes.h"
+#include "core/db/Columns.h"
 #include "ui/catalogues/RabWindowTexts.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/DataGrid.h"
@@ -58,12 +59,15 @@ TfmTRab::TfmTRab(const AppContext& context, QWidget* parent)
 
     m_grid = new DataGrid(this);
     m_grid->setColumns({
-        {.field = "NameTR", .title = u(t::TypeNameColumn), .width = 250, .minWidth = 200},
-        {.field = "SortNom", .title = u(t::SortNomColumn), .width = 55, .format = GridFormat::Integer},
+        {.field = col::trab::NameTR, .title = u(t::TypeNameColumn), .width = 250, .minWidth = 200},
+        {.field = col::trab::SortNom,
+         .title = u(t::SortNomColumn),
+         .width = 55,
+         .format = GridFormat::Integer},
         {.field = "StColor", .title = u(t::ColourColumn), .hint = u(t::ColourHint), .width = 90},
-        {.field = "KodTR", .title = u(t::KeyColumn), .width = 50, .format = GridFormat::Integer},
+        {.field = col::trab::KodTR, .title = u(t::KeyColumn), .width = 50, .format = GridFormat::Integer},
     });
-    m_grid->setKeyField("KodTR");
+    m_grid->setKeyField(col::trab::KodTR);
     m_grid->setFitToWidth(true);
     connect(m_grid, &DataGrid::rowActivated, this,
             [this] { runCommand(m_context.prompts, [this] { editClick(); }); });

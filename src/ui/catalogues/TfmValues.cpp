@@ -3,6 +3,7 @@
 #include "core/base/Error.h"
 #include "core/base/Prompts.h"
 #include "core/catalogues/CatalogueTexts.h"
+#include "core/db/Columns.h"
 #include "core/db/Database.h"
 #include "core/lists/ListTexts.h"
 #include "ui/catalogues/TfmEditVAL.h"
@@ -20,9 +21,9 @@
 namespace zarbin {
 
 namespace {
-const QString KeyField = QStringLiteral("KOD");
+const QString KeyField = QString(col::values::KOD);
 const QString NameField = QStringLiteral("NameVALUE");
-const QString ValueField = QStringLiteral("VALUE");
+const QString ValueField = QString(col::values::VALUE);
 } // namespace
 
 TfmValues::TfmValues(const AppContext& context, QWidget* parent)
@@ -152,7 +153,9 @@ void TfmValues::openCard(bool isNew) {
     const ConstantRow* c = isNew ? nullptr : current();
     if (!isNew && !c) return;
     if (c && !mayOpenConstantCard(m_context.prompts, *c)) return;
-    const qint64 key = runModal<TfmEditVAL>(m_context, c ? *c : ConstantRow{.tip = 1}, isNew, this);
+    ConstantRow fresh;
+    fresh.tip = 1; // a new constant holds a value
+    const qint64 key = runModal<TfmEditVAL>(m_context, c ? *c : fresh, isNew, this);
     if (key > 0) reread(key);
 }
 

@@ -1,12 +1,15 @@
 #include "ui/estimates/ContractPage.h"
 
 #include "core/base/Text.h"
+#include "core/db/Columns.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 #include "core/estimates/ContractCharacteristics.h"
 #include "core/estimates/EstimateSession.h"
 #include "core/lists/Refs.h"
 #include "core/printing/ContractTemplate.h"
+#include "core/printing/ReportHost.h"
+#include "core/printing/ReportRegistry.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/DataGrid.h"
 #include "ui/common/Icons.h"
@@ -57,31 +60,31 @@ ContractPage::ContractPage(const AppContext& context, EstimateSession& session, 
     // The contract's own data.
     auto* top = new QHBoxLayout;
     top->addWidget(new QLabel(u(t::ContractNumber), this));
-    ehedDogPodrNomer = textField("DogPodrNomer", 30);
+    ehedDogPodrNomer = textField(col::smeta::DogPodrNomer, 30);
     ehedDogPodrNomer->setMaximumWidth(ehedDogPodrNomer->fontMetrics().horizontalAdvance(QString(18, u'0')));
     top->addWidget(ehedDogPodrNomer, 1);
     top->addSpacing(12);
     top->addWidget(new QLabel(u(t::ContractDate), this));
-    ehdeDogPodrData = dateField("DogPodrData");
+    ehdeDogPodrData = dateField(col::smeta::DogPodrData);
     top->addWidget(ehdeDogPodrData);
     top->addStretch(1);
 
     auto* period = new QGroupBox(u(t::WorkPeriodGroup), this);
     auto* periodRow = new QHBoxLayout(period);
     periodRow->addWidget(new QLabel(u(t::WorkStart), period));
-    ehdeNachVipRabot = dateField("NachVipRabot");
+    ehdeNachVipRabot = dateField(col::smeta::NachVipRabot);
     periodRow->addWidget(ehdeNachVipRabot);
     periodRow->addSpacing(12);
     periodRow->addWidget(new QLabel(u(t::WorkEnd), period));
-    ehdeOkonchVipRabot = dateField("OkonchVipRabot");
+    ehdeOkonchVipRabot = dateField(col::smeta::OkonchVipRabot);
     periodRow->addWidget(ehdeOkonchVipRabot);
     periodRow->addStretch(1);
 
     auto* responsible = new QGroupBox(u(t::ResponsibleGroup), this);
     auto* form = new QFormLayout(responsible);
-    ehedOtvetctvenPoDogFIO = textField("OtvetctvenPoDogFIO", 50);
-    ehedOtvetctvenPoDogDoljn = textField("OtvetctvenPoDogDoljn", 100);
-    ehedOtvetctvenPoDogOsnovanie = textField("OtvetctvenPoDogOsnovanie", 100);
+    ehedOtvetctvenPoDogFIO = textField(col::smeta::OtvetctvenPoDogFIO, 50);
+    ehedOtvetctvenPoDogDoljn = textField(col::smeta::OtvetctvenPoDogDoljn, 100);
+    ehedOtvetctvenPoDogOsnovanie = textField(col::smeta::OtvetctvenPoDogOsnovanie, 100);
     form->addRow(u(t::ResponsibleFIO), ehedOtvetctvenPoDogFIO);
     form->addRow(u(t::ResponsiblePosition), ehedOtvetctvenPoDogDoljn);
     form->addRow(u(t::ResponsibleBasis), ehedOtvetctvenPoDogOsnovanie);
@@ -115,23 +118,23 @@ ContractPage::ContractPage(const AppContext& context, EstimateSession& session, 
 
     dbgrehPokaz = new DataGrid(characteristics);
     dbgrehPokaz->setColumns({
-        {.field = "KodSPOK", .visible = false},
-        {.field = "UserPOK",
+        {.field = col::smetpok::KodSPOK, .visible = false},
+        {.field = col::smetpok::UserPOK,
          .hint = u(t::CharacteristicKindHint),
          .titleIcon = appIcon("contractors"),
          .width = 26,
          .kind = GridColumnKind::Icon,
          .icons = {appIcon("print"), appIcon("edit")}},
-        {.field = "NamePOK", .title = u(t::CharacteristicColumn), .width = NameWidth},
-        {.field = "ValuePOK", .title = u(t::DescriptionColumn), .width = DescriptionWidth},
-        {.field = "AutoFill",
+        {.field = col::pokaz::NamePOK, .title = u(t::CharacteristicColumn), .width = NameWidth},
+        {.field = col::smetpok::ValuePOK, .title = u(t::DescriptionColumn), .width = DescriptionWidth},
+        {.field = col::smetpok::AutoFill,
          .hint = u(t::AutoFillHint),
          .titleIcon = appIcon("refresh"),
          .width = 26,
          .kind = GridColumnKind::Icon,
          .icons = {appIcon("refresh")}},
     });
-    dbgrehPokaz->setKeyField("KodSPOK");
+    dbgrehPokaz->setKeyField(col::smetpok::KodSPOK);
     dbgrehPokaz->setFrozenColumns(2);
     dbgrehPokaz->setWrapText(true);
     dbgrehPokaz->view()->viewport()->installEventFilter(this);
@@ -198,15 +201,13 @@ void ContractPage::command(const std::function<void()>& body) {
 void ContractPage::fillTemplates() {
     const QSignalBlocker quiet(ehlcbShablonDog);
     ehlcbShablonDog->clear();
-    Statement st =
-        m_context.db.prepare("select KodREP, NameREP from reports where TipREP=6 order by SortREP");
-    while (st.next())
-        ehlcbShablonDog->addItem(st.text(1), st.integer(0));
+    for (const ReportChoice& choice : reportChoicesOfKind(m_context.db, printing::KindDogovor))
+        ehlcbShablonDog->addItem(choice.nameRep, choice.kodRep);
 }
 
 void ContractPage::showTemplate() {
     const QSignalBlocker quiet(ehlcbShablonDog);
-    const qint64 kodRep = m_session.value("DogovorKodREP").toLongLong();
+    const qint64 kodRep = m_session.value(col::smeta::DogovorKodREP).toLongLong();
     ehlcbShablonDog->setCurrentIndex(kodRep > 0 ? ehlcbShablonDog->findData(kodRep) : -1);
 }
 
@@ -215,13 +216,13 @@ void ContractPage::reload() {
     const auto text = [this](QLineEdit* edit, const char* column) {
         edit->setText(m_shown.value(QString::fromLatin1(column)).toString());
     };
-    text(ehedDogPodrNomer, "DogPodrNomer");
-    text(ehedOtvetctvenPoDogFIO, "OtvetctvenPoDogFIO");
-    text(ehedOtvetctvenPoDogDoljn, "OtvetctvenPoDogDoljn");
-    text(ehedOtvetctvenPoDogOsnovanie, "OtvetctvenPoDogOsnovanie");
-    ehdeDogPodrData->setDateValue(m_shown.value("DogPodrData"));
-    ehdeNachVipRabot->setDateValue(m_shown.value("NachVipRabot"));
-    ehdeOkonchVipRabot->setDateValue(m_shown.value("OkonchVipRabot"));
+    text(ehedDogPodrNomer, col::smeta::DogPodrNomer);
+    text(ehedOtvetctvenPoDogFIO, col::smeta::OtvetctvenPoDogFIO);
+    text(ehedOtvetctvenPoDogDoljn, col::smeta::OtvetctvenPoDogDoljn);
+    text(ehedOtvetctvenPoDogOsnovanie, col::smeta::OtvetctvenPoDogOsnovanie);
+    ehdeDogPodrData->setDateValue(m_shown.value(col::smeta::DogPodrData));
+    ehdeNachVipRabot->setDateValue(m_shown.value(col::smeta::NachVipRabot));
+    ehdeOkonchVipRabot->setDateValue(m_shown.value(col::smeta::OkonchVipRabot));
     showTemplate();
     RefreshSmetPok(0);
 }
@@ -233,7 +234,8 @@ void ContractPage::RefreshSmetPok(qint64 kodSPOK) {
     int nameWidth = NameWidth;
     for (const GridRow& row : rows)
         nameWidth = std::max(nameWidth, metrics.horizontalAdvance(row.values[2].toString()) + 16);
-    if (nameWidth != dbgrehPokaz->columnWidth("NamePOK")) dbgrehPokaz->setColumnWidth("NamePOK", nameWidth);
+    if (nameWidth != dbgrehPokaz->columnWidth(col::pokaz::NamePOK))
+        dbgrehPokaz->setColumnWidth(col::pokaz::NamePOK, nameWidth);
     dbgrehPokaz->reread(std::move(rows), kodSPOK);
     fitDescription();
 }
@@ -241,10 +243,11 @@ void ContractPage::RefreshSmetPok(qint64 kodSPOK) {
 void ContractPage::fitDescription() {
     // The description takes the room the other columns leave, so that long texts wrap in view.
     int others = 0;
-    for (const char* field : {"UserPOK", "NamePOK", "AutoFill"})
+    for (const char* field : {col::smetpok::UserPOK, col::pokaz::NamePOK, col::smetpok::AutoFill})
         others += dbgrehPokaz->columnWidth(field);
     const int width = std::max(DescriptionMinWidth, dbgrehPokaz->view()->viewport()->width() - others);
-    if (width != dbgrehPokaz->columnWidth("ValuePOK")) dbgrehPokaz->setColumnWidth("ValuePOK", width);
+    if (width != dbgrehPokaz->columnWidth(col::smetpok::ValuePOK))
+        dbgrehPokaz->setColumnWidth(col::smetpok::ValuePOK, width);
 }
 
 void ContractPage::setReadOnly(bool readOnly) {
@@ -265,7 +268,7 @@ void ContractPage::addCharacteristic() {
     const qint64 kodSmeta = m_session.kodSmeta();
     RefsSource source;
     source.select = contractIndicatorsNotInEstimate(kodSmeta);
-    source.shown = {{QStringLiteral("NamePOK"), u(t::CharacteristicName), 0}};
+    source.shown = {{QString(col::pokaz::NamePOK), u(t::CharacteristicName), 0}};
     RefsDataset indicators(m_context.db, source);
     RefsExtras extras;
     extras.parent = this;
@@ -279,14 +282,9 @@ void ContractPage::editCharacteristic() {
     if (m_readOnly) return;
     const qint64 key = dbgrehPokaz->recordKey();
     if (key <= 0) return;
-    const auto found = readRows(m_context.db,
-                                "select S.ValuePOK, S.AutoFill, P.NamePOK from smetpok S "
-                                "left join pokaz P on P.KodPOK=S.KodPOK where S.KodSPOK=?",
-                                {key});
-    if (found.empty()) return;
-    const QVariantMap& row = found.front();
-    TfmEditSMETA_Pok dialog(row.value("NamePOK").toString(), row.value("ValuePOK").toString(),
-                            row.value("AutoFill").toBool(), this);
+    const auto found = loadContractCharacteristic(m_context.db, key);
+    if (!found) return;
+    TfmEditSMETA_Pok dialog(found->namePOK, found->valuePOK, found->autoFill, this);
     if (dialog.exec() != QDialog::Accepted) return;
     saveCharacteristicDescription(m_context.db, key, dialog.valuePOK(), dialog.autoFill());
     RefreshSmetPok(key);
@@ -314,7 +312,7 @@ void ContractPage::updateFromTemplate() {
     if (m_readOnly) return;
     Database& db = m_context.db;
     const TemplateUpdate done = updateFromContractTemplate(
-        db, m_context.prompts, m_session.kodSmeta(), m_session.value("DogovorKodREP").toLongLong(),
+        db, m_context.prompts, m_session.kodSmeta(), m_session.value(col::smeta::DogovorKodREP).toLongLong(),
         [&db](qint64 kodREP) { return printing::contractTemplateNames(db, kodREP); });
     RefreshSmetPok(0);
     if (done == TemplateUpdate::TemplateMissing) return;
@@ -323,7 +321,7 @@ void ContractPage::updateFromTemplate() {
 }
 
 void ContractPage::setTemplate(qint64 kodREP) {
-    m_session.setValue("DogovorKodREP", kodREP > 0 ? kodREP : 0);
+    m_session.setValue(col::smeta::DogovorKodREP, kodREP > 0 ? kodREP : 0);
     showTemplate();
     updateFromTemplate();
 }
@@ -334,9 +332,9 @@ void ContractPage::chooseTemplate() {
     RefsExtras extras;
     extras.parent = this;
     extras.prompts = &m_context.prompts;
-    const qint64 kodREP =
-        ShowRefs(u(t::ContractTemplatesCaption), templates, m_session.value("DogovorKodREP").toLongLong(),
-                 QString(), QStringLiteral("R"), extras);
+    const qint64 kodREP = ShowRefs(u(t::ContractTemplatesCaption), templates,
+                                   m_session.value(col::smeta::DogovorKodREP).toLongLong(), QString(),
+                                   QStringLiteral("R"), extras);
     if (kodREP > 0) {
         fillTemplates(); // the picker may show entries added since the page opened
         setTemplate(kodREP);

@@ -1,6 +1,7 @@
 #include "ui/estimates/DopRaschPanel.h"
 
 #include "core/base/Text.h"
+#include "core/db/Columns.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 #include "core/estimates/AdditionalCalculations.h"
@@ -39,11 +40,14 @@ QIcon signIcon(bool plus) {
 
 std::vector<GridColumn> columns() {
     return {
-        {.field = "KodDR", .visible = false},
-        {.field = "SortNom", .visible = false},
-        {.field = "NameDR", .title = u(t::DopRaschColumnName), .width = 360},
+        {.field = col::doprash::KodDR, .visible = false},
+        {.field = col::doprash::SortNom, .visible = false},
+        {.field = col::doprash::NameDR, .title = u(t::DopRaschColumnName), .width = 360},
         {.field = "SpRasch", .title = u(t::DopRaschColumnSpRasch), .width = 130},
-        {.field = "Pay", .title = u(t::DopRaschColumnPay), .width = 80, .format = GridFormat::Money},
+        {.field = col::doprash::Pay,
+         .title = u(t::DopRaschColumnPay),
+         .width = 80,
+         .format = GridFormat::Money},
         {.field = "SumKod",
          .title = QString(),
          .hint = u(t::DopRaschColumnSumKodHint),
@@ -55,13 +59,10 @@ std::vector<GridColumn> columns() {
 
 std::vector<GridRow> listRows(Database& db, qint64 kodSmeta) {
     std::vector<GridRow> rows;
-    for (const QVariantMap& row :
-         readRows(db,
-                  "select R.* from doprash R where R.KodSMETA=? or R.KodSMETA is NULL or R.KodSMETA=0 "
-                  "order by R.SortNom, R.NameDR",
-                  {kodSmeta}))
-        rows.push_back({.values = {row.value("KodDR"), row.value("SortNom"), row.value("NameDR"),
-                                   SpRasch(row), row.value("Pay"), SumKod(row)}});
+    for (const QVariantMap& row : loadDopRaschList(db, kodSmeta))
+        rows.push_back({.values = {row.value(col::doprash::KodDR), row.value(col::doprash::SortNom),
+                                   row.value(col::doprash::NameDR), SpRasch(row),
+                                   row.value(col::doprash::Pay), SumKod(row)}});
     return rows;
 }
 
@@ -78,7 +79,7 @@ DopRaschPanel::DopRaschPanel(const AppContext& context, EstimateSession& session
     m_grid = new DataGrid;
     m_grid->setObjectName("grProchRash");
     m_grid->setColumns(columns());
-    m_grid->setKeyField("KodDR");
+    m_grid->setKeyField(col::doprash::KodDR);
     m_grid->setFooterVisible(true);
     m_grid->setFitToWidth(true);
     row->addWidget(m_grid, 1);
@@ -141,14 +142,15 @@ int DopRaschPanel::rowCount() const {
 void DopRaschPanel::setFooter(const std::vector<TotalsFooterRow>& rows) {
     std::vector<FooterRow> footer;
     for (const TotalsFooterRow& r : rows)
-        footer.push_back({{{"NameDR", FooterKind::Text, r.caption}, {"Pay", FooterKind::Text, r.value}}});
+        footer.push_back({{{col::doprash::NameDR, FooterKind::Text, r.caption},
+                           {col::doprash::Pay, FooterKind::Text, r.value}}});
     m_grid->setFooter(std::move(footer));
     m_grid->setFooterVisible(true);
     // The totals in the footer are never cut.
     std::vector<QString> values;
     for (const TotalsFooterRow& r : rows)
         values.push_back(r.value);
-    widenForFooter(*m_grid, "Pay", values);
+    widenForFooter(*m_grid, col::doprash::Pay, values);
 }
 
 void DopRaschPanel::setReadOnly(bool readOnly) {

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "ui/estimates/LineDialogData.h"
+#include "core/estimates/LineChoices.h"
 
 #include <QComboBox>
 

@@ -1,5 +1,8 @@
 #include "ui/estimates/LineDialogFields.h"
 
+#include "core/base/Text.h"
+#include "ui/estimates/EstimateWindowTexts.h"
+
 #include <QApplication>
 #include <QLocale>
 #include <QPainter>
@@ -61,6 +64,10 @@ QSize UnitPriceDelegate::sizeHint(const QStyleOptionViewItem& option, const QMod
     const QString price = index.data(UnitPriceRole).toString();
     if (!price.isEmpty()) size.rwidth() += option.fontMetrics.horizontalAdvance(price) + PriceGap + Margin;
     return size;
+}
+
+QString sectionChoiceCaption(qint64 nomer, const QString& name) {
+    return u(estimate_window_texts::line_dialog::SectionCaption).arg(nomer).arg(name);
 }
 
 } // namespace zarbin

@@ -26,6 +26,9 @@ private:
     Money m_amount;
 };
 
+// "Раздел 2. Отделка", as the sections drop-down lists a section.
+QString sectionChoiceCaption(qint64 nomer, const QString& name);
+
 // The amount with two decimals (more when it has them) and the locale's thousands grouping.
 QString groupedAmount(Money amount, const QLocale& locale = QLocale());
 

@@ -6,6 +6,7 @@
 #include "core/catalogues/Items.h"
 #include "core/catalogues/Kinds.h"
 #include "core/catalogues/WorkTypes.h"
+#include "core/db/Columns.h"
 #include "ui/catalogues/KindsTreeWidget.h"
 #include "ui/catalogues/TfmEditRAB.h"
 #include "ui/common/CommandGuard.h"
@@ -131,14 +132,17 @@ QWidget* SelectionPanel::buildSelectionPage() {
 
     m_items = new DataGrid(this);
     m_items->setColumns({
-        {.field = "KodRAB", .visible = false},
+        {.field = col::rab::KodRAB, .visible = false},
         {.field = "KindPlace", .visible = false},
-        {.field = "NameRAB", .title = u(t::NameColumn), .width = NameMinWidth, .minWidth = NameMinWidth},
+        {.field = col::rab::NameRAB,
+         .title = u(t::NameColumn),
+         .width = NameMinWidth,
+         .minWidth = NameMinWidth},
         {.field = "NameTipRAB", .title = u(t::TypeColumn), .width = 64},
-        {.field = "NameEI", .title = u(t::UnitColumn), .width = 58},
-        {.field = "Pay", .title = u(t::PriceColumn), .width = 76, .format = GridFormat::Money},
+        {.field = col::edizm::NameEI, .title = u(t::UnitColumn), .width = 58},
+        {.field = col::rab::Pay, .title = u(t::PriceColumn), .width = 76, .format = GridFormat::Money},
     });
-    m_items->setKeyField("KodRAB");
+    m_items->setKeyField(col::rab::KodRAB);
     m_items->setMultiSelect(true);
     m_items->setDragRows(true);
     m_items->setDragData(
@@ -310,8 +314,8 @@ void SelectionPanel::fitColumnsToContents(const std::vector<ItemRow>& items) {
     unit = std::min(unit, std::max(titles.horizontalAdvance(u(t::UnitColumn)),
                                    metrics.averageCharWidth() * UnitMaxChars));
     m_items->setColumnWidth("NameTipRAB", type + CellPadding);
-    m_items->setColumnWidth("NameEI", unit + CellPadding);
-    m_items->setColumnWidth("Pay", price + CellPadding);
+    m_items->setColumnWidth(col::edizm::NameEI, unit + CellPadding);
+    m_items->setColumnWidth(col::rab::Pay, price + CellPadding);
     // The list never gets so narrow that the price goes out of sight.
     const int others = type + unit + price + 3 * CellPadding;
     m_items->setMinimumWidth(others + NameMinWidth +
@@ -322,10 +326,10 @@ void SelectionPanel::fitColumnsToContents(const std::vector<ItemRow>& items) {
 
 void SelectionPanel::fitNames() {
     int others = 0;
-    for (const char* field : {"NameTipRAB", "NameEI", "Pay"})
+    for (const char* field : {"NameTipRAB", col::edizm::NameEI, col::rab::Pay})
         others += m_items->columnWidth(field);
     const int names = std::max(NameMinWidth, m_items->view()->viewport()->width() - others);
-    if (names != m_items->columnWidth("NameRAB")) m_items->setColumnWidth("NameRAB", names);
+    if (names != m_items->columnWidth(col::rab::NameRAB)) m_items->setColumnWidth(col::rab::NameRAB, names);
 }
 
 void SelectionPanel::refreshCatalogue() {

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "core/base/AppContext.h"
-#include "ui/estimates/RabSearchList.h"
+#include "core/catalogues/RabSearchList.h"
 
 #include <QList>
 #include <QWidget>

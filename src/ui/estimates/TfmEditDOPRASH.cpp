@@ -2,6 +2,7 @@
 
 #include "core/base/Prompts.h"
 #include "core/base/Text.h"
+#include "core/db/Columns.h"
 #include "core/estimates/AdditionalCalculations.h"
 #include "core/estimates/EstimateSession.h"
 #include "core/estimates/RowValues.h"
@@ -113,7 +114,7 @@ TfmEditDOPRASH::TfmEditDOPRASH(const AppContext& context, DopRaschEdit& edit, co
     layout->addLayout(buttons);
 
     showValues();
-    applyKind(int(intOf(m_edit.row(), "TipDR")));
+    applyKind(int(intOf(m_edit.row(), col::doprash::TipDR)));
     connectControls();
     if (readOnly) setReadOnly();
     edNameDR->setFocus();
@@ -194,28 +195,29 @@ QWidget* TfmEditDOPRASH::buildFollowUpGroup() {
 
 void TfmEditDOPRASH::connectControls() {
     connect(edNameDR, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_edit.setValue("NameDR", text); });
+            [this](const QString& text) { m_edit.setValue(col::doprash::NameDR, text); });
     connect(ehcbTipDR, qOverload<int>(&QComboBox::activated), this, &TfmEditDOPRASH::kindChosen);
     connect(ehnedSpRaschProcent, &QDoubleSpinBox::valueChanged, this,
-            [this](double p) { m_edit.setValue("Procent", p); });
+            [this](double p) { m_edit.setValue(col::doprash::Procent, p); });
     connect(ehedSpRaschPay, &NumberEdit::valueEdited, this,
-            [this](double pay) { m_edit.setValue("Pay", Money::fromReal(pay).toDouble()); });
+            [this](double pay) { m_edit.setValue(col::doprash::Pay, Money::fromReal(pay).toDouble()); });
     connect(chblSpRaschTabl, &QListWidget::itemChanged, this, [this](QListWidgetItem* item) {
         if (!m_filling) baseItemChecked(chblSpRaschTabl->row(item), item->checkState() == Qt::Checked);
     });
     connect(ehdblcbVidRAB, &KindsLookupBox::kindChosen, this, &TfmEditDOPRASH::kindOfWorksChosen);
-    connect(ehcbKodOper, qOverload<int>(&QComboBox::activated), this,
-            [this](int index) { m_edit.setValue("KodOper", ehcbKodOper->itemData(index).toInt()); });
+    connect(ehcbKodOper, qOverload<int>(&QComboBox::activated), this, [this](int index) {
+        m_edit.setValue(col::doprash::KodOper, ehcbKodOper->itemData(index).toInt());
+    });
     connect(ehedKoefOper, &NumberEdit::valueEdited, this,
-            [this](double k) { m_edit.setValue("KoefOper", k); });
+            [this](double k) { m_edit.setValue(col::doprash::KoefOper, k); });
     connect(chbShowProcent, &QCheckBox::toggled, this, [this](bool on) {
-        m_edit.setValue("ShowProcent", on);
+        m_edit.setValue(col::doprash::ShowProcent, on);
         chbVichestIzItoga->setVisible(on);
     });
     connect(chbVichestIzItoga, &QCheckBox::toggled, this,
-            [this](bool on) { m_edit.setValue("VichestIzItoga", on); });
+            [this](bool on) { m_edit.setValue(col::doprash::VichestIzItoga, on); });
     connect(edNameInREP, &QLineEdit::textEdited, this,
-            [this](const QString& text) { m_edit.setValue("NameInREP", text); });
+            [this](const QString& text) { m_edit.setValue(col::doprash::NameInREP, text); });
     connect(edNameInREP, &QLineEdit::editingFinished, this, &TfmEditDOPRASH::nameInRepLeft);
     connect(bbtOk, &QPushButton::clicked, this, &QDialog::accept);
     connect(bbtCancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -231,23 +233,24 @@ void TfmEditDOPRASH::setReadOnly() {
 
 void TfmEditDOPRASH::showValues() {
     const QVariantMap& row = m_edit.row();
-    edNameDR->setText(row.value("NameDR").toString());
-    ehcbTipDR->setCurrentIndex(ehcbTipDR->findData(int(intOf(row, "TipDR"))));
+    edNameDR->setText(row.value(col::doprash::NameDR).toString());
+    ehcbTipDR->setCurrentIndex(ehcbTipDR->findData(int(intOf(row, col::doprash::TipDR))));
     {
         const QSignalBlocker quiet(ehnedSpRaschProcent);
-        ehnedSpRaschProcent->setValue(realOf(row, "Procent"));
+        ehnedSpRaschProcent->setValue(realOf(row, col::doprash::Procent));
     }
-    ehedSpRaschPay->setMoney(moneyOf(row, "Pay"));
-    ehdblcbVidRAB->setCurrentKey(intOf(row, "KodRef"));
-    ehcbKodOper->setCurrentIndex(qMax(0, ehcbKodOper->findData(int(intOf(row, "KodOper")))));
-    ehedKoefOper->setText(withLocaleDecimalPoint(QString::number(realOf(row, "KoefOper"), 'g', 15)));
+    ehedSpRaschPay->setMoney(moneyOf(row, col::doprash::Pay));
+    ehdblcbVidRAB->setCurrentKey(intOf(row, col::doprash::KodRef));
+    ehcbKodOper->setCurrentIndex(qMax(0, ehcbKodOper->findData(int(intOf(row, col::doprash::KodOper)))));
+    ehedKoefOper->setText(
+        withLocaleDecimalPoint(QString::number(realOf(row, col::doprash::KoefOper), 'g', 15)));
     {
         const QSignalBlocker quiet(chbShowProcent), quietToo(chbVichestIzItoga);
-        chbShowProcent->setChecked(flagOf(row, "ShowProcent"));
-        chbVichestIzItoga->setChecked(flagOf(row, "VichestIzItoga"));
+        chbShowProcent->setChecked(flagOf(row, col::doprash::ShowProcent));
+        chbVichestIzItoga->setChecked(flagOf(row, col::doprash::VichestIzItoga));
     }
     chbVichestIzItoga->setVisible(chbShowProcent->isChecked());
-    edNameInREP->setText(row.value("NameInREP").toString());
+    edNameInREP->setText(row.value(col::doprash::NameInREP).toString());
 }
 
 void TfmEditDOPRASH::applyKind(int tipDR) {
@@ -284,7 +287,7 @@ void TfmEditDOPRASH::fillBaseList() {
 
 void TfmEditDOPRASH::kindChosen(int index) {
     const int tipDR = ehcbTipDR->itemData(index).toInt();
-    const bool changed = tipDR != int(intOf(m_edit.row(), "TipDR"));
+    const bool changed = tipDR != int(intOf(m_edit.row(), col::doprash::TipDR));
     if (!runCommand(m_context.prompts, [&] { m_edit.setKind(tipDR); })) return;
     applyKind(tipDR);
     if (changed && DopRaschKind::hasBaseSet(tipDR)) chblSpRaschTabl->setFocus();
@@ -298,18 +301,18 @@ void TfmEditDOPRASH::baseItemChecked(int row, bool checked) {
 }
 
 void TfmEditDOPRASH::kindOfWorksChosen(qint64 kodVR) {
-    m_edit.setValue("KodRef", kodVR);
+    m_edit.setValue(col::doprash::KodRef, kodVR);
 }
 
 void TfmEditDOPRASH::procentChosen(int percent) {
     ehnedSpRaschProcent->setValue(percent);
-    m_edit.setValue("Procent", double(percent));
+    m_edit.setValue(col::doprash::Procent, double(percent));
 }
 
 void TfmEditDOPRASH::nameInRepLeft() {
-    m_edit.setValue("NameInREP", edNameInREP->text());
+    m_edit.setValue(col::doprash::NameInREP, edNameInREP->text());
     m_edit.normaliseReportName();
-    edNameInREP->setText(m_edit.value("NameInREP").toString());
+    edNameInREP->setText(m_edit.value(col::doprash::NameInREP).toString());
 }
 
 bool TfmEditDOPRASH::canClose(int result) {

@@ -3,9 +3,11 @@
 #include "core/base/Prompts.h"
 #include "core/base/Text.h"
 #include "core/catalogues/WorkTypes.h"
+#include "core/db/Columns.h"
 #include "core/db/Database.h"
 #include "core/estimates/EstimateSession.h"
 #include "core/estimates/TotalsSummary.h"
+#include "ui/catalogues/CatalogueComboBoxes.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/DataGrid.h"
 #include "ui/common/Icons.h"
@@ -80,7 +82,7 @@ bool sameValue(const QVariant& a, const QVariant& b) {
 TfmEditSMETA::TfmEditSMETA(const AppContext& context, EstimateSession& session, const EditorHooks& hooks,
                            QWidget* parent)
     : ModalWindow(parent, {}, &context.settings), m_context(context), m_session(session), m_hooks(hooks),
-      m_opened(session.header()), m_readOnly(session.value("Arh").toBool()),
+      m_opened(session.header()), m_readOnly(session.value(col::smeta::Arh).toBool()),
       m_actions(this, context.prompts) {
     setObjectName("fmEditSMETA");
     setWindowTitle(u(session.isNew() ? t::CaptionNew : t::CaptionEdit));
@@ -145,8 +147,8 @@ QWidget* TfmEditSMETA::buildHeaderPanel() {
     edNomer = new QSpinBox;
     edNomer->setObjectName("edNomer");
     edNomer->setRange(0, 999999999);
-    edNomer->setValue(m_session.value("Nomer").toInt());
-    edData = new QDateEdit(m_session.value("Data").toDate());
+    edNomer->setValue(m_session.value(col::smeta::Nomer).toInt());
+    edData = new QDateEdit(m_session.value(col::smeta::Data).toDate());
     edData->setObjectName("edData");
     edData->setCalendarPopup(true);
     edData->setDisplayFormat("dd.MM.yyyy");
@@ -189,45 +191,37 @@ QWidget* TfmEditSMETA::buildHeaderPanel() {
     connect(select, &QToolButton::clicked, f4, &QAction::trigger);
     connect(open, &QToolButton::clicked, f2, &QAction::trigger);
 
-    edNameStroyki = new QLineEdit(m_session.value("NameStroyki").toString());
+    edNameStroyki = new QLineEdit(m_session.value(col::smeta::NameStroyki).toString());
     edNameStroyki->setObjectName("edNameStroyki");
     edNameStroyki->setMaxLength(200);
     grid->addWidget(new QLabel(u(t::SiteName)), 2, 0);
     grid->addWidget(edNameStroyki, 2, 1);
     grid->setColumnStretch(1, 1);
 
-    connect(edNomer, &QSpinBox::valueChanged, this, [this](int v) { setField("Nomer", v); });
-    connect(edData, &QDateEdit::dateChanged, this, [this](const QDate& d) { setField("Data", d); });
+    connect(edNomer, &QSpinBox::valueChanged, this, [this](int v) { setField(col::smeta::Nomer, v); });
+    connect(edData, &QDateEdit::dateChanged, this, [this](const QDate& d) { setField(col::smeta::Data, d); });
     connect(ehlcbKontr, &QComboBox::currentIndexChanged, this,
-            [this](int) { setField("KodKONTR", ehlcbKontr->currentData()); });
+            [this](int) { setField(col::smeta::KodKONTR, ehlcbKontr->currentData()); });
     connect(edNameStroyki, &QLineEdit::textEdited, this,
-            [this](const QString& s) { setField("NameStroyki", s); });
+            [this](const QString& s) { setField(col::smeta::NameStroyki, s); });
     return pnSmetData;
 }
 
 void TfmEditSMETA::fillKontrList() {
-    const qint64 current = m_session.value("KodKONTR").toLongLong();
-    const QSignalBlocker block(ehlcbKontr);
-    ehlcbKontr->clear();
-    ehlcbKontr->addItem(QString(), QVariant(qint64(0)));
-    Statement st = m_context.db.prepare("select KodKONTR, NameKONTR from kontr where coalesce(Arh,0)=0 or "
-                                        "KodKONTR=? order by NameKONTR, KodKONTR");
-    st.bind(1, current);
-    while (st.next())
-        ehlcbKontr->addItem(st.text(1), st.integer(0));
-    ehlcbKontr->setCurrentIndex(std::max(0, ehlcbKontr->findData(current)));
+    const qint64 current = m_session.value(col::smeta::KodKONTR).toLongLong();
+    fillContractorsBox(*ehlcbKontr, m_context.db, current);
 }
 
 void TfmEditSMETA::kontrSelect() {
-    const qint64 current = m_session.value("KodKONTR").toLongLong();
+    const qint64 current = m_session.value(col::smeta::KodKONTR).toLongLong();
     const qint64 chosen = m_hooks.selectKontr ? m_hooks.selectKontr(current) : 0;
     if (chosen <= 0) return;
-    setField("KodKONTR", chosen);
+    setField(col::smeta::KodKONTR, chosen);
     fillKontrList();
 }
 
 void TfmEditSMETA::kontrEdit() {
-    const qint64 kodKontr = m_session.value("KodKONTR").toLongLong();
+    const qint64 kodKontr = m_session.value(col::smeta::KodKONTR).toLongLong();
     if (kodKontr <= 0) {
         m_context.prompts.warning(u(t::NoContractor));
         return;
@@ -250,9 +244,9 @@ QWidget* TfmEditSMETA::buildOtherPage() {
     };
     auto* form = new QFormLayout;
     form->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    edNameRabot = line("NameRabot", "edNameRabot", 100);
-    edOsnovanie = line("Osnovanie", "edOsnovanie", 50);
-    edAdresStroyki = line("AdresStroyki", "edAdresStroyki", 250);
+    edNameRabot = line(col::smeta::NameRabot, "edNameRabot", 100);
+    edOsnovanie = line(col::smeta::Osnovanie, "edOsnovanie", 50);
+    edAdresStroyki = line(col::smeta::AdresStroyki, "edAdresStroyki", 250);
     form->addRow(u(t::WorksName), edNameRabot);
     form->addRow(u(t::Basis), edOsnovanie);
     form->addRow(u(t::SiteAddress), edAdresStroyki);
@@ -261,25 +255,26 @@ QWidget* TfmEditSMETA::buildOtherPage() {
     auto* author = new QGroupBox(u(t::DrawnUpBy));
     auto* authorForm = new QFormLayout(author);
     authorForm->setFieldGrowthPolicy(QFormLayout::AllNonFixedFieldsGrow);
-    edSmetuSostavilFIO = line("SmetuSostavilFIO", "edSmetuSostavilFIO", 50);
-    edSmetuSostavilDolj = line("SmetuSostavilDolj", "edSmetuSostavilDolj", 100);
+    edSmetuSostavilFIO = line(col::smeta::SmetuSostavilFIO, "edSmetuSostavilFIO", 50);
+    edSmetuSostavilDolj = line(col::smeta::SmetuSostavilDolj, "edSmetuSostavilDolj", 100);
     authorForm->addRow(u(t::FullName), edSmetuSostavilFIO);
     authorForm->addRow(u(t::Post), edSmetuSostavilDolj);
     layout->addWidget(author);
 
     auto* note = new QGroupBox(u(t::Note));
     auto* noteLayout = new QVBoxLayout(note);
-    edPrimech = new QPlainTextEdit(m_session.value("Primech").toString());
+    edPrimech = new QPlainTextEdit(m_session.value(col::smeta::Primech).toString());
     edPrimech->setObjectName("edPrimech");
     chbShowPrimech = new QCheckBox(u(t::PrintNote));
     chbShowPrimech->setObjectName("chbShowPrimech");
-    chbShowPrimech->setChecked(m_session.value("ShowPrimech").toBool());
+    chbShowPrimech->setChecked(m_session.value(col::smeta::ShowPrimech).toBool());
     noteLayout->addWidget(edPrimech);
     noteLayout->addWidget(chbShowPrimech);
     layout->addWidget(note, 1);
     connect(edPrimech, &QPlainTextEdit::textChanged, this,
-            [this] { setField("Primech", edPrimech->toPlainText()); });
-    connect(chbShowPrimech, &QCheckBox::toggled, this, [this](bool on) { setField("ShowPrimech", on); });
+            [this] { setField(col::smeta::Primech, edPrimech->toPlainText()); });
+    connect(chbShowPrimech, &QCheckBox::toggled, this,
+            [this](bool on) { setField(col::smeta::ShowPrimech, on); });
     return page;
 }
 
@@ -310,15 +305,15 @@ void TfmEditSMETA::setField(const QString& column, const QVariant& value) {
 }
 
 void TfmEditSMETA::applyStoredPlacement() {
-    const int width = std::max(MinimumWidth, m_session.value("SmetWindowWidth").toInt());
-    const int height = std::max(MinimumHeight, m_session.value("SmetWindowHeight").toInt());
-    setGeometry(m_session.value("SmetWindowLeft").toInt(), m_session.value("SmetWindowTop").toInt(), width,
-                height);
-    if (m_session.value("MaximizedSmetWindowState").toBool())
+    const int width = std::max(MinimumWidth, m_session.value(col::smeta::SmetWindowWidth).toInt());
+    const int height = std::max(MinimumHeight, m_session.value(col::smeta::SmetWindowHeight).toInt());
+    setGeometry(m_session.value(col::smeta::SmetWindowLeft).toInt(),
+                m_session.value(col::smeta::SmetWindowTop).toInt(), width, height);
+    if (m_session.value(col::smeta::MaximizedSmetWindowState).toBool())
         setWindowState(windowState() | Qt::WindowMaximized);
-    const int stored = m_session.value("PodborWidth").toInt();
+    const int stored = m_session.value(col::smeta::PodborWidth).toInt();
     m_panelWidth = stored > 0 ? stored : 150;
-    showPanel(m_session.value("PodborShowing").toBool(), false);
+    showPanel(m_session.value(col::smeta::PodborShowing).toBool(), false);
 }
 
 void TfmEditSMETA::applyReadOnly() {
@@ -380,27 +375,27 @@ void TfmEditSMETA::ShowSmetaTotals(qint64 kodSR, qint64 kodDR) {
     const TotalsSummary totals = summariseTotals(m_context.db, m_session.header(), dopRaschPanel->rowCount());
     std::vector<FooterRow> footer;
     for (const TotalsFooterRow& r : totals.linesFooter)
-        footer.push_back({{{"NameRAB", FooterKind::Text, r.caption},
-                           {"Pay", FooterKind::Text, r.value},
-                           {"BPay", FooterKind::Text, r.basePay}}});
+        footer.push_back({{{col::rab::NameRAB, FooterKind::Text, r.caption},
+                           {col::smeta::Pay, FooterKind::Text, r.value},
+                           {col::smeta::BPay, FooterKind::Text, r.basePay}}});
     grSmetRab->setFooter(std::move(footer));
     std::vector<QString> amounts, basePays;
     for (const TotalsFooterRow& r : totals.linesFooter) {
         amounts.push_back(r.value);
         basePays.push_back(r.basePay);
     }
-    widenForFooter(*grSmetRab, "Pay", amounts);
-    widenForFooter(*grSmetRab, "BPay", basePays);
+    widenForFooter(*grSmetRab, col::smeta::Pay, amounts);
+    widenForFooter(*grSmetRab, col::smeta::BPay, basePays);
     grSmetRab->setFooterVisible(true);
     dopRaschPanel->setFooter(totals.dopRaschFooter);
     lbPay->setText(totals.lbPay);
     lbRaschNDS->setText(totals.lbRaschNDS);
     lbNDS->setText(totals.lbNDS);
-    grSmetRab->setColumnVisible("ReCalc", totals.reCalcColumnVisible);
-    grSmetRab->setColumnHint("ReCalc", reCalcHint());
+    grSmetRab->setColumnVisible(col::smetrab::ReCalc, totals.reCalcColumnVisible);
+    grSmetRab->setColumnHint(col::smetrab::ReCalc, reCalcHint());
     grSmetRab->setColumnVisible("StValueNDS", totals.vatColumnsVisible);
-    grSmetRab->setColumnVisible("NDS", totals.vatColumnsVisible);
-    grSmetRab->setColumnVisible("BPay", totals.basePayColumnVisible);
+    grSmetRab->setColumnVisible(col::smeta::NDS, totals.vatColumnsVisible);
+    grSmetRab->setColumnVisible(col::smeta::BPay, totals.basePayColumnVisible);
     ehcbVklNDS->setEnabled(totals.vatListsEnabled);
     ehcbValueNDS->setEnabled(totals.vatListsEnabled);
 }
@@ -435,7 +430,7 @@ void TfmEditSMETA::refreshAfterActivation() {
 void TfmEditSMETA::layOutPanelOnActivation() {
     selectionPanel->fitKindsHeight();
     if (selectionPanel->isVisibleTo(this))
-        selectionPanel->ShowPodbor(m_session.value("ViewRabPoVRab").toBool());
+        selectionPanel->ShowPodbor(m_session.value(col::smeta::ViewRabPoVRab).toBool());
 }
 
 void TfmEditSMETA::resizeEvent(QResizeEvent* event) {
@@ -459,14 +454,14 @@ void TfmEditSMETA::bbtCalcClick() {
 
 void TfmEditSMETA::storeWindowState() {
     const QRect normal = isMaximized() ? normalGeometry() : geometry();
-    m_session.setValue("SmetWindowTop", normal.top());
-    m_session.setValue("SmetWindowLeft", normal.left());
-    m_session.setValue("SmetWindowWidth", normal.width());
-    m_session.setValue("SmetWindowHeight", normal.height());
-    m_session.setValue("MaximizedSmetWindowState", isMaximized());
+    m_session.setValue(col::smeta::SmetWindowTop, normal.top());
+    m_session.setValue(col::smeta::SmetWindowLeft, normal.left());
+    m_session.setValue(col::smeta::SmetWindowWidth, normal.width());
+    m_session.setValue(col::smeta::SmetWindowHeight, normal.height());
+    m_session.setValue(col::smeta::MaximizedSmetWindowState, isMaximized());
     if (selectionPanel->isVisible()) m_panelWidth = selectionPanel->width();
-    m_session.setValue("PodborWidth", m_panelWidth);
-    m_session.setValue("SmetRabViewMode", int(viewMode()));
+    m_session.setValue(col::smeta::PodborWidth, m_panelWidth);
+    m_session.setValue(col::smeta::SmetRabViewMode, int(viewMode()));
 }
 
 void TfmEditSMETA::done(int result) {

@@ -1,6 +1,7 @@
 // The editor's page "Условия расчета": the price adjustment, the regional coefficient, the base
 // cost and VAT switches, and the additional calculations. A change that alters what the
 // calculation gives recalculates the estimate at once.
+#include "core/db/Columns.h"
 #include "ui/estimates/TfmEditSMETA.h"
 
 #include "core/base/Text.h"
@@ -115,29 +116,34 @@ QWidget* TfmEditSMETA::buildCalcPage() {
     auto stored = [this](const char* column) { return m_session.value(column); };
     connect(ehcbehneTipPerescheta, &QComboBox::currentIndexChanged, this, [this, stored](int) {
         const QVariant v = ehcbehneTipPerescheta->currentData();
-        conditionChanged("TipPerescheta", v, v.toInt() != stored("TipPerescheta").toInt());
+        conditionChanged(col::smeta::TipPerescheta, v,
+                         v.toInt() != stored(col::smeta::TipPerescheta).toInt());
     });
     connect(cbedTipRabPersch, &QComboBox::currentIndexChanged, this, [this, stored](int) {
         const QVariant v = cbedTipRabPersch->currentData();
-        conditionChanged("TipRabPerescheta", v, v.toLongLong() != stored("TipRabPerescheta").toLongLong());
+        conditionChanged(col::smeta::TipRabPerescheta, v,
+                         v.toLongLong() != stored(col::smeta::TipRabPerescheta).toLongLong());
     });
     connect(ehneProcentPerescheta, &QDoubleSpinBox::valueChanged, this, [this, stored](double v) {
-        conditionChanged("ProcentPerescheta", v, v != stored("ProcentPerescheta").toDouble());
+        conditionChanged(col::smeta::ProcentPerescheta, v,
+                         v != stored(col::smeta::ProcentPerescheta).toDouble());
     });
     connect(ehchbRaschBPay, &QCheckBox::toggled, this, [this, stored](bool on) {
-        conditionChanged("RaschBPay", on, on && !stored("RaschBPay").toBool());
+        conditionChanged(col::smeta::RaschBPay, on, on && !stored(col::smeta::RaschBPay).toBool());
     });
-    connect(ehchbRaschRK, &QCheckBox::toggled, this,
-            [this, stored](bool on) { conditionChanged("RaschRK", on, on && !stored("RaschRK").toBool()); });
-    connect(ehchbRaschNDS, &QCheckBox::toggled, this,
-            [this, stored](bool on) { conditionChanged("RaschNDS", on, on != stored("RaschNDS").toBool()); });
+    connect(ehchbRaschRK, &QCheckBox::toggled, this, [this, stored](bool on) {
+        conditionChanged(col::smeta::RaschRK, on, on && !stored(col::smeta::RaschRK).toBool());
+    });
+    connect(ehchbRaschNDS, &QCheckBox::toggled, this, [this, stored](bool on) {
+        conditionChanged(col::smeta::RaschNDS, on, on != stored(col::smeta::RaschNDS).toBool());
+    });
     connect(ehcbVklNDS, &QComboBox::currentIndexChanged, this, [this, stored](int) {
         const bool v = ehcbVklNDS->currentData().toBool();
-        conditionChanged("VklNDS", v, v != stored("VklNDS").toBool());
+        conditionChanged(col::smeta::VklNDS, v, v != stored(col::smeta::VklNDS).toBool());
     });
     connect(ehcbValueNDS, &QComboBox::currentIndexChanged, this, [this, stored](int) {
         const QVariant v = ehcbValueNDS->currentData();
-        conditionChanged("TipStavkiNDS", v, v.toInt() != stored("TipStavkiNDS").toInt());
+        conditionChanged(col::smeta::TipStavkiNDS, v, v.toInt() != stored(col::smeta::TipStavkiNDS).toInt());
     });
     connect(dopRaschPanel, &DopRaschPanel::recalculationNeeded, this,
             [this](qint64 kodDR) { runCommand(m_context.prompts, [&] { recalculateOn(0, kodDR); }); });
@@ -147,22 +153,23 @@ QWidget* TfmEditSMETA::buildCalcPage() {
 }
 
 void TfmEditSMETA::reloadConditions() {
-    selectData(ehcbehneTipPerescheta, m_session.value("TipPerescheta"));
-    selectData(cbedTipRabPersch, m_session.value("TipRabPerescheta"));
+    selectData(ehcbehneTipPerescheta, m_session.value(col::smeta::TipPerescheta));
+    selectData(cbedTipRabPersch, m_session.value(col::smeta::TipRabPerescheta));
     {
         const QSignalBlocker block(ehneProcentPerescheta);
-        ehneProcentPerescheta->setValue(m_session.value("ProcentPerescheta").toDouble());
+        ehneProcentPerescheta->setValue(m_session.value(col::smeta::ProcentPerescheta).toDouble());
     }
-    for (auto [box, column] : {std::pair{ehchbRaschBPay, "RaschBPay"}, std::pair{ehchbRaschRK, "RaschRK"},
-                               std::pair{ehchbRaschNDS, "RaschNDS"}}) {
+    for (auto [box, column] :
+         {std::pair{ehchbRaschBPay, col::smeta::RaschBPay}, std::pair{ehchbRaschRK, col::smeta::RaschRK},
+          std::pair{ehchbRaschNDS, col::smeta::RaschNDS}}) {
         const QSignalBlocker block(box);
         box->setChecked(m_session.value(column).toBool());
     }
     {
         const QSignalBlocker block(ehcbVklNDS);
-        ehcbVklNDS->setCurrentIndex(m_session.value("VklNDS").toBool() ? 0 : 1);
+        ehcbVklNDS->setCurrentIndex(m_session.value(col::smeta::VklNDS).toBool() ? 0 : 1);
     }
-    selectData(ehcbValueNDS, m_session.value("TipStavkiNDS"));
+    selectData(ehcbValueNDS, m_session.value(col::smeta::TipStavkiNDS));
 }
 
 void TfmEditSMETA::conditionChanged(const QString& column, const QVariant& value, bool recalculate) {

@@ -3,6 +3,7 @@
 
 #include "core/base/Prompts.h"
 #include "core/base/Text.h"
+#include "core/db/Columns.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 #include "core/estimates/EstimateSession.h"
@@ -228,7 +229,7 @@ QWidget* TfmEditSMETA::buildMainPage() {
     connect(selectionPanel, &SelectionPanel::closeRequested, this,
             [this] { runCommand(m_context.prompts, [this] { sbtPodborClick(); }); });
     connect(selectionPanel, &SelectionPanel::viewByKindChanged, this, [this](bool byKind) {
-        setField("ViewRabPoVRab", byKind);
+        setField(col::smeta::ViewRabPoVRab, byKind);
         runCommand(m_context.prompts, [&] { selectionPanel->ShowPodbor(byKind); });
     });
     return page;
@@ -240,30 +241,30 @@ void TfmEditSMETA::buildLinesGrid() {
     const std::vector<QIcon> reCalcIcons{QIcon(), appIcon("refresh")};
     const std::vector<QIcon> manualIcons{QIcon(), appIcon("edit")};
     std::vector<GridColumn> columns{
-        {.field = "NameRAB",
+        {.field = col::rab::NameRAB,
          .title = u(t::ColName),
          .hint = u(t::ColNameHint),
          .width = 340,
          .minWidth = 220},
-        {.field = "Count",
+        {.field = col::smetrab::Count,
          .title = u(t::ColCount),
          .hint = u(t::ColCountHint),
          .width = 50,
          .alignment = Qt::AlignRight | Qt::AlignVCenter,
          .display = quantityText},
-        {.field = "NameEI", .title = u(t::ColUnit), .hint = u(t::ColUnitHint), .width = 50},
-        {.field = "PayInPrice",
+        {.field = col::edizm::NameEI, .title = u(t::ColUnit), .hint = u(t::ColUnitHint), .width = 50},
+        {.field = col::smetrab::PayInPrice,
          .title = u(t::ColPrice),
          .hint = u(t::ColPriceHint),
          .width = 70,
          .format = GridFormat::Money},
-        {.field = "Pay",
+        {.field = col::smetrab::Pay,
          .title = u(t::ColPay),
          .hint = u(t::ColPayHint),
          .width = 110,
          .format = GridFormat::Money,
          .minWidth = 110},
-        {.field = "BPay",
+        {.field = col::smetrab::BPay,
          .title = u(t::ColBPay),
          .width = 125,
          .visible = false,
@@ -274,15 +275,15 @@ void TfmEditSMETA::buildLinesGrid() {
          .width = 85,
          .alignment = Qt::AlignRight | Qt::AlignVCenter,
          .minWidth = 85},
-        {.field = "NDS", .title = u(t::ColVat), .width = 70, .format = GridFormat::Money},
-        {.field = "ReCalc",
+        {.field = col::smetrab::NDS, .title = u(t::ColVat), .width = 70, .format = GridFormat::Money},
+        {.field = col::smetrab::ReCalc,
          .title = {},
          .titleIcon = appIcon("refresh"),
          .width = 24,
          .visible = false,
          .kind = GridColumnKind::Icon,
          .icons = reCalcIcons},
-        {.field = "RuchEdit",
+        {.field = col::smetrab::RuchEdit,
          .title = {},
          .hint = u(t::ColManualHint),
          .titleIcon = appIcon("edit"),
@@ -291,12 +292,13 @@ void TfmEditSMETA::buildLinesGrid() {
          .icons = manualIcons},
         {.field = "NameTR_Tabl", .title = "NameTR_Tabl", .visible = false},
         {.field = "NameRAZD_Tabl", .title = u(t::ColSection), .visible = false},
-        {.field = "KodSR", .title = "KodSR", .visible = false},
+        {.field = col::smetrab::KodSR, .title = col::smetrab::KodSR, .visible = false},
     };
     // No title is cut: a column is at least as wide as its title.
     const QFontMetrics titles = grSmetRab->view()->header()->fontMetrics();
     for (GridColumn& c : columns)
-        if (c.visible || c.field == "BPay" || c.field == "StValueNDS" || c.field == "NDS") {
+        if (c.visible || c.field == col::smetrab::BPay || c.field == "StValueNDS" ||
+            c.field == col::smetrab::NDS) {
             const int title = c.title.isEmpty() ? 0 : titles.horizontalAdvance(c.title) + 16;
             c.minWidth = std::max(c.minWidth, title);
             c.width = std::max(c.width, c.minWidth);
@@ -305,11 +307,11 @@ void TfmEditSMETA::buildLinesGrid() {
     m_linesWantedWidth = 2 * grSmetRab->view()->frameWidth() +
                          grSmetRab->view()->style()->pixelMetric(QStyle::PM_ScrollBarExtent);
     for (const GridColumn& c : columns)
-        if (c.visible) m_linesWantedWidth += c.field == "NameRAB" ? c.minWidth : c.width;
+        if (c.visible) m_linesWantedWidth += c.field == col::rab::NameRAB ? c.minWidth : c.width;
     grSmetRab->setColumns(std::move(columns));
     // The lines keep room for the names and amounts beside the selection panel.
     grSmetRab->setMinimumWidth(LinesMinWidth);
-    grSmetRab->setKeyField("KodSR");
+    grSmetRab->setKeyField(col::smetrab::KodSR);
     grSmetRab->setFitToWidth(true);
     grSmetRab->setFrozenColumns(1);
     grSmetRab->setFooterVisible(true);
@@ -340,7 +342,7 @@ void TfmEditSMETA::buildLinesGrid() {
 }
 
 LinesViewMode TfmEditSMETA::viewMode() const {
-    return linesViewModeOf(m_session.value("SmetRabViewMode").toLongLong());
+    return linesViewModeOf(m_session.value(col::smeta::SmetRabViewMode).toLongLong());
 }
 
 qint64 TfmEditSMETA::currentSection() const {
@@ -415,7 +417,7 @@ void TfmEditSMETA::moveLine(MoveDirection direction) {
 }
 
 void TfmEditSMETA::setViewMode(LinesViewMode mode) {
-    setField("SmetRabViewMode", int(mode));
+    setField(col::smeta::SmetRabViewMode, int(mode));
     checkViewItem();
     ShowSmetaTotals(0, 0);
 }
@@ -449,8 +451,8 @@ void TfmEditSMETA::sbtGroupEqvivalentsClick() {
 }
 
 void TfmEditSMETA::sbtPodborClick() {
-    const bool shown = !m_session.value("PodborShowing").toBool();
-    setField("PodborShowing", shown);
+    const bool shown = !m_session.value(col::smeta::PodborShowing).toBool();
+    setField(col::smeta::PodborShowing, shown);
     showPanel(shown, true);
 }
 
@@ -464,7 +466,7 @@ void TfmEditSMETA::showPanel(bool shown, bool resizeWindow) {
     toggle->setToolTip(toggle->text());
     if (shown) {
         selectionPanel->openData();
-        selectionPanel->ShowPodbor(m_session.value("ViewRabPoVRab").toBool());
+        selectionPanel->ShowPodbor(m_session.value(col::smeta::ViewRabPoVRab).toBool());
     } else {
         selectionPanel->closeData();
     }

@@ -2,7 +2,9 @@
 
 #include "core/base/Prompts.h"
 #include "core/base/Text.h"
+#include "core/catalogues/PickLists.h"
 #include "core/catalogues/Sections.h"
+#include "core/db/Columns.h"
 #include "core/db/Database.h"
 #include "core/estimates/EstimateSession.h"
 #include "core/estimates/RowValues.h"
@@ -201,7 +203,7 @@ void TfmEditSMETRAB::connectControls() {
     connect(ehneCount, &QDoubleSpinBox::valueChanged, this, &TfmEditSMETRAB::countChanged);
     connect(ehdbedPay, &NumberEdit::valueEdited, this, &TfmEditSMETRAB::payEdited);
     connect(dblcbehKodRAZD, qOverload<int>(&QComboBox::activated), this, &TfmEditSMETRAB::sectionChosen);
-    connect(dbchbReCalc, &QCheckBox::clicked, this, [this](bool on) { m_line["ReCalc"] = on; });
+    connect(dbchbReCalc, &QCheckBox::clicked, this, [this](bool on) { m_line[col::smetrab::ReCalc] = on; });
     connectCommand(actSelectRab, this, prompts, [this] { selectRabClick(); });
     connectCommand(actOpenRab, this, prompts, [this] { openRabClick(); });
     connectCommand(actRefreshPrice, this, prompts, [this] { refreshPriceClick(); });
@@ -225,14 +227,14 @@ void TfmEditSMETRAB::setReadOnly() {
 }
 
 void TfmEditSMETRAB::readItems() {
-    const qint64 kodRab = intOf(m_line, "KodRAB");
+    const qint64 kodRab = intOf(m_line, col::smetrab::KodRAB);
     Database& db = m_context.db;
     dblcbNameRAB->setItemsLoader([&db, kodRab] { return loadItemChoices(db, kodRab); }, kodRab,
-                                 db.scalar("select NameRAB from rab where KodRAB=?", {kodRab}).toString());
+                                 itemName(db, kodRab));
 }
 
 void TfmEditSMETRAB::readUnits() {
-    m_units = loadUnitChoices(m_context.db, intOf(m_line, "KodRAB"));
+    m_units = loadUnitChoices(m_context.db, intOf(m_line, col::smetrab::KodRAB));
 }
 
 void TfmEditSMETRAB::readSections() {
@@ -244,8 +246,8 @@ void TfmEditSMETRAB::readSections() {
 }
 
 void TfmEditSMETRAB::showLine(const QWidget* source) {
-    if (source != dblcbNameRAB && dblcbNameRAB->currentKey() != intOf(m_line, "KodRAB"))
-        dblcbNameRAB->setCurrentKey(intOf(m_line, "KodRAB"));
+    if (source != dblcbNameRAB && dblcbNameRAB->currentKey() != intOf(m_line, col::smetrab::KodRAB))
+        dblcbNameRAB->setCurrentKey(intOf(m_line, col::smetrab::KodRAB));
     {
         const QSignalBlocker quiet(ehlcbEdIzm);
         ehlcbEdIzm->clear();
@@ -260,29 +262,28 @@ void TfmEditSMETRAB::showLine(const QWidget* source) {
                 std::max(listWidth, metrics.horizontalAdvance(unit.name) + metrics.horizontalAdvance(price));
         }
         ehlcbEdIzm->view()->setMinimumWidth(listWidth + 48);
-        const qint64 kodEI = intOf(m_line, "KodEI");
+        const qint64 kodEI = intOf(m_line, col::smetrab::KodEI);
         if (kodEI > 0 && !findUnit(m_units, kodEI)) // a unit the item no longer has: still shown
-            ehlcbEdIzm->addItem(
-                m_context.db.scalar("select NameEI from edizm where KodEI=?", {kodEI}).toString(), kodEI);
+            ehlcbEdIzm->addItem(unitName(m_context.db, kodEI), kodEI);
         ehlcbEdIzm->setCurrentIndex(ehlcbEdIzm->findData(kodEI));
     }
-    ehchbRuchEdit->setChecked(flagOf(m_line, "RuchEdit"));
-    dbchbReCalc->setChecked(flagOf(m_line, "ReCalc"));
-    if (source != ehedPayInPrice) ehedPayInPrice->setAmount(moneyOf(m_line, "PayInPrice"));
+    ehchbRuchEdit->setChecked(flagOf(m_line, col::smetrab::RuchEdit));
+    dbchbReCalc->setChecked(flagOf(m_line, col::smetrab::ReCalc));
+    if (source != ehedPayInPrice) ehedPayInPrice->setAmount(moneyOf(m_line, col::smetrab::PayInPrice));
     if (source != ehneCount) {
         const QSignalBlocker quiet(ehneCount);
-        ehneCount->setValue(realOf(m_line, "Count"));
+        ehneCount->setValue(realOf(m_line, col::smetrab::Count));
     }
-    if (source != ehdbedPay) ehdbedPay->setAmount(moneyOf(m_line, "Pay"));
+    if (source != ehdbedPay) ehdbedPay->setAmount(moneyOf(m_line, col::smetrab::Pay));
     {
         const QSignalBlocker quiet(dblcbehKodRAZD);
-        int index = dblcbehKodRAZD->findData(intOf(m_line, "KodRAZD"));
+        int index = dblcbehKodRAZD->findData(intOf(m_line, col::smetrab::KodRAZD));
         dblcbehKodRAZD->setCurrentIndex(index < 0 ? 0 : index);
     }
 }
 
 void TfmEditSMETRAB::itemChosen(qint64 kodRab) {
-    m_line["KodRAB"] = kodRab;
+    m_line[col::smetrab::KodRAB] = kodRab;
     m_session.qrSmetRabKodRABChange(m_line);
     readUnits();
     showLine(dblcbNameRAB);
@@ -296,36 +297,36 @@ void TfmEditSMETRAB::unitChosen(int index) {
 }
 
 void TfmEditSMETRAB::ruchEditClicked(bool manual) {
-    m_line["RuchEdit"] = manual;
+    m_line[col::smetrab::RuchEdit] = manual;
     if (!manual) LineRules::manualSwitchedOff(m_session, m_line, m_units);
     showLine(ehchbRuchEdit);
 }
 
 void TfmEditSMETRAB::payInPriceEdited(double price) {
-    m_line["PayInPrice"] = Money::fromReal(price).toDouble();
+    m_line[col::smetrab::PayInPrice] = Money::fromReal(price).toDouble();
     LineRules::priceOrCountChanged(m_session, m_line);
     showLine(ehedPayInPrice);
 }
 
 void TfmEditSMETRAB::countChanged(double count) {
-    m_line["Count"] = count;
+    m_line[col::smetrab::Count] = count;
     m_session.qrSmetRabCountChange(m_line);
     LineRules::priceOrCountChanged(m_session, m_line);
     showLine(ehneCount);
 }
 
 void TfmEditSMETRAB::payEdited(double pay) {
-    m_line["Pay"] = Money::fromReal(pay).toDouble();
+    m_line[col::smetrab::Pay] = Money::fromReal(pay).toDouble();
 }
 
 void TfmEditSMETRAB::sectionChosen(int index) {
-    m_line["KodRAZD"] = dblcbehKodRAZD->itemData(index).toLongLong();
+    m_line[col::smetrab::KodRAZD] = dblcbehKodRAZD->itemData(index).toLongLong();
 }
 
 void TfmEditSMETRAB::selectRabClick() {
-    const qint64 chosen = SelectRab(m_context, intOf(m_line, "KodRAB"), this);
+    const qint64 chosen = SelectRab(m_context, intOf(m_line, col::smetrab::KodRAB), this);
     if (chosen > 0) {
-        m_line["KodRAB"] = chosen;
+        m_line[col::smetrab::KodRAB] = chosen;
         m_session.qrSmetRabKodRABChange(m_line);
         readUnits();
     }
@@ -334,7 +335,7 @@ void TfmEditSMETRAB::selectRabClick() {
 }
 
 void TfmEditSMETRAB::openRabClick() {
-    const qint64 kodRab = intOf(m_line, "KodRAB");
+    const qint64 kodRab = intOf(m_line, col::smetrab::KodRAB);
     if (kodRab <= 0) {
         m_context.prompts.warning(u(t::NoItem));
         return;
@@ -352,8 +353,8 @@ void TfmEditSMETRAB::refreshPriceClick() {
 }
 
 void TfmEditSMETRAB::selectRazdClick() {
-    const qint64 chosen = SelectRazd(m_context, m_session.kodSmeta(), intOf(m_line, "KodRAZD"));
-    if (chosen > 0) m_line["KodRAZD"] = chosen;
+    const qint64 chosen = SelectRazd(m_context, m_session.kodSmeta(), intOf(m_line, col::smetrab::KodRAZD));
+    if (chosen > 0) m_line[col::smetrab::KodRAZD] = chosen;
     readSections();
     showLine();
 }
@@ -363,20 +364,20 @@ void TfmEditSMETRAB::createRazdClick() {
     // removes both), stored for a stored line, whose edit is kept by a cancel too and must not be
     // left pointing at a removed section.
     const qint64 created =
-        EditRazd(m_context, EditMode::New, intOf(m_line, "KodSMETA"), m_session.kodSmeta(), this);
+        EditRazd(m_context, EditMode::New, intOf(m_line, col::smetrab::KodSMETA), m_session.kodSmeta(), this);
     if (created <= 0) return;
     readSections();
-    m_line["KodRAZD"] = created;
+    m_line[col::smetrab::KodRAZD] = created;
     showLine();
 }
 
 void TfmEditSMETRAB::clearRazdClick() {
-    m_line["KodRAZD"] = 0;
+    m_line[col::smetrab::KodRAZD] = 0;
     showLine();
 }
 
 void TfmEditSMETRAB::openRazdClick() {
-    const qint64 kodRazd = intOf(m_line, "KodRAZD");
+    const qint64 kodRazd = intOf(m_line, col::smetrab::KodRAZD);
     if (kodRazd <= 0) {
         m_context.prompts.warning(u(t::NoSection));
         return;

@@ -1,8 +1,8 @@
 #pragma once
 
 #include "core/base/AppContext.h"
+#include "core/estimates/LineChoices.h"
 #include "ui/common/ModalWindow.h"
-#include "ui/estimates/LineDialogData.h"
 #include "ui/estimates/LineDialogFields.h"
 
 #include <QString>

@@ -1,6 +1,7 @@
 #include "ui/execution/NotDonePicker.h"
 
 #include "core/base/Text.h"
+#include "core/db/Columns.h"
 #include "core/execution/ExecutionTexts.h"
 #include "core/lists/ListTexts.h"
 #include "ui/common/DataGrid.h"
@@ -20,12 +21,12 @@ TfmNotDonePicker::TfmNotDonePicker(const std::vector<NotDoneLine>& lines, QWidge
     setWindowTitle(ExecutionText::notDonePickerCaption);
     auto* layout = new QVBoxLayout(this);
     m_grid = new DataGrid;
-    m_grid->setColumns({{"KodSR", "KodSR", {}, {}, 40, false},
-                        {"NameRAB", t::LineName, {}, {}, 420},
+    m_grid->setColumns({{col::aktrab::KodSR, col::aktrab::KodSR, {}, {}, 40, false},
+                        {col::rab::NameRAB, t::LineName, {}, {}, 420},
                         {"CountVsego", t::QuantityShort, {}, {}, 80, true, GridFormat::Number},
-                        {"NameEI", t::Unit, {}, {}, 60},
+                        {col::edizm::NameEI, t::Unit, {}, {}, 60},
                         {"PayVsego", t::Cost, {}, {}, 100, true, GridFormat::Money}});
-    m_grid->setKeyField("KodSR");
+    m_grid->setKeyField(col::aktrab::KodSR);
     std::vector<GridRow> rows;
     for (const NotDoneLine& l : lines)
         rows.push_back({{l.kodSR, l.nameRAB, l.countVsego, l.nameEI, l.payVsego.toDouble()}});

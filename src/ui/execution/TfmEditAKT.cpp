@@ -3,6 +3,8 @@
 #include "core/base/Prompts.h"
 #include "core/base/RunValues.h"
 #include "core/base/Text.h"
+#include "core/catalogues/PickLists.h"
+#include "core/db/Columns.h"
 #include "core/db/Database.h"
 #include "core/execution/ActSession.h"
 #include "core/execution/ExecutionTexts.h"
@@ -46,11 +48,6 @@ QLabel* boldLabel(const QString& text) {
     return label;
 }
 
-QString contractorName(Database& db, qint64 kodKontr) {
-    if (kodKontr <= 0) return {};
-    return db.scalar("select NameKONTR from kontr where KodKONTR=?", {kodKontr}).toString();
-}
-
 } // namespace
 
 TfmEditAKT::TfmEditAKT(const AppContext& context, ActSession& session, QWidget* parent)
@@ -90,10 +87,10 @@ QWidget* TfmEditAKT::buildEstimatePage() {
     edNomer = new QSpinBox;
     edNomer->setObjectName("edNomer");
     edNomer->setRange(0, 999999);
-    edNomer->setValue(m_session.act().value("Nomer").toInt());
+    edNomer->setValue(m_session.act().value(col::akt::Nomer).toInt());
     head->addWidget(edNomer);
     head->addWidget(new QLabel(t::DatedOn));
-    edData = new QDateEdit(m_session.act().value("Data").toDate());
+    edData = new QDateEdit(m_session.act().value(col::akt::Data).toDate());
     edData->setObjectName("edData");
     edData->setCalendarPopup(true);
     edData->setDisplayFormat("dd.MM.yyyy");
@@ -103,24 +100,28 @@ QWidget* TfmEditAKT::buildEstimatePage() {
     head->addStretch();
     layout->addLayout(head);
     // Back at its stored value, a field holds the stored value itself: the act is unchanged.
-    const QVariant nomer = m_session.act().value("Nomer"), data = m_session.act().value("Data");
-    connect(edNomer, &QSpinBox::valueChanged, this,
-            [this, nomer](int v) { m_session.setValue("Nomer", v == nomer.toInt() ? nomer : QVariant(v)); });
-    connect(edData, &QDateEdit::dateChanged, this, [this, data](const QDate& d) {
-        m_session.setValue("Data", d == data.toDate() ? data : QVariant(d));
+    const QVariant nomer = m_session.act().value(col::akt::Nomer),
+                   dated = m_session.act().value(col::akt::Data);
+    connect(edNomer, &QSpinBox::valueChanged, this, [this, nomer](int v) {
+        m_session.setValue(col::akt::Nomer, v == nomer.toInt() ? nomer : QVariant(v));
+    });
+    connect(edData, &QDateEdit::dateChanged, this, [this, dated](const QDate& d) {
+        m_session.setValue(col::akt::Data, d == dated.toDate() ? dated : QVariant(d));
     });
 
     const QVariantMap& smeta = m_session.estimate();
     auto* form = new QFormLayout;
     form->addRow(t::Contractor,
-                 boldLabel(contractorName(m_context.db, smeta.value("KodKONTR").toLongLong())));
-    form->addRow(t::SiteName, boldLabel(smeta.value("NameStroyki").toString()));
-    form->addRow(t::ResponsibleName, boldLabel(smeta.value("OtvetctvenPoDogFIO").toString()));
-    form->addRow(t::ResponsiblePost, boldLabel(smeta.value("OtvetctvenPoDogDoljn").toString()));
-    form->addRow(t::WorksName, boldLabel(smeta.value("NameRabot").toString()));
-    form->addRow(t::Basis, boldLabel(smeta.value("Osnovanie").toString()));
-    form->addRow(t::EstimateCost, boldLabel(formatActAmount(Money::fromReal(smeta.value("Pay").toDouble()))));
-    form->addRow(t::Discount, boldLabel(formatActAmount(Money::fromReal(smeta.value("Skidka").toDouble()))));
+                 boldLabel(contractorName(m_context.db, smeta.value(col::smeta::KodKONTR).toLongLong())));
+    form->addRow(t::SiteName, boldLabel(smeta.value(col::smeta::NameStroyki).toString()));
+    form->addRow(t::ResponsibleName, boldLabel(smeta.value(col::smeta::OtvetctvenPoDogFIO).toString()));
+    form->addRow(t::ResponsiblePost, boldLabel(smeta.value(col::smeta::OtvetctvenPoDogDoljn).toString()));
+    form->addRow(t::WorksName, boldLabel(smeta.value(col::smeta::NameRabot).toString()));
+    form->addRow(t::Basis, boldLabel(smeta.value(col::smeta::Osnovanie).toString()));
+    form->addRow(t::EstimateCost,
+                 boldLabel(formatActAmount(Money::fromReal(smeta.value(col::akt::Pay).toDouble()))));
+    form->addRow(t::Discount,
+                 boldLabel(formatActAmount(Money::fromReal(smeta.value(col::smeta::Skidka).toDouble()))));
     layout->addLayout(form);
     layout->addStretch();
     return page;
@@ -132,16 +133,16 @@ QWidget* TfmEditAKT::buildLinesPage() {
     auto* row = new QHBoxLayout;
     grAktRab = new DataGrid;
     grAktRab->setObjectName("grAktRab");
-    GridColumn name{"NameRAB", t::LineName, {}, {}, 320};
+    GridColumn name{col::rab::NameRAB, t::LineName, {}, {}, 320};
     name.minWidth = 200;
-    grAktRab->setColumns({{"KodAR", "KodAR", {}, {}, 40, false},
+    grAktRab->setColumns({{col::aktrab::KodAR, col::aktrab::KodAR, {}, {}, 40, false},
                           name,
-                          {"Count", t::Quantity, {}, {}, 70, true, GridFormat::Number},
-                          {"NameEI", t::Unit, {}, {}, 60},
-                          {"Pay", t::Cost, t::CostHint, {}, 100, true, GridFormat::Money},
+                          {col::aktrab::Count, t::Quantity, {}, {}, 70, true, GridFormat::Number},
+                          {col::edizm::NameEI, t::Unit, {}, {}, 60},
+                          {col::akt::Pay, t::Cost, t::CostHint, {}, 100, true, GridFormat::Money},
                           {"StValueNDS", t::VatRate, {}, {}, 80, false},
                           {"SummaNDS", t::VatSum, {}, {}, 90, false, GridFormat::Money}});
-    grAktRab->setKeyField("KodAR");
+    grAktRab->setKeyField(col::aktrab::KodAR);
     grAktRab->setFitToWidth(true);
     row->addWidget(grAktRab, 1);
 
@@ -228,7 +229,8 @@ void TfmEditAKT::ShowAktTotals(qint64 kodAR) {
     const ActEditorTotals totals = m_session.totals();
     std::vector<FooterRow> footer;
     for (const TotalsFooterRow& r : totals.linesFooter)
-        footer.push_back({{{"NameRAB", FooterKind::Text, r.caption}, {"Pay", FooterKind::Text, r.value}}});
+        footer.push_back(
+            {{{col::rab::NameRAB, FooterKind::Text, r.caption}, {col::akt::Pay, FooterKind::Text, r.value}}});
     grAktRab->setFooter(std::move(footer));
     grAktRab->setFooterVisible(!totals.linesFooter.empty());
     grAktRab->setColumnVisible("StValueNDS", totals.vatColumnsVisible);
@@ -237,7 +239,8 @@ void TfmEditAKT::ShowAktTotals(qint64 kodAR) {
     lbRaschNDS->setText(totals.lbRaschNDS);
     lbNDS->setText(totals.lbNDS);
     pnProchRash->setVisible(totals.dopRaschPanelVisible);
-    ehnedDopRasch->setText(formatActAmount(Money::fromReal(m_session.act().value("ProchRash").toDouble())));
+    ehnedDopRasch->setText(
+        formatActAmount(Money::fromReal(m_session.act().value(col::akt::ProchRash).toDouble())));
 }
 
 void TfmEditAKT::sbtAddRABClick() {
@@ -262,11 +265,12 @@ void TfmEditAKT::sbDelRABClick() {
 
 void TfmEditAKT::FillDopRasch() {
     m_session.FillDopRasch();
-    ehnedDopRasch->setText(formatActAmount(Money::fromReal(m_session.act().value("ProchRash").toDouble())));
+    ehnedDopRasch->setText(
+        formatActAmount(Money::fromReal(m_session.act().value(col::akt::ProchRash).toDouble())));
 }
 
 void TfmEditAKT::dopRaschEdited() {
-    const Money stored = Money::fromReal(m_session.act().value("ProchRash").toDouble());
+    const Money stored = Money::fromReal(m_session.act().value(col::akt::ProchRash).toDouble());
     bool ok = false;
     const Money typed = Money::parse(ehnedDopRasch->text(), &ok);
     if (ok && typed == stored) return;

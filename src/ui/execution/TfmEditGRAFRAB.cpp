@@ -1,11 +1,13 @@
 #include "ui/execution/TfmEditGRAFRAB.h"
+
+#include "core/db/Columns.h"
 #include "ui/common/OptionalDateEdit.h"
 
 #include "core/base/Prompts.h"
 #include "core/db/Database.h"
-#include "core/db/Rows.h"
 #include "core/execution/ExecutionTexts.h"
 #include "core/lists/Refs.h"
+#include "ui/catalogues/CatalogueComboBoxes.h"
 #include "ui/catalogues/TfmEditKONTR.h"
 #include "ui/catalogues/TfmKontr.h"
 #include "ui/common/CommandGuard.h"
@@ -72,20 +74,20 @@ TfmEditGRAFRAB::TfmEditGRAFRAB(const AppContext& context, ScheduleRowEdit& edit,
     setWindowTitle(edit.caption());
     auto* layout = new QVBoxLayout(this);
     auto* form = new QFormLayout;
-    edName = new QLineEdit(edit.value("NameGRAFRAB").toString());
+    edName = new QLineEdit(edit.value(col::grafrab::NameGRAFRAB).toString());
     edName->setObjectName("edName");
     form->addRow(t::StageNameLabel, edName);
     edNomer = new QSpinBox;
     edNomer->setRange(0, 999999);
-    edNomer->setValue(edit.value("Nomer").toInt());
+    edNomer->setValue(edit.value(col::grafrab::Nomer).toInt());
     form->addRow(t::RowNumberLabel, edNomer);
-    edCnt = new QLineEdit(numberText(edit.value("Cnt")));
+    edCnt = new QLineEdit(numberText(edit.value(col::grafrab::Cnt)));
     form->addRow(t::Volume, edCnt);
 
     auto* unitRow = new QHBoxLayout;
     cbUnit = new QComboBox;
     cbUnit->setMaxVisibleItems(10);
-    fillUnits(edit.value("KodEI").toLongLong());
+    fillUnits(edit.value(col::grafrab::KodEI).toLongLong());
     auto* unitButton = ellipsis(this, ExecutionText::unitsCaption);
     connect(unitButton, &QToolButton::clicked, this,
             [this] { runCommand(m_context.prompts, [this] { pickUnit(); }); });
@@ -93,13 +95,13 @@ TfmEditGRAFRAB::TfmEditGRAFRAB(const AppContext& context, ScheduleRowEdit& edit,
     unitRow->addWidget(unitButton);
     form->addRow(t::Unit, unitRow);
 
-    edPay = new QLineEdit(numberText(edit.value("Pay")));
+    edPay = new QLineEdit(numberText(edit.value(col::grafrab::Pay)));
     form->addRow(t::Cost, edPay);
 
     auto* kontrRow = new QHBoxLayout;
     cbKontr = new QComboBox;
     cbKontr->setMaxVisibleItems(20);
-    fillContractors(edit.value("KodKONTR").toLongLong());
+    fillContractors(edit.value(col::grafrab::KodKONTR).toLongLong());
     auto* pick = ellipsis(this, t::PickContractor);
     auto* open = new QToolButton(this);
     open->setIcon(appIcon("contractors"));
@@ -119,14 +121,14 @@ TfmEditGRAFRAB::TfmEditGRAFRAB(const AppContext& context, ScheduleRowEdit& edit,
     kontrRow->addWidget(open);
     form->addRow(t::Performer, kontrRow);
 
-    edPrimech = new QLineEdit(edit.value("Primech").toString());
+    edPrimech = new QLineEdit(edit.value(col::grafrab::Primech).toString());
     form->addRow(t::Remark, edPrimech);
     layout->addLayout(form);
 
     auto* dates = new QGroupBox(t::WorkDates);
     auto* datesLayout = new QFormLayout(dates);
-    edStart = optionalDate(edit.value("DtNachRab").toDate());
-    edEnd = optionalDate(edit.value("DtOkonchRab").toDate());
+    edStart = optionalDate(edit.value(col::grafrab::DtNachRab).toDate());
+    edEnd = optionalDate(edit.value(col::grafrab::DtOkonchRab).toDate());
     datesLayout->addRow(t::StartOf, edStart);
     datesLayout->addRow(t::End, edEnd);
     layout->addWidget(dates);
@@ -142,23 +144,11 @@ TfmEditGRAFRAB::TfmEditGRAFRAB(const AppContext& context, ScheduleRowEdit& edit,
 }
 
 void TfmEditGRAFRAB::fillUnits(qint64 current) {
-    cbUnit->clear();
-    cbUnit->addItem(QString(), 0);
-    for (const QVariantMap& r : readRows(m_context.db,
-                                         "select KodEI, NameEI from edizm where Arh=0 or Arh is NULL "
-                                         "or KodEI=? order by NameEI",
-                                         {current}))
-        cbUnit->addItem(r.value("NameEI").toString(), r.value("KodEI"));
-    cbUnit->setCurrentIndex(std::max(0, cbUnit->findData(current)));
+    fillUnitsBox(*cbUnit, m_context.db, current);
 }
 
 void TfmEditGRAFRAB::fillContractors(qint64 current) {
-    cbKontr->clear();
-    cbKontr->addItem(QString(), 0);
-    for (const QVariantMap& r :
-         readRows(m_context.db, "select KodKONTR, NameKONTR from kontr order by NameKONTR"))
-        cbKontr->addItem(r.value("NameKONTR").toString(), r.value("KodKONTR"));
-    cbKontr->setCurrentIndex(std::max(0, cbKontr->findData(current)));
+    fillContractorsBox(*cbKontr, m_context.db, current);
 }
 
 void TfmEditGRAFRAB::pickUnit() {
@@ -202,16 +192,16 @@ void TfmEditGRAFRAB::collect() {
         const qint64 key = box->currentData().toLongLong();
         return key > 0 ? QVariant(key) : QVariant();
     };
-    set("NameGRAFRAB", edName->text());
-    set("Nomer", edNomer->value());
+    set(col::grafrab::NameGRAFRAB, edName->text());
+    set(col::grafrab::Nomer, edNomer->value());
     // A text that is no number leaves the stored value as it was.
-    if (const auto cnt = numberOf(edCnt->text())) set("Cnt", *cnt);
-    set("KodEI", keyOrNull(cbUnit));
-    if (const auto pay = numberOf(edPay->text())) set("Pay", *pay);
-    set("KodKONTR", keyOrNull(cbKontr));
-    set("Primech", edPrimech->text());
-    set("DtNachRab", edStart->dateValue());
-    set("DtOkonchRab", edEnd->dateValue());
+    if (const auto cnt = numberOf(edCnt->text())) set(col::grafrab::Cnt, *cnt);
+    set(col::grafrab::KodEI, keyOrNull(cbUnit));
+    if (const auto pay = numberOf(edPay->text())) set(col::grafrab::Pay, *pay);
+    set(col::grafrab::KodKONTR, keyOrNull(cbKontr));
+    set(col::grafrab::Primech, edPrimech->text());
+    set(col::grafrab::DtNachRab, edStart->dateValue());
+    set(col::grafrab::DtOkonchRab, edEnd->dateValue());
 }
 
 void TfmEditGRAFRAB::done(int result) {

@@ -1,4 +1,6 @@
 #include "ui/execution/TfmGrafRab.h"
+
+#include "core/db/Columns.h"
 #include "ui/printing/ReportMenu.h"
 
 #include "core/base/Prompts.h"
@@ -76,15 +78,15 @@ TfmGrafRab::TfmGrafRab(const AppContext& context, qint64 kodSmeta, const Schedul
     m_grid = new DataGrid;
     m_grid->setObjectName("grGrafRab");
     const QString period = ExecutionText::schedulePeriod + "|";
-    m_grid->setColumns({{"KodGRAFRAB", "KodGRAFRAB", {}, {}, 40, false},
-                        {"Nomer", t::RowNumber, {}, {}, 50, true, GridFormat::Integer},
-                        {"NameGRAFRAB", t::StageName, {}, {}, 220},
+    m_grid->setColumns({{col::grafrab::KodGRAFRAB, col::grafrab::KodGRAFRAB, {}, {}, 40, false},
+                        {col::grafrab::Nomer, t::RowNumber, {}, {}, 50, true, GridFormat::Integer},
+                        {col::grafrab::NameGRAFRAB, t::StageName, {}, {}, 220},
                         {"Obiem", t::Volume, {}, {}, 80},
-                        {"DtNachRab", period + t::Start, {}, {}, 100, true, GridFormat::Date},
-                        {"DtOkonchRab", period + t::End, {}, {}, 100, true, GridFormat::Date},
+                        {col::grafrab::DtNachRab, period + t::Start, {}, {}, 100, true, GridFormat::Date},
+                        {col::grafrab::DtOkonchRab, period + t::End, {}, {}, 100, true, GridFormat::Date},
                         {"IspolnitRabot", t::Performer, {}, {}, 160},
-                        {"Pay", t::Cost, {}, {}, 100, true, GridFormat::Money}});
-    m_grid->setKeyField("KodGRAFRAB");
+                        {col::grafrab::Pay, t::Cost, {}, {}, 100, true, GridFormat::Money}});
+    m_grid->setKeyField(col::grafrab::KodGRAFRAB);
     m_grid->setFitToWidth(true);
     splitter->addWidget(m_grid);
 
@@ -148,7 +150,7 @@ void TfmGrafRab::showEvent(QShowEvent* event) {
 void TfmGrafRab::alignChart() {
     if (!isVisible() || m_grid->rowCount() == 0) return;
     QTreeView* view = m_grid->view();
-    const QRect first = view->visualRect(view->model()->index(0, m_grid->columnIndex("Nomer")));
+    const QRect first = view->visualRect(view->model()->index(0, m_grid->columnIndex(col::grafrab::Nomer)));
     const int top = view->viewport()->mapTo(m_grid, QPoint(0, first.top())).y();
     m_chart->alignRows(top, first.height());
 }

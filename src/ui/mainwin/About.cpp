@@ -57,10 +57,10 @@ TfmAbout::TfmAbout(const RunValues& values, QWidget* parent) : QDialog(parent) {
     versions->addWidget(database, 1, 1);
     // An installed program keeps the data in the user's folder: the user needs to know where.
     versions->addWidget(new QLabel(mainwin_texts::DataFolder, this), 2, 0);
-    auto* data = new QLabel(QDir::toNativeSeparators(values.DataPath), this);
-    data->setObjectName("lbDataPath");
-    data->setTextInteractionFlags(Qt::TextSelectableByMouse);
-    versions->addWidget(data, 2, 1);
+    auto* dataPath = new QLabel(QDir::toNativeSeparators(values.DataPath), this);
+    dataPath->setObjectName("lbDataPath");
+    dataPath->setTextInteractionFlags(Qt::TextSelectableByMouse);
+    versions->addWidget(dataPath, 2, 1);
     versions->setColumnStretch(1, 1);
     versions->setHorizontalSpacing(12);
 

@@ -1,5 +1,7 @@
 #include "ui/mainwin/EstimateGrids.h"
+
 #include "core/base/Text.h"
+#include "core/db/Columns.h"
 
 #include "ui/common/GridColumnFactory.h"
 #include "ui/common/Icons.h"
@@ -19,14 +21,14 @@ QVariant moneyValue(Money amount) {
 } // namespace
 
 std::vector<GridColumn> estimateGridColumns() {
-    GridColumn arh = checkColumn("Arh", QString(), 20, false);
+    GridColumn arh = checkColumn(col::smeta::Arh, QString(), 20, false);
     arh.hint = u("Архивные");
     arh.titleIcon = appIcon("archive");
 
-    GridColumn pay = moneyColumn("Pay", u("Стоимость"), 110, true);
+    GridColumn pay = moneyColumn(col::smeta::Pay, u("Стоимость"), 110, true);
     pay.hint = u("Сметная стоимость");
 
-    GridColumn vklNds = textColumn("VklNDS", u("Способ расчета НДС"), 160, false);
+    GridColumn vklNds = textColumn(col::smeta::VklNDS, u("Способ расчета НДС"), 160, false);
     vklNds.display = [](const QVariant& v) {
         if (v.isNull()) return QString();
         return v.toBool() ? u("Включён в стоимость") : u("Не включён в стоимость");
@@ -36,30 +38,30 @@ std::vector<GridColumn> estimateGridColumns() {
     done.alignment = Qt::AlignRight | Qt::AlignVCenter;
 
     return {
-        keyColumn("KodSMETA"),
+        keyColumn(col::smeta::KodSMETA),
         arh,
-        integerColumn("Nomer", u("Номер"), 60, true),
-        dateColumn("Data", u("Дата"), true),
-        textColumn("NameStroyki", u("Наименование объекта"), 280, true),
-        textColumn("NameRabot", u("Наименование работ"), 200, false),
+        integerColumn(col::smeta::Nomer, u("Номер"), 60, true),
+        dateColumn(col::smeta::Data, u("Дата"), true),
+        textColumn(col::smeta::NameStroyki, u("Наименование объекта"), 280, true),
+        textColumn(col::smeta::NameRabot, u("Наименование работ"), 200, false),
         textColumn("NameKontrTabl", u("Контрагент"), 200, true),
-        moneyColumn("Itogo", u("Итог по смете"), 110, false),
-        moneyColumn("ProchRash", u("Прочие расх."), 100, false),
-        moneyColumn("RK", u("Районный коэф."), 100, false),
+        moneyColumn(col::smeta::Itogo, u("Итог по смете"), 110, false),
+        moneyColumn(col::smeta::ProchRash, u("Прочие расх."), 100, false),
+        moneyColumn(col::smeta::RK, u("Районный коэф."), 100, false),
         pay,
-        moneyColumn("BPay", u("Базисная стоимость"), 120, false),
-        moneyColumn("Skidka", u("Скидка"), 100, false),
+        moneyColumn(col::smeta::BPay, u("Базисная стоимость"), 120, false),
+        moneyColumn(col::smeta::Skidka, u("Скидка"), 100, false),
         vklNds,
-        moneyColumn("NDS", u("НДС"), 100, true),
+        moneyColumn(col::smeta::NDS, u("НДС"), 100, true),
         done,
-        textColumn("Osnovanie", u("Основание"), 140, false),
-        dateColumn("NachVipRabot", u("Период вып. работ|Начало"), false),
-        dateColumn("OkonchVipRabot", u("Период вып. работ|Окончание"), false),
-        textColumn("SmetuSostavilFIO", u("Смету составил"), 160, false),
-        textColumn("OtvetctvenPoDogFIO", u("Ответственный по договору"), 180, false),
-        textColumn("DogPodrNomer", u("Договор подряда|Номер"), 90, false),
-        dateColumn("DogPodrData", u("Договор подряда|Дата"), false),
-        textColumn("AdresStroyki", u("Адрес стройки"), 220, false),
+        textColumn(col::smeta::Osnovanie, u("Основание"), 140, false),
+        dateColumn(col::smeta::NachVipRabot, u("Период вып. работ|Начало"), false),
+        dateColumn(col::smeta::OkonchVipRabot, u("Период вып. работ|Окончание"), false),
+        textColumn(col::smeta::SmetuSostavilFIO, u("Смету составил"), 160, false),
+        textColumn(col::smeta::OtvetctvenPoDogFIO, u("Ответственный по договору"), 180, false),
+        textColumn(col::smeta::DogPodrNomer, u("Договор подряда|Номер"), 90, false),
+        dateColumn(col::smeta::DogPodrData, u("Договор подряда|Дата"), false),
+        textColumn(col::smeta::AdresStroyki, u("Адрес стройки"), 220, false),
     };
 }
 
@@ -104,13 +106,13 @@ std::vector<GridRow> estimateGridRows(const std::vector<EstimateRow>& estimates)
 
 std::vector<GridColumn> actGridColumns() {
     return {
-        keyColumn("KodAKT"),
-        integerColumn("Nomer", u("Номер"), 70, true),
-        dateColumn("Data", u("Дата"), true),
-        moneyColumn("Pay", u("Стоимость"), 120, true),
-        moneyColumn("NDS", u("НДС"), 110, true),
+        keyColumn(col::akt::KodAKT),
+        integerColumn(col::akt::Nomer, u("Номер"), 70, true),
+        dateColumn(col::akt::Data, u("Дата"), true),
+        moneyColumn(col::akt::Pay, u("Стоимость"), 120, true),
+        moneyColumn(col::akt::NDS, u("НДС"), 110, true),
         textColumn("Smeta", u("Смета"), 150, true),
-        textColumn("NameKONTR", u("Контрагент"), 250, true),
+        textColumn(col::kontr::NameKONTR, u("Контрагент"), 250, true),
     };
 }
 

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "core/db/Columns.h"
 #include "core/estimates/EstimateList.h"
 #include "ui/common/DataGrid.h"
 
@@ -17,7 +18,7 @@ std::vector<GridColumn> actGridColumns();
 std::vector<GridRow> actGridRows(const std::vector<ActRow>& acts);
 
 // Key columns of the two grids.
-inline const QString EstimateKeyField = QStringLiteral("KodSMETA");
-inline const QString ActKeyField = QStringLiteral("KodAKT");
+inline const QString EstimateKeyField = QString(col::smeta::KodSMETA);
+inline const QString ActKeyField = QString(col::akt::KodAKT);
 
 } // namespace zarbin

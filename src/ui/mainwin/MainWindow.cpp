@@ -3,6 +3,7 @@
 #include "core/base/Prompts.h"
 #include "core/base/RunValues.h"
 #include "core/base/Settings.h"
+#include "core/db/Columns.h"
 #include "core/db/Constants.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
@@ -177,7 +178,7 @@ void TfmMain::applyStoredColumns() {
     const auto stored = readStoredColumns(m_db);
     if (stored.empty()) return;
     for (const GridColumn& column : m_grSmeta->columns()) {
-        if (column.field == EstimateKeyField || column.field == "Arh") continue;
+        if (column.field == EstimateKeyField || column.field == col::smeta::Arh) continue;
         if (const StoredColumn* row = findStoredColumn(stored, column.field)) {
             if (row->width > 0) {
                 m_estimateWidths.insert(column.field, row->width);
@@ -230,7 +231,7 @@ void TfmMain::refreshEstimates(qint64 key) {
     if (key == 0) key = m_grSmeta->recordKey();
     m_estimates = readEstimates(m_db, m_period, archiveView());
     m_grSmeta->reread(estimateGridRows(m_estimates), key);
-    showGridColumn(*m_grSmeta, "Arh", archiveView(), shownWidth(m_grSmeta, "Arh"));
+    showGridColumn(*m_grSmeta, col::smeta::Arh, archiveView(), shownWidth(m_grSmeta, col::smeta::Arh));
     m_status1->setText(mainwin_texts::EstimatesOfPeriod + shortDate(m_period.first) +
                        mainwin_texts::PeriodTo + shortDate(m_period.last));
     m_status2->setText(mainwin_texts::EstimatesCount + QString::number(m_estimates.size()));
@@ -254,7 +255,7 @@ void TfmMain::refreshActs(qint64 key) {
     }
     m_grAkt->reread(actGridRows(m_acts), key);
     showGridColumn(*m_grAkt, "Smeta", !ofEstimate, shownWidth(m_grAkt, "Smeta"));
-    showGridColumn(*m_grAkt, "NameKONTR", !ofEstimate, shownWidth(m_grAkt, "NameKONTR"));
+    showGridColumn(*m_grAkt, col::kontr::NameKONTR, !ofEstimate, shownWidth(m_grAkt, col::kontr::NameKONTR));
     m_lbAktCaption->setVisible(ofEstimate);
 
     if (estimate) {
@@ -329,7 +330,7 @@ void TfmMain::deleteClick() {
     bool stillListed = false;
     if (estimates) {
         const QVariantMap now = readRow(m_db, "smeta", key);
-        stillListed = !now.isEmpty() && (archiveView() || now.value("Arh").toLongLong() == 0);
+        stillListed = !now.isEmpty() && (archiveView() || now.value(col::smeta::Arh).toLongLong() == 0);
     }
     reactivate(stillListed ? key : neighbourKey(grid, row));
 }

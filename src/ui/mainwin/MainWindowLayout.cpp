@@ -1,6 +1,7 @@
 #include "ui/mainwin/MainWindow.h"
 
 #include "core/base/RunValues.h"
+#include "core/db/Columns.h"
 #include "core/db/Constants.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
@@ -247,10 +248,10 @@ void TfmMain::buildTabs() {
     for (const GridColumn& c : m_grSmeta->columns())
         m_estimateWidths.insert(c.field, c.width);
     m_grSmeta->setKeyField(EstimateKeyField);
-    m_grSmeta->setFooter({{{{"Nomer", FooterKind::Text, mainwin_texts::TotalsCaption},
-                            {"Pay", FooterKind::Sum, {}},
-                            {"BPay", FooterKind::Sum, {}},
-                            {"NDS", FooterKind::Sum, {}}}}});
+    m_grSmeta->setFooter({{{{col::smeta::Nomer, FooterKind::Text, mainwin_texts::TotalsCaption},
+                            {col::smeta::Pay, FooterKind::Sum, {}},
+                            {col::smeta::BPay, FooterKind::Sum, {}},
+                            {col::smeta::NDS, FooterKind::Sum, {}}}}});
     m_grSmeta->setFooterVisible(false);
     m_grSmeta->setFitToWidth(true);
     m_tabs->addTab(m_grSmeta, mainwin_texts::EstimatesTabTitle);
@@ -272,9 +273,9 @@ void TfmMain::buildTabs() {
     for (const GridColumn& c : m_grAkt->columns())
         m_actWidths.insert(c.field, c.width);
     m_grAkt->setKeyField(ActKeyField);
-    m_grAkt->setFooter({{{{"Nomer", FooterKind::Text, mainwin_texts::TotalsCaption},
-                          {"Pay", FooterKind::Sum, {}},
-                          {"NDS", FooterKind::Sum, {}}}}});
+    m_grAkt->setFooter({{{{col::smeta::Nomer, FooterKind::Text, mainwin_texts::TotalsCaption},
+                          {col::smeta::Pay, FooterKind::Sum, {}},
+                          {col::smeta::NDS, FooterKind::Sum, {}}}}});
     m_grAkt->setFooterVisible(true);
     m_grAkt->setFitToWidth(true);
     m_cbAktsOfSmeta = new QCheckBox(mainwin_texts::ActsOfEstimateOnly, acts);

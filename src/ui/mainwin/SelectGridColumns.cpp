@@ -1,5 +1,6 @@
 #include "ui/mainwin/SelectGridColumns.h"
 
+#include "core/db/Columns.h"
 #include "ui/mainwin/MainWindowTexts.h"
 
 #include "ui/common/DataGrid.h"
@@ -13,10 +14,10 @@ namespace zarbin {
 
 namespace {
 
-const QString VisibleField = QStringLiteral("Visible");
+const QString VisibleField = QString(col::shcolumn::Visible);
 
 bool isArchiveColumn(const QString& field) {
-    return field.compare("Arh", Qt::CaseInsensitive) == 0;
+    return field.compare(col::smeta::Arh, Qt::CaseInsensitive) == 0;
 }
 
 } // namespace
@@ -28,7 +29,7 @@ TfmSelectGridColumns::TfmSelectGridColumns(std::vector<StoredColumn> rows, QWidg
     m_grid = new DataGrid(this);
     m_grid->setObjectName("grColumns");
     GridColumn key;
-    key.field = "KodSHCOL";
+    key.field = col::shcolumn::KodSHCOL;
     key.visible = false;
     key.readOnly = true;
     GridColumn visible;
@@ -36,13 +37,13 @@ TfmSelectGridColumns::TfmSelectGridColumns(std::vector<StoredColumn> rows, QWidg
     visible.width = 28;
     visible.kind = GridColumnKind::CheckBox;
     GridColumn title;
-    title.field = "FieldTitleName";
+    title.field = col::shcolumn::FieldTitleName;
     title.title = mainwin_texts::ColumnsDescription;
     title.width = 260;
     title.readOnly = true;
     title.display = [](const QVariant& v) { return v.toString().replace('|', ": "); };
     m_grid->setColumns({key, visible, title});
-    m_grid->setKeyField("KodSHCOL");
+    m_grid->setKeyField(col::shcolumn::KodSHCOL);
     m_grid->setEditable(true);
     m_grid->setFitToWidth(true);
 

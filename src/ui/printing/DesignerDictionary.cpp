@@ -31,9 +31,9 @@ public:
 protected:
     QMimeData* mimeData(const QList<QTreeWidgetItem*>& items) const override {
         if (items.isEmpty() || DesignerDictionary::insertionOf(items.front()).isEmpty()) return nullptr;
-        auto* data = new QMimeData;
-        data->setText(DesignerDictionary::insertionOf(items.front()));
-        return data;
+        auto* mime = new QMimeData;
+        mime->setText(DesignerDictionary::insertionOf(items.front()));
+        return mime;
     }
     QStringList mimeTypes() const override { return {"text/plain"}; }
 };

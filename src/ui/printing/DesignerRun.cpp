@@ -6,6 +6,7 @@
 #include "core/printing/Expression.h"
 #include "core/printing/OutputFile.h"
 #include "core/printing/PrintingTexts.h"
+#include "core/printing/ReportRegistry.h"
 #include "core/printing/TemplateXml.h"
 #include "ui/printing/DesignerTexts.h"
 
@@ -28,34 +29,6 @@ QString objectLabel(const Band& b, const ReportObject& o, int index) {
 }
 
 } // namespace
-
-printing::PrintContext sampleContext(Database& db, int tipRep) {
-    using Place = printing::PrintContext::Place;
-    printing::PrintContext where;
-    switch (tipRep) {
-    case printing::KindSmeta:
-    case printing::KindDogovor:
-    case printing::KindGrafik:
-        where.place = tipRep == printing::KindGrafik ? Place::Schedule : Place::Estimates;
-        where.kodSmeta = db.scalar("select max(KodSMETA) from smeta where coalesce(Arh,0)=0").toLongLong();
-        break;
-    case printing::KindAkt:
-        where.place = Place::Acts;
-        where.kodAkt = db.scalar("select max(KodAKT) from akt").toLongLong();
-        where.kodSmeta = db.scalar("select KodSMETA from akt where KodAKT=?", {where.kodAkt}).toLongLong();
-        break;
-    case printing::KindPrice:
-        where.place = Place::Catalogue;
-        break;
-    case printing::KindKontr:
-        where.place = Place::Contractors;
-        break;
-    default:
-        where.place = Place::General;
-        break;
-    }
-    return where;
-}
 
 printing::PreparedReport prepareDesign(Database& db, const Template& t, const DesignerSource& source) {
     Transaction snapshot(db);
@@ -120,11 +93,8 @@ std::vector<DesignFault> checkDesign(Database& db, const Template& t, const Desi
 }
 
 void saveDesignToEntry(Database& db, qint64 kodRep, const Template& t) {
-    Transaction tx(db);
-    if (db.scalar("select count(*) from reports where KodREP=?", {kodRep}).toLongLong() == 0)
+    if (!storeReportTemplate(db, kodRep, printing::writeTemplate(t)))
         throw Error(u(T::EntryGone).arg(kodRep));
-    db.exec("update reports set Rep=? where KodREP=?", {printing::writeTemplate(t), kodRep});
-    tx.commit();
 }
 
 void saveDesignToFile(const QString& path, const Template& t) {

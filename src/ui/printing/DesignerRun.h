@@ -25,10 +25,6 @@ struct DesignerSource {
     printing::PrintContext where;
 };
 
-// Where a template opened from the print forms previews: the latest estimate for estimates,
-// contracts and schedules, the latest act for acts, the window of the kind for the others.
-printing::PrintContext sampleContext(Database& db, int tipRep);
-
 // Prepares the template being designed exactly as a print of its entry would: the report host over
 // the data of `where`, the variables of the kind, in one transaction.
 printing::PreparedReport prepareDesign(Database& db, const Template& t, const DesignerSource& source);

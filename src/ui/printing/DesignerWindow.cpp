@@ -3,6 +3,8 @@
 #include "core/base/Error.h"
 #include "core/base/Prompts.h"
 #include "core/base/Text.h"
+#include "core/catalogues/ConstantsList.h"
+#include "core/db/Columns.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 #include "core/printing/Expression.h"
@@ -324,9 +326,7 @@ void TfmDesigner::loadDictionarySources() {
     for (const char* name : DataSourceNames)
         if (const printing::DataSet* set = host.data().find(u(name)))
             sources.dataSources.push_back({u(name), set->columns()});
-    Statement st = m_context.db.prepare("select NAME from \"values\" order by NAME");
-    while (st.next())
-        if (!st.text(0).trimmed().isEmpty()) sources.constants << st.text(0).trimmed();
+    sources.constants << constantNames(m_context.db);
     for (const auto& f : T::FunctionList)
         if (functionKnown(u(f[0]), host)) {
             sources.functions << u(f[0]);
@@ -492,9 +492,9 @@ void TfmDesigner::addObject(ObjectKind kind) {
 void TfmDesigner::copySelection() {
     const auto objects = designer::copyObjects(m_doc.tpl(), m_doc.selection());
     if (objects.empty()) return;
-    auto* data = new QMimeData;
-    data->setData(ObjectsMime, designer::objectsToXml(objects));
-    QApplication::clipboard()->setMimeData(data);
+    auto* mime = new QMimeData;
+    mime->setData(ObjectsMime, designer::objectsToXml(objects));
+    QApplication::clipboard()->setMimeData(mime);
 }
 
 void TfmDesigner::cutSelection() {
@@ -503,9 +503,9 @@ void TfmDesigner::cutSelection() {
 }
 
 void TfmDesigner::paste() {
-    const QMimeData* data = QApplication::clipboard()->mimeData();
-    if (!data || !data->hasFormat(ObjectsMime)) return;
-    std::vector<printing::ReportObject> objects = designer::objectsFromXml(data->data(ObjectsMime));
+    const QMimeData* mime = QApplication::clipboard()->mimeData();
+    if (!mime || !mime->hasFormat(ObjectsMime)) return;
+    std::vector<printing::ReportObject> objects = designer::objectsFromXml(mime->data(ObjectsMime));
     const int band = targetBand();
     if (objects.empty() || band < 0) return;
     // A little below and to the right, so that the copy is seen beside the original.
@@ -567,10 +567,10 @@ TfmDesigner* openDesigner(const AppContext& context, qint64 kodRep, const printi
     Template t = xml.trimmed().isEmpty() ? Template{} : printing::readTemplate(xml);
     designer::DesignerSource source;
     source.kodRep = kodRep;
-    source.name = entry.value("NameREP").toString();
-    source.tipRep = entry.value("TipREP").toInt();
+    source.name = entry.value(col::reports::NameREP).toString();
+    source.tipRep = entry.value(col::reports::TipREP).toInt();
     source.where = where;
-    const QString file = entry.value("FileNameREP").toString();
+    const QString file = entry.value(col::reports::FileNameREP).toString();
     if (QFileInfo(file).isAbsolute()) source.filePath = file;
     auto* window = new TfmDesigner(context, std::move(t), std::move(source), parent);
     window->setAttribute(Qt::WA_DeleteOnClose);

@@ -3,8 +3,10 @@
 #include "core/base/AppContext.h"
 #include "core/base/Prompts.h"
 #include "core/base/Text.h"
+#include "core/db/Columns.h"
 #include "core/lists/EditableRowSet.h"
 #include "core/printing/ReportRegistry.h"
+#include "core/printing/SampleContext.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/common/DataGrid.h"
 #include "ui/common/GridColumnFactory.h"
@@ -70,34 +72,30 @@ TfmRepConfig::TfmRepConfig(const AppContext& context, QWidget* parent)
     trvReports->expandAll();
     trvReports->setCurrentItem(root);
 
-    m_rows = std::make_unique<EditableRowSet>(
-        context.db,
-        RowSetSource{
-            "reports",
-            {"select KodREP, NameREP, TipREP, HideRep, PrintNow, Test, SortREP, FileNameREP, "
-             "CopiesREP, KodRegiona from reports where (?=0 or TipREP=?) order by TipREP, SortREP, KodREP",
-             {0, 0}}});
+    m_rows = std::make_unique<EditableRowSet>(context.db, reportListSource());
     grReports = new DataGrid(this);
     grReports->setEditable(true);
     grReports->setFitToWidth(true);
     m_rows->open(); // the columns are matched to the fields it reads
     m_binder = new RowSetGridBinder(*m_rows, *grReports, context.prompts, this);
-    GridColumn kind = integerColumn("TipREP", u(t::ColKind), 95);
+    GridColumn kind = integerColumn(col::reports::TipREP, u(t::ColKind), 95);
     kind.alignment = Qt::AlignLeft | Qt::AlignVCenter;
     kind.choices = kindChoices();
-    GridColumn hide = checkWithHint("HideRep", t::HintHide);
+    GridColumn hide = checkWithHint(col::reports::HideRep, t::HintHide);
     hide.title = "С";
-    GridColumn printNow = checkWithHint("PrintNow", t::HintPrintNow);
+    GridColumn printNow = checkWithHint(col::reports::PrintNow, t::HintPrintNow);
     printNow.titleIcon = appIcon("print");
-    GridColumn test = checkWithHint("Test", t::HintTest);
+    GridColumn test = checkWithHint(col::reports::Test, t::HintTest);
     test.titleIcon = appIcon("find");
     hide.titleIcon = appIcon("archive");
     hide.title.clear();
-    GridColumn copies = integerColumn("CopiesREP", u(t::ColCopies), 50);
+    GridColumn copies = integerColumn(col::reports::CopiesREP, u(t::ColCopies), 50);
     copies.hint = u(t::HintCopies);
-    m_binder->setColumns({keyColumn("KodREP"), textColumn("NameREP", u(t::ColName), 270), kind, hide,
-                          printNow, test, integerColumn("SortREP", u(t::ColSort), 50),
-                          textColumn("FileNameREP", u(t::ColFile), 150), copies, keyColumn("KodRegiona")},
+    m_binder->setColumns({keyColumn(col::reports::KodREP),
+                          textColumn(col::reports::NameREP, u(t::ColName), 270), kind, hide, printNow, test,
+                          integerColumn(col::reports::SortREP, u(t::ColSort), 50),
+                          textColumn(col::reports::FileNameREP, u(t::ColFile), 150), copies,
+                          keyColumn(col::reports::KodRegiona)},
                          false);
     // A cell typed or a box ticked is written at once, not when the row is left.
     connect(grReports, &DataGrid::cellEdited, this, [this] { m_binder->postPending(); });
@@ -201,7 +199,7 @@ void TfmRepConfig::refreshReports(qint64 kodRep) {
     else
         m_rows->open();
     if (key) m_rows->locate(key);
-    grReports->setColumnVisible("TipREP", kind == 0);
+    grReports->setColumnVisible(col::reports::TipREP, kind == 0);
     btMoveUp->setEnabled(kind > 0);
     btMoveDown->setEnabled(kind > 0);
 }
@@ -252,7 +250,7 @@ void TfmRepConfig::openDesignerOnEntry() {
     if (!key) return;
     m_binder->postPending();
     const int kind = readReportEntry(m_context.db, key).value_or(ReportEntry{}).tipRep;
-    openDesigner(m_context, key, designer::sampleContext(m_context.db, kind));
+    openDesigner(m_context, key, printing::sampleContext(m_context.db, kind));
 }
 
 void TfmRepConfig::showKindCode() {

@@ -1,4 +1,5 @@
 #include "core/base/Genitive.h"
+#include "support/CaseTrace.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,10 @@ struct Case {
 };
 
 void expectCases(std::initializer_list<Case> cases) {
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
+        SCOPED_TRACE(zarbin::test::rowOf(cases, c));
         EXPECT_EQ(genitive(QString::fromUtf8(c.nominative)).toStdString(), c.genitive) << c.nominative;
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 #include "core/catalogues/Contractors.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
+#include "support/CaseTrace.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -48,6 +49,7 @@ TEST_F(ContractorsTest, FilterTextsAndCounts) {
         {Kind::Persons, true, "VidKONTR=2", "Фильтр по физ. лицам", "Просмотр архивных записей: включен", 3},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(zarbin::test::rowOf(cases, c));
         const KontrFilter filter{c.kind, c.archive};
         EXPECT_EQ(filter.recordFilter(), u(c.recordFilter));
         EXPECT_EQ(filter.filterText(), u(c.panel1));

@@ -4,6 +4,7 @@
 #include "core/catalogues/CatalogueTexts.h"
 #include "core/catalogues/ItemCard.h"
 #include "core/catalogues/NumberFields.h"
+#include "support/CaseTrace.h"
 
 #include <gtest/gtest.h>
 
@@ -40,6 +41,7 @@ TEST(AdditionalUnitPrices, ZeroPricesComeFromTheItemTimesCount) {
         {0.001, 0, 7, 0.1, 7},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(zarbin::test::rowOf(cases, c));
         QVariantMap row{{"Cnt", c.cnt}, {"Pay", c.pay}, {"BPay", c.bpay}};
         completeAdditionalUnitPrices(row, Money::fromUnits(1000000), Money::fromUnits(600000));
         EXPECT_DOUBLE_EQ(row.value("Pay").toDouble(), c.expectedPay) << c.cnt << " " << c.pay;
@@ -154,8 +156,10 @@ TEST_F(ItemCardTest, PriceFieldsTakeEitherSeparatorAndRefuseText) {
                             {"1e3", std::nullopt},
                             {"два", std::nullopt},
                             {"1 000", std::nullopt}};
-    for (const Case& c : quantities)
+    for (const Case& c : quantities) {
+        SCOPED_TRACE(zarbin::test::rowOf(quantities, c));
         EXPECT_EQ(parseQuantityField(c.text), c.value) << c.text;
+    }
 }
 
 TEST_F(ItemCardTest, AdditionalUnitsNeedAMainUnitAndAPrice) {

@@ -2,6 +2,7 @@
 #include "core/base/Text.h"
 #include "core/catalogues/CatalogueTexts.h"
 #include "core/catalogues/Items.h"
+#include "support/CaseTrace.h"
 
 #include <gtest/gtest.h>
 
@@ -49,8 +50,10 @@ TEST_F(ItemsTest, ListShowsTheKindsOwnItemsByNameWithUnitAndTypeNames) {
         {{sub, 0, false}, {u("В подвиде")}},
         {{999, 0, true}, {}},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
+        SCOPED_TRACE(zarbin::test::rowOf(cases, c));
         EXPECT_EQ(names(c.filter), c.expected);
+    }
     EXPECT_TRUE(loadItems(*db, {k, 0, true})[0].arh);
 }
 

@@ -2,6 +2,7 @@
 #include "core/base/Text.h"
 #include "core/catalogues/CatalogueTexts.h"
 #include "core/catalogues/Kinds.h"
+#include "support/CaseTrace.h"
 
 #include <gtest/gtest.h>
 
@@ -63,6 +64,7 @@ TEST_F(KindsTest, MovesExchangeWithTheRowShownAboveOrBelowWhateverItsParent) {
         {{a, b}, b1, MoveDirection::Down, 0},                                       // last row
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(zarbin::test::rowOf(cases, c));
         const qint64 before = sortNom(c.moved);
         const qint64 other = c.neighbour ? sortNom(c.neighbour) : 0;
         const bool moved = moveKind(*db, tree.shownKeys(c.expanded), c.moved, c.direction);
@@ -136,6 +138,7 @@ TEST_F(KindsTest, DeleteVRabRefusesWhileAnythingDependsOnTheKind) {
          "Вид работ \"K\" используется"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(zarbin::test::rowOf(cases, c));
         const qint64 k = kind("K");
         c.make(k);
         prompts.clear();

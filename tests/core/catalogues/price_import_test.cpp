@@ -4,6 +4,7 @@
 #include "core/catalogues/PriceImport.h"
 #include "core/catalogues/PriceListReader.h"
 #include "core/db/Constants.h"
+#include "support/CaseTrace.h"
 
 #include <QFile>
 #include <QStringEncoder>
@@ -56,8 +57,10 @@ TEST(PriceListCsv, ReadsEncodingsDelimitersAndQuotes) {
          "1:две\nстроки|1 / 3:x|2"},
         {"blank lines are rows of their own", u("a;1\n\nb;2\n").toUtf8(), "1:a|1 / 2: / 3:b|2"},
     };
-    for (const CsvCase& c : cases)
+    for (const CsvCase& c : cases) {
+        SCOPED_TRACE(zarbin::test::rowOf(cases, c));
         EXPECT_EQ(describe(csvRows(c.bytes)), u(c.expected)) << c.what;
+    }
 }
 
 // ---- Prices as suppliers write them ---------------------------------------------------------
@@ -84,6 +87,7 @@ TEST(PriceListNumbers, ReadsRussianFormsAndRefusesTheRest) {
         {"12 шт", notANumber},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(zarbin::test::rowOf(cases, c));
         const auto value = parsePriceText(u(c.text));
         EXPECT_EQ(value ? value->units() : notANumber, c.units) << c.text;
     }

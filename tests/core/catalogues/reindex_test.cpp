@@ -2,6 +2,7 @@
 #include "core/base/Text.h"
 #include "core/catalogues/CatalogueTexts.h"
 #include "core/catalogues/Reindex.h"
+#include "support/CaseTrace.h"
 
 #include <gtest/gtest.h>
 
@@ -34,9 +35,11 @@ TEST(ReindexArithmetic, NewPricesRoundHalfToEvenOrKeepTheirFraction) {
         {1234.56, +1, 12.5, false, 1388.88},
         {10.0001, +1, 0.1, false, 10.0101},
     };
-    for (const PriceCase& c : cases)
+    for (const PriceCase& c : cases) {
+        SCOPED_TRACE(zarbin::test::rowOf(cases, c));
         EXPECT_DOUBLE_EQ(reindexedPrice(c.pay, c.direction, c.percent, c.round), c.expected)
             << c.pay << " " << c.direction << " " << c.percent << " " << c.round;
+    }
 }
 
 TEST_F(ReindexTest, UpThenDownDoesNotGiveTheFirstPriceBack) {
@@ -105,6 +108,7 @@ TEST(ReindexRequestCheck, RefusesWhatCannotRun) {
         {{ReindexRequest::Type, 3, 0, 1, 10, true}, texts::NoTypeChosen},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(zarbin::test::rowOf(cases, c));
         const auto refusal = reindexRefusal(c.request);
         ASSERT_TRUE(refusal.has_value()) << c.warning;
         EXPECT_EQ(*refusal, u(c.warning));

@@ -1,4 +1,5 @@
 #include "core/catalogues/Requisites.h"
+#include "support/CaseTrace.h"
 
 #include <gtest/gtest.h>
 
@@ -20,8 +21,10 @@ TEST(Requisites, InnCheckDigits) {
         {"77070838А3", false}, // a letter
         {"", false},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
+        SCOPED_TRACE(zarbin::test::rowOf(cases, c));
         EXPECT_EQ(innIsValid(QString::fromUtf8(c.inn)), c.valid) << c.inn;
+    }
 }
 
 TEST(Requisites, AccountsAgainstTheBik) {

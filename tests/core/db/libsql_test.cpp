@@ -2,6 +2,7 @@
 #include "core/db/Database.h"
 #include "core/db/LibSQL.h"
 #include "core/db/Rows.h"
+#include "support/CaseTrace.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -20,8 +21,10 @@ TEST(LibSQL, StatementShapes) {
         {SQLSelectText("*", "pokaz", "   "), "select * from pokaz "},
         {SQLSelectText("*", "pokaz", " VidPOK=2 "), "select * from pokaz  where  VidPOK=2 "},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
+        SCOPED_TRACE(zarbin::test::rowOf(cases, c));
         EXPECT_EQ(c.built.text.toStdString(), c.expected);
+    }
     EXPECT_EQ(wherePart(Condition("KodDR is NULL or KodDR=0")).toStdString(),
               " where KodDR is NULL or KodDR=0");
 }

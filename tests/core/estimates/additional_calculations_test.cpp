@@ -1,5 +1,6 @@
 #include "core/estimates/AdditionalCalculations.h"
 #include "core/estimates/EstimateFixture.h"
+#include "support/CaseTrace.h"
 
 #include "core/db/LibSQL.h"
 
@@ -29,6 +30,7 @@ TEST(AdditionalCalculations, SpRaschWithTheLocalesSeparator) {
         {11, 5, 1, 10, ""},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(zarbin::test::rowOf(cases, c));
         const QVariantMap row{
             {"TipDR", c.tip}, {"Procent", c.procent}, {"KodOper", c.oper}, {"KoefOper", c.koef}};
         EXPECT_EQ(SpRasch(row).toStdString(), c.expected);

@@ -1,4 +1,5 @@
 #include "core/estimates/EstimateFixture.h"
+#include "support/CaseTrace.h"
 
 #include "core/base/Error.h"
 #include "core/db/LibSQL.h"
@@ -27,6 +28,7 @@ TEST(CalcSmeta, LineCostRoundsHalfToEvenAtTheKopeck) {
         {0.135, 1, 0.14},   {0.3, 1.15, 0.34},  {17.5, 3, 52.5},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(zarbin::test::rowOf(cases, c));
         EstimateFixture f;
         const qint64 line = f.line(f.item(c.price, c.price), c.count);
         const QVariantMap h = f.calc();
@@ -56,6 +58,7 @@ TEST(CalcSmeta, PriceAdjustment) {
         {1, 33.333, 0, true, false, 133.33},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(zarbin::test::rowOf(cases, c));
         EstimateFixture f;
         const qint64 line = f.line(f.item(100, 80, 1), 2,
                                    {{"ReCalc", c.reCalc}, {"RuchEdit", c.manual}, {"PayInPrice", 55.55}});
@@ -122,6 +125,7 @@ TEST(CalcSmeta, VatInItsThreeWays) {
         {3, false, 0, 1200.00},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(zarbin::test::rowOf(cases, c));
         EstimateFixture f;
         const qint64 line = f.line(f.item(1200, 0, 1, 0, f.vat(10)), 1);
         const QVariantMap h =

@@ -115,7 +115,9 @@ TEST(EstimateCancel, WithoutAStoredChangeNothingStoredChanges) {
         apply(*s, {{"ProcentPerescheta", 10.0}, {"RaschNDS", true}});
         QVariantMap line = s->newLine(intOf(readRow(*f.db, "smetrab", f.first), "KodRAB"), 0);
         s->postLine(line);
-        if (c.calculate) ASSERT_TRUE(s->CalcSmeta());
+        if (c.calculate) {
+            ASSERT_TRUE(s->CalcSmeta());
+        }
         EXPECT_FALSE(s->storedRowsChanged());
         s->cancel();
 

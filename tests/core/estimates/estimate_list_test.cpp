@@ -2,6 +2,7 @@
 #include "core/db/LibSQL.h"
 #include "core/db/Rows.h"
 #include "core/estimates/EstimateList.h"
+#include "support/CaseTrace.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -51,9 +52,11 @@ TEST(EstimateTexts, DoneShareAndContractorCaption) {
         {400, 10, "2%"},                                                  // 2.5 -> 2, ties to even
         {300, 100, "33%"},
     };
-    for (const Case& c : cases)
+    for (const Case& c : cases) {
+        SCOPED_TRACE(zarbin::test::rowOf(cases, c));
         EXPECT_EQ(doneShareText(Money::fromReal(c.pay), Money::fromReal(c.acts)).toStdString(), c.text)
             << c.pay << " " << c.acts;
+    }
 
     EXPECT_EQ(contractorCaption("  "), QString::fromUtf8("<КОНТРАГЕНТ НЕ УКАЗАН>"));
     EXPECT_EQ(contractorCaption(""), QString::fromUtf8("<КОНТРАГЕНТ НЕ УКАЗАН>"));

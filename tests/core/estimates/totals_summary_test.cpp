@@ -1,6 +1,7 @@
 #include "core/base/Text.h"
 #include "core/estimates/EstimateFixture.h"
 #include "core/estimates/TotalsSummary.h"
+#include "support/CaseTrace.h"
 
 #include <gtest/gtest.h>
 
@@ -96,6 +97,7 @@ TEST(TotalsSummary, FooterRowsOfTheTypicalEstimates) {
          "1,560.00"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(zarbin::test::rowOf(cases, c));
         const TotalsSummary t = summariseTotals(*f.db, c.smeta, c.dopRaschRows, QLocale::c());
         EXPECT_EQ(t.linesFooter, c.lines) << c.name;
         EXPECT_EQ(t.dopRaschFooter, c.dopRasch) << c.name;

@@ -1,4 +1,5 @@
 #include "core/execution/ActFixture.h"
+#include "support/CaseTrace.h"
 
 #include "core/base/Text.h"
 #include "core/estimates/EstimateCommands.h"
@@ -33,6 +34,7 @@ TEST(ActNumbering, CountsActsOfAllEstimatesWithinTheStartYear) {
         qint64 nomer;
     } cases[] = {{QDate(2026, 6, 1), 5}, {QDate(2025, 1, 1), 10}, {QDate(2027, 1, 1), 1}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(zarbin::test::rowOf(cases, c));
         auto act = f.newAct(c.startDate);
         ASSERT_TRUE(act);
         EXPECT_EQ(act->act().value("Nomer").toLongLong(), c.nomer) << c.startDate.toString().toStdString();

@@ -1,4 +1,5 @@
 #include "core/execution/ActFixture.h"
+#include "support/CaseTrace.h"
 
 #include "core/base/Text.h"
 #include "core/db/Constants.h"
@@ -51,6 +52,7 @@ TEST(CalcAkt, RegionalCoefficientOnlyOnAPositiveTotal) {
         double rk;
     } cases[] = {{1000, 150}, {0, 0}, {-200, 0}, {0.05, 0.01}};
     for (const Case& c : cases) {
+        SCOPED_TRACE(zarbin::test::rowOf(cases, c));
         ActFixture f;
         f.setEstimate({{"RaschRK", true}});
         const qint64 line = f.estimateLine(1, 1, 1);
@@ -82,6 +84,7 @@ TEST(CalcAkt, VatInTheEstimatesThreeWays) {
         {0, false, 100, 10, {500, 0, 20, 620}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(zarbin::test::rowOf(cases, c));
         ActFixture f;
         f.setEstimate(
             {{"RaschNDS", true}, {"VklNDS", c.vkl}, {"TipStavkiNDS", c.tipStavki}, {"ProchRash", 1000.0}});
@@ -179,6 +182,7 @@ TEST(ActTotals, FooterAndLabels) {
          true},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(zarbin::test::rowOf(cases, c));
         ActFixture f;
         f.setEstimate({{"RaschRK", c.raschRK},
                        {"RaschNDS", c.raschNDS},

@@ -1,4 +1,5 @@
 #include "core/estimates/EstimateFixture.h"
+#include "support/CaseTrace.h"
 
 #include "core/base/Text.h"
 #include "core/db/LibSQL.h"
@@ -52,8 +53,10 @@ TEST(Schedule, VolumeAndPerformerTexts) {
         QString volume;
     } volumes[] = {
         {12.5, u("м2"), u("12.5 м2")}, {std::nullopt, u("м2"), ""}, {3, "", ""}, {0, u("шт"), u("0 шт")}};
-    for (const Case& c : volumes)
+    for (const Case& c : volumes) {
+        SCOPED_TRACE(zarbin::test::rowOf(volumes, c));
         EXPECT_EQ(scheduleVolume(c.cnt, c.unit), c.volume) << c.volume.toStdString();
+    }
 
     EstimateFixture f;
     const qint64 unit = insertRow(*f.db, "edizm", {{"NameEI", u("м3")}});

@@ -3,6 +3,7 @@
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 #include "core/lists/Refs.h"
+#include "support/CaseTrace.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -23,6 +24,7 @@ TEST(RefsOptions, LettersDecideTheButtonsAndTheBorder) {
         {"", false, false, false, false, false, false},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(zarbin::test::rowOf(cases, c));
         const RefsLayout l = refsLayout(RefsOptions::parse(c.letters));
         EXPECT_EQ(l.add, c.add) << c.letters;
         EXPECT_EQ(l.editCells, c.add) << c.letters;
@@ -238,6 +240,7 @@ TEST(RefsLists, EveryListOpensOnAFreshDatabaseWithItsShownFields) {
         {refs::reportsOfKind(6), "KodREP", {"NameREP"}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(zarbin::test::rowOf(cases, c));
         RefsDataset list(*db, c.source);
         list.open();
         EXPECT_EQ(list.fields().first(), c.key);

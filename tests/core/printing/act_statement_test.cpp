@@ -3,6 +3,7 @@
 #include "core/db/Rows.h"
 #include "core/printing/ActStatement.h"
 #include "core/printing/ReportHost.h"
+#include "support/CaseTrace.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -68,6 +69,7 @@ TEST_F(ActStatementFixture, AmountsFromTheStartOfWorksOfTheYearAndForThePeriod) 
          amounts("100", "22", "122")},
     };
     for (const auto& c : cases) {
+        SCOPED_TRACE(zarbin::test::rowOf(cases, c));
         const auto s = actStatement(*db, this->*c.act);
         ASSERT_TRUE(s);
         EXPECT_EQ(s->fromStart, c.fromStart) << s->periodTo.toString().toStdString();

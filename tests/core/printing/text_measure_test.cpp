@@ -1,5 +1,6 @@
 #include "core/base/Text.h"
 #include "core/printing/TextMeasure.h"
+#include "support/CaseTrace.h"
 
 #include <gtest/gtest.h>
 
@@ -33,6 +34,7 @@ TEST(TextMeasureTest, AnAmountKeepsItsCurrencyAndANumberSignItsNumberOnOneLine) 
         {"Смета на сумму 12,00 руб. по договору №\u00a05 от 01.02.2026 и приложению № 12", "№ 12"},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(zarbin::test::rowOf(cases, c));
         const QString text = u(c.text);
         const std::vector<TextLine> lines = brokenBeforeLastWord(m, text, font);
         ASSERT_GE(lines.size(), 2u) << c.text;

@@ -6,6 +6,7 @@
 #include "core/catalogues/ImportTexts.h"
 #include "core/catalogues/PriceImport.h"
 #include "core/db/Database.h"
+#include "support/AppFixture.h"
 #include "support/TempDir.h"
 #include "support/UiWait.h"
 #include "ui/catalogues/TfmImportPrices.h"
@@ -37,7 +38,7 @@ const char* const PriceCsv = "Прайс-лист ООО \"Поставщик\"\
                              "A-3;;шт;10\n"
                              "A-4;Краска фасадная;л;дорого\n";
 
-class ImportWizardTest : public ::testing::Test {
+class ImportWizardTest : public ::testing::Test, public test::DemoAppFixture {
 protected:
     void SetUp() override {
         db->exec("insert into vrab (NameVR, ParentKodVR, SortNom) values (?, 0, 1000)",
@@ -67,11 +68,6 @@ protected:
         return result;
     }
 
-    test::ScratchDatabase db{true};
-    ScriptedPrompts prompts;
-    RunValues values;
-    Settings settings{db.dir.path() + "/zarbin.ini"};
-    AppContext context{*db, prompts, values, settings};
     QString csv = db.dir.file("price.csv");
     qint64 kind = 0;
 };

@@ -5,6 +5,7 @@
 #include "core/base/Text.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
+#include "support/AppFixture.h"
 #include "support/TempDir.h"
 #include "support/UiWait.h"
 #include "ui/catalogues/TfmEditKONTR.h"
@@ -26,7 +27,7 @@ using namespace zarbin;
 
 namespace {
 
-class KontrWindowTest : public ::testing::Test {
+class KontrWindowTest : public ::testing::Test, public test::AppFixture {
 protected:
     void SetUp() override {
         db->exec("delete from kontr");
@@ -37,11 +38,6 @@ protected:
             insertRow(*db, "kontr", {{"NameKONTR", u("Васильев В.В.")}, {"VidKONTR", 2}, {"Arh", true}});
     }
 
-    test::ScratchDatabase db;
-    ScriptedPrompts prompts;
-    RunValues values;
-    Settings settings{db.dir.path() + "/zarbin.ini"};
-    AppContext context{*db, prompts, values, settings};
     qint64 org = 0, person = 0, archivedPerson = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "core/catalogues/CatalogueTexts.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
+#include "support/AppFixture.h"
 #include "support/TempDir.h"
 #include "support/UiWait.h"
 #include "ui/catalogues/TfmEditPOK.h"
@@ -28,7 +29,7 @@ namespace {
 
 // Two indicators of works, a contract characteristic, and two groups: "Отделка" holding "Площадь"
 // and "Объём", "Электрика" empty.
-class PokazWindowTest : public ::testing::Test {
+class PokazWindowTest : public ::testing::Test, public test::AppFixture {
 protected:
     void SetUp() override {
         for (const char* table : {"pokingr", "grpok", "rabpok", "smetpok", "pokaz"})
@@ -52,11 +53,6 @@ protected:
         return shown;
     }
 
-    test::ScratchDatabase db;
-    ScriptedPrompts prompts;
-    RunValues values;
-    Settings settings{db.dir.path() + "/zarbin.ini"};
-    AppContext context{*db, prompts, values, settings};
     qint64 area = 0, volume = 0, weight = 0, finishing = 0, electrics = 0, areaInFinishing = 0;
 };
 

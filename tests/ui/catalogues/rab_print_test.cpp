@@ -4,6 +4,7 @@
 #include "core/base/Settings.h"
 #include "core/base/Text.h"
 #include "core/db/Database.h"
+#include "support/AppFixture.h"
 #include "support/TempDir.h"
 #include "ui/catalogues/TfmRab.h"
 #include "ui/printing/PreviewProbe.h"
@@ -20,11 +21,10 @@ namespace {
 
 // The catalogue's "Печать" over the demo firm's price-list reports.
 TEST(RabPrintTest, ChosenPriceListIsWrittenInThePreviewAndNoReportsWarns) {
-    test::ScratchDatabase db{true};
-    ScriptedPrompts prompts;
-    RunValues values;
-    Settings settings{db.dir.path() + "/zarbin.ini"};
-    AppContext context{*db, prompts, values, settings};
+    test::DemoAppFixture app;
+    auto& db = app.db;
+    auto& prompts = app.prompts;
+    auto& context = app.context;
     const int shown = db->scalar("select count(*) from reports where TipREP=3 and HideRep=0").toInt();
     ASSERT_GT(shown, 0);
 

@@ -5,6 +5,7 @@
 #include "core/base/Text.h"
 #include "core/catalogues/CatalogueTexts.h"
 #include "core/db/Database.h"
+#include "support/AppFixture.h"
 #include "support/TempDir.h"
 #include "support/UiWait.h"
 #include "ui/catalogues/RabIndicatorsPage.h"
@@ -31,7 +32,7 @@ using namespace zarbin;
 namespace {
 
 // The demo catalogue, with one kind holding a live and an archived item of known prices.
-class RabWindowsTest : public ::testing::Test {
+class RabWindowsTest : public ::testing::Test, public test::DemoAppFixture {
 protected:
     void SetUp() override {
         db->exec("delete from rabdopei"); // the demo's additional units are not this fixture's
@@ -50,11 +51,6 @@ protected:
     }
     qint64 count(const QString& sql) { return db->scalar(sql).toLongLong(); }
 
-    test::ScratchDatabase db{true};
-    ScriptedPrompts prompts;
-    RunValues values;
-    Settings settings{db.dir.path() + "/zarbin.ini"};
-    AppContext context{*db, prompts, values, settings};
     qint64 kind = 0, live = 0, archived = 0;
 };
 

@@ -6,6 +6,7 @@
 #include "core/catalogues/Sections.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
+#include "support/AppFixture.h"
 #include "support/TempDir.h"
 #include "support/UiWait.h"
 #include "ui/catalogues/TfmEditRAZD.h"
@@ -23,7 +24,7 @@ using namespace zarbin;
 
 namespace {
 
-class RazdWindowTest : public ::testing::Test {
+class RazdWindowTest : public ::testing::Test, public test::AppFixture {
 protected:
     void SetUp() override {
         db->exec("delete from razd");
@@ -42,11 +43,6 @@ protected:
         return shown;
     }
 
-    test::ScratchDatabase db;
-    ScriptedPrompts prompts;
-    RunValues values;
-    Settings settings{db.dir.path() + "/zarbin.ini"};
-    AppContext context{*db, prompts, values, settings};
     qint64 smeta = 0, first = 0, second = 0, fifth = 0;
 };
 

@@ -5,6 +5,7 @@
 #include "core/base/Text.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
+#include "support/AppFixture.h"
 #include "support/TempDir.h"
 #include "support/UiWait.h"
 #include "ui/catalogues/TfmEditVAL.h"
@@ -20,7 +21,7 @@ using namespace zarbin;
 
 namespace {
 
-class ValuesWindowTest : public ::testing::Test {
+class ValuesWindowTest : public ::testing::Test, public test::AppFixture {
 protected:
     void SetUp() override {
         builtIn = insertRow(*db, "values",
@@ -35,11 +36,6 @@ protected:
             insertRow(*db, "values", {{"NAME", "TestHidden"}, {"VALUE", "h"}, {"TIP", 1}, {"HIDE", true}});
     }
 
-    test::ScratchDatabase db;
-    ScriptedPrompts prompts;
-    RunValues values;
-    Settings settings{db.dir.path() + "/zarbin.ini"};
-    AppContext context{*db, prompts, values, settings};
     qint64 builtIn = 0, own = 0, hidden = 0;
 };
 

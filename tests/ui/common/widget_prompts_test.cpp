@@ -1,6 +1,7 @@
 #include "core/base/Text.h"
+#include "core/base/Translations.h"
+#include "support/CaseTrace.h"
 #include "support/UiWait.h"
-#include "ui/common/Translations.h"
 #include "ui/common/WidgetPrompts.h"
 
 #include <QAbstractButton>
@@ -75,6 +76,7 @@ TEST(WidgetPrompts, MessageBoxesHaveTheirKindsCaptionAndRussianButtons) {
          {u("Да"), u("Нет"), u("Отмена")}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(zarbin::test::rowOf(cases, c));
         QString caption;
         QStringList texts;
         QMessageBox::Icon icon = QMessageBox::NoIcon;
@@ -190,8 +192,10 @@ TEST(WidgetPrompts, AFileNameWithoutExtensionTakesThePickedFormats) {
         {"/tmp/смета", "Все файлы (*)", "/tmp/смета"},
         {"", "PDF (*.pdf)", ""}, // cancelled
     };
-    for (const auto& c : cases)
+    for (const auto& c : cases) {
+        SCOPED_TRACE(zarbin::test::rowOf(cases, c));
         EXPECT_EQ(withFilterSuffix(QString::fromUtf8(c.typed), QString::fromUtf8(c.filter)),
                   QString::fromUtf8(c.saved))
             << c.typed << " / " << c.filter;
+    }
 }

@@ -1,6 +1,7 @@
 #include "core/base/Error.h"
 #include "core/base/Prompts.h"
 #include "core/base/Settings.h"
+#include "support/CaseTrace.h"
 #include "support/TempDir.h"
 #include "support/UiWait.h"
 #include "ui/common/ActionRegistry.h"
@@ -141,6 +142,7 @@ TEST(CommandGuard, FailuresBecomeErrorBoxesAndNeverLeaveTheCommand) {
         {[] { throw 42; }, unknownFailureText()},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(zarbin::test::rowOf(cases, c));
         ScriptedPrompts prompts;
         EXPECT_EQ(runCommand(prompts, c.command), c.shown.isEmpty());
         if (c.shown.isEmpty()) {

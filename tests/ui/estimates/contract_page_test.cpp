@@ -6,6 +6,7 @@
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 #include "core/estimates/EstimateSession.h"
+#include "support/AppFixture.h"
 #include "support/TempDir.h"
 #include "support/UiWait.h"
 #include "ui/common/DataGrid.h"
@@ -32,7 +33,7 @@ namespace {
 
 // The demo's office estimate, which has the contract template and data, open in a session with its
 // page.
-class ContractPageTest : public ::testing::Test {
+class ContractPageTest : public ::testing::Test, public test::DemoAppFixture {
 protected:
     void SetUp() override { open("DogovorKodREP>0"); }
     // The first estimate whose row meets `condition`.
@@ -68,11 +69,6 @@ protected:
         });
     }
 
-    test::ScratchDatabase db{true};
-    ScriptedPrompts prompts;
-    RunValues values;
-    Settings settings{db.dir.path() + "/zarbin.ini"};
-    AppContext context{*db, prompts, values, settings};
     qint64 kodSmeta = 0;
     std::unique_ptr<EstimateSession> session;
     std::unique_ptr<ContractPage> page;

@@ -6,6 +6,7 @@
 #include "core/estimates/AdditionalCalculations.h"
 #include "core/estimates/EstimateFixture.h"
 #include "core/estimates/EstimateSession.h"
+#include "support/AppFixture.h"
 #include "support/UiWait.h"
 #include "ui/common/DataGrid.h"
 #include "ui/common/NumberEdit.h"
@@ -41,10 +42,9 @@ void typeText(QWidget* field, const QString& text) {
 }
 
 // A stored estimate with two lines, two work types and a kind of works.
-struct DopRaschTest : ::testing::Test, test::EstimateFixture {
-    RunValues values;
-    Settings settings{db.dir.path() + "/zarbin.ini"};
-    AppContext context{*db, prompts, values, settings};
+struct DopRaschTest : ::testing::Test, test::EstimateFixture, test::ContextParts {
+    DopRaschTest() : ContextParts(*db, prompts, db.dir.path()) {}
+
     qint64 painting = 0, plastering = 0;
     std::unique_ptr<EstimateSession> session;
 

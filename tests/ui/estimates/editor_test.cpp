@@ -7,6 +7,7 @@
 #include "core/estimates/EstimateFixture.h"
 #include "core/estimates/EstimateSession.h"
 #include "core/estimates/TotalsSummary.h"
+#include "support/AppFixture.h"
 #include "support/UiWait.h"
 #include "ui/catalogues/KindsTreeWidget.h"
 #include "ui/common/DataGrid.h"
@@ -48,10 +49,9 @@ const char* const childTables[] = {"smetrab", "doprash", "razd", "smetpok", "sri
 
 // The fixture's stored estimate, a catalogue of two items and the editor's stand-ins: the line
 // dialog answers with `dialogCount` (or is cancelled), the picker chooses `picked`.
-struct EditorFixture : ::testing::Test, test::EstimateFixture {
-    RunValues values;
-    Settings settings{db.dir.path() + "/zarbin.ini"};
-    AppContext context{*db, prompts, values, settings};
+struct EditorFixture : ::testing::Test, test::EstimateFixture, test::ContextParts {
+    EditorFixture() : ContextParts(*db, prompts, db.dir.path()) {}
+
     qint64 brick = item(100.0), paint = item(25.5);
     qint64 picked = 0;
     std::optional<double> dialogCount = 2.0;
@@ -79,7 +79,7 @@ struct EditorFixture : ::testing::Test, test::EstimateFixture {
             n += SQLCount(*db, table, "KodSMETA is NULL or KodSMETA=0");
         return n;
     }
-    qint64 linesOf(qint64 kodSmeta) { return SQLCount(*db, "smetrab", Condition("KodSMETA=?", {kodSmeta})); }
+    qint64 linesOf(qint64 estimate) { return SQLCount(*db, "smetrab", Condition("KodSMETA=?", {estimate})); }
 };
 
 } // namespace
@@ -460,8 +460,9 @@ TEST_F(EditorFixture, NewEstimateShowsItsLinesColumnsBesideThePanel) {
     QApplication::processEvents();
     ASSERT_TRUE(w.selectionPanel->isVisible());
     const QRect screenArea = w.screen()->availableGeometry();
-    if (screenArea.width() >= w.minimumSizeHint().width() + 40)
+    if (screenArea.width() >= w.minimumSizeHint().width() + 40) {
         EXPECT_LE(w.frameGeometry().width(), screenArea.width()) << "never wider than the screen";
+    }
     EXPECT_GE(w.frameGeometry().left(), screenArea.left());
     if (w.width() < 1200) { // a small screen: the lines scroll sideways
         session->cancel();

@@ -13,6 +13,7 @@
 #include "core/db/Rows.h"
 #include "core/estimates/EstimateSession.h"
 #include "core/estimates/TotalsSummary.h"
+#include "support/AppFixture.h"
 #include "support/TempDir.h"
 #include "support/UiWait.h"
 #include "ui/catalogues/TfmEditRAB.h"
@@ -57,12 +58,7 @@ using test::whenModalOpens;
 
 namespace {
 
-struct EstimatorFlow : ::testing::Test {
-    test::ScratchDatabase db{true};
-    ScriptedPrompts prompts;
-    RunValues values;
-    Settings settings{db.dir.path() + "/zarbin.ini"};
-    AppContext context{*db, prompts, values, settings};
+struct EstimatorFlow : ::testing::Test, test::DemoAppFixture {
 
     static void SetUpTestSuite() { QStandardPaths::setTestModeEnabled(true); }
 

@@ -5,6 +5,7 @@
 #include "core/db/LibSQL.h"
 #include "core/estimates/EstimateFixture.h"
 #include "core/estimates/EstimateSession.h"
+#include "support/AppFixture.h"
 #include "support/UiWait.h"
 #include "ui/catalogues/TfmEditRAZD.h"
 #include "ui/catalogues/TfmRab.h"
@@ -31,10 +32,9 @@ namespace {
 
 // A stored estimate and a catalogue of three items: bricks (100.00 a piece, 950.00 a pack of ten),
 // cement (40.00 a bag) and an archived one.
-struct LineDialogTest : ::testing::Test, test::EstimateFixture {
-    RunValues values;
-    Settings settings{db.dir.path() + "/zarbin.ini"};
-    AppContext context{*db, prompts, values, settings};
+struct LineDialogTest : ::testing::Test, test::EstimateFixture, test::ContextParts {
+    LineDialogTest() : ContextParts(*db, prompts, db.dir.path()) {}
+
     qint64 piece = 0, pack = 0, bag = 0;
     qint64 bricks = 0, cement = 0, archived = 0;
     std::unique_ptr<EstimateSession> session;
@@ -151,7 +151,9 @@ TEST_F(LineDialogTest, UnitPriceQuantityAndManualRules) {
         c.act(*d);
         EXPECT_DOUBLE_EQ(value(*d, "PayInPrice"), c.payInPrice);
         EXPECT_NEAR(value(*d, "Pay"), c.pay, 1e-9);
-        if (c.unit) EXPECT_EQ(d->line().value("KodEI").toLongLong(), c.unit);
+        if (c.unit) {
+            EXPECT_EQ(d->line().value("KodEI").toLongLong(), c.unit);
+        }
     }
     EXPECT_EQ(prompts.asked().size(), 0u);
 }

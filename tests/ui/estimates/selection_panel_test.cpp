@@ -4,6 +4,8 @@
 #include "core/base/Settings.h"
 #include "core/base/Text.h"
 #include "core/db/Database.h"
+#include "support/AppFixture.h"
+#include "support/CaseTrace.h"
 #include "support/TempDir.h"
 #include "support/UiWait.h"
 #include "ui/catalogues/KindsTreeWidget.h"
@@ -38,7 +40,7 @@ namespace {
 
 // A small catalogue: two top kinds and a sub-kind of the first, two work types, one archived item.
 // The search list runs: Отделка's items, Электрика's, then Стены' (top kinds first, then sub-kinds).
-class SelectionPanelTest : public ::testing::Test {
+class SelectionPanelTest : public ::testing::Test, public test::AppFixture {
 protected:
     void SetUp() override {
         typeA = db->scalar("select min(KodTR) from trab").toLongLong();
@@ -105,11 +107,6 @@ protected:
         panel->pages()->setCurrentIndex(0);
     }
 
-    test::ScratchDatabase db;
-    ScriptedPrompts prompts;
-    RunValues values;
-    Settings settings{db.dir.path() + "/zarbin.ini"};
-    AppContext context{*db, prompts, values, settings};
     QDialog host;
     SelectionPanel* panel = nullptr;
     QPushButton* okButton = nullptr;
@@ -252,6 +249,7 @@ TEST_F(SelectionPanelTest, EnterAndDoubleClickPickThroughTheDialogWhenAskedOrShi
     QTreeView* view = panel->itemsGrid()->view();
     ASSERT_TRUE(panel->itemsGrid()->locate(cable));
     for (const Case& c : cases) {
+        SCOPED_TRACE(zarbin::test::rowOf(cases, c));
         panel->chbOpenInsForm->setChecked(c.setting);
         picked.clear();
         QTest::keyClick(view, Qt::Key_Return, c.modifiers);

@@ -3,6 +3,7 @@
 #include "core/base/Settings.h"
 #include "core/base/Text.h"
 #include "core/execution/ActFixture.h"
+#include "support/AppFixture.h"
 #include "support/UiWait.h"
 #include "ui/common/DataGrid.h"
 #include "ui/execution/EditAkt.h"
@@ -27,10 +28,9 @@ using test::whenModalOpens;
 namespace {
 
 // An estimate of two lines (3 × 100.00 and 2 × 50.00) and the main window over it.
-struct ActEditorFixture : ::testing::Test, test::ActFixture {
-    RunValues values;
-    Settings settings{db.dir.path() + "/zarbin.ini"};
-    AppContext context{*db, prompts, values, settings};
+struct ActEditorFixture : ::testing::Test, test::ActFixture, test::ContextParts {
+    ActEditorFixture() : ContextParts(*db, prompts, db.dir.path()) {}
+
     qint64 first = 0, second = 0;
 
     static void SetUpTestSuite() { QStandardPaths::setTestModeEnabled(true); }

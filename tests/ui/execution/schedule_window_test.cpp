@@ -6,6 +6,7 @@
 #include "core/db/Database.h"
 #include "core/db/LibSQL.h"
 #include "core/db/Rows.h"
+#include "support/AppFixture.h"
 #include "support/TempDir.h"
 #include "support/UiWait.h"
 #include "ui/catalogues/TfmEditKONTR.h"
@@ -29,12 +30,7 @@ using test::whenModalOpens;
 
 namespace {
 
-struct ScheduleWindowFixture : ::testing::Test {
-    test::ScratchDatabase db;
-    ScriptedPrompts prompts;
-    RunValues values;
-    Settings settings{db.dir.path() + "/zarbin.ini"};
-    AppContext context{*db, prompts, values, settings};
+struct ScheduleWindowFixture : ::testing::Test, test::AppFixture {
     qint64 kodSmeta = 0, unit = 0, kontr = 0;
 
     static void SetUpTestSuite() { QStandardPaths::setTestModeEnabled(true); }

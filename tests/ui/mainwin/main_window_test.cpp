@@ -8,6 +8,7 @@
 #include "core/db/LibSQL.h"
 #include "core/db/Rows.h"
 #include "core/lists/GridColumns.h"
+#include "support/AppFixture.h"
 #include "support/TempDir.h"
 #include "support/UiWait.h"
 #include "ui/common/DataGrid.h"
@@ -58,12 +59,7 @@ void tick(TfmSelectGridColumns* chooser, const QString& title, bool on) {
     ADD_FAILURE() << "no chooser row " << title.toStdString();
 }
 
-struct MainWindowFixture : ::testing::Test {
-    test::ScratchDatabase db;
-    ScriptedPrompts prompts;
-    RunValues values;
-    Settings settings{db.dir.path() + "/zarbin.ini"}; // this fixture's own, not the user's
-    AppContext context{*db, prompts, values, settings};
+struct MainWindowFixture : ::testing::Test, test::AppFixture {
     std::unique_ptr<TfmMain> window;
     qint64 romashka = 0;
 

@@ -5,7 +5,10 @@
 #include "core/base/Text.h"
 #include "core/db/Database.h"
 #include "core/printing/ReportHost.h"
+#include "core/printing/SampleContext.h"
 #include "core/printing/TemplateXml.h"
+#include "support/AppFixture.h"
+#include "support/CaseTrace.h"
 #include "support/TempDir.h"
 #include "ui/printing/DesignerBandList.h"
 #include "ui/printing/DesignerCanvas.h"
@@ -43,11 +46,11 @@ QByteArray bytes(const Template& t) {
 }
 
 // The demo firm with its default print forms; the designer open on one of them.
-class DesignerTest : public ::testing::Test {
+class DesignerTest : public ::testing::Test, public test::DemoAppFixture {
 protected:
     std::unique_ptr<TfmDesigner> open(int kind) {
         kodRep = db->scalar("select min(KodREP) from reports where TipREP=?", {kind}).toLongLong();
-        std::unique_ptr<TfmDesigner> w(openDesigner(context, kodRep, sampleContext(*db, kind)));
+        std::unique_ptr<TfmDesigner> w(openDesigner(context, kodRep, printing::sampleContext(*db, kind)));
         if (w) w->setAttribute(Qt::WA_DeleteOnClose, false);
         // Most cases place by the half millimetre; the grid's own case turns snapping back on.
         if (w) w->findChild<QAction*>("actSnapToGrid")->setChecked(false);
@@ -78,11 +81,6 @@ protected:
         QApplication::sendEvent(target, &e);
     }
 
-    test::ScratchDatabase db{true};
-    ScriptedPrompts prompts;
-    RunValues values;
-    Settings settings{db.dir.path() + "/zarbin.ini"};
-    AppContext context{*db, prompts, values, settings};
     qint64 kodRep = 0;
 };
 
@@ -167,6 +165,7 @@ TEST_F(DesignerTest, EveryCornerAndEdgeResizesWhileTheOppositeSidesStay) {
         {[](const QRectF& r) { return QPointF(r.center().x(), r.top()); }, {20, 5, 40, 8}},
     };
     for (const Case& c : cases) {
+        SCOPED_TRACE(zarbin::test::rowOf(cases, c));
         const QPointF at = c.handle(canvas->objectRect(ref));
         mouse(canvas->viewport(), QEvent::MouseButtonPress, canvas->toView(at), Qt::LeftButton);
         mouse(canvas->viewport(), QEvent::MouseMove, canvas->toView(at + QPointF(3, 2)), Qt::LeftButton);

@@ -2,6 +2,7 @@
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 #include "core/printing/ReportHost.h"
+#include "core/printing/SampleContext.h"
 #include "core/printing/Value.h"
 #include "support/TempDir.h"
 #include "support/ZipMember.h"
@@ -45,7 +46,7 @@ TEST(OdtExport, DemoEstimateReadBackHoldsTheDocumentsTextsAndSums) {
     test::ScratchDatabase db{true};
     ScriptedPrompts prompts;
     const qint64 kodRep = db->scalar("select min(KodREP) from reports where TipREP=1").toLongLong();
-    const printing::PrintContext where = designer::sampleContext(*db, printing::KindSmeta);
+    const printing::PrintContext where = printing::sampleContext(*db, printing::KindSmeta);
     auto prepared = printing::preparePrint(*db, prompts, kodRep, where);
     ASSERT_TRUE(prepared);
     const QString path = db.dir.file("smeta.odt");

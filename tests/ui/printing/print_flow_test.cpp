@@ -6,6 +6,8 @@
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 #include "core/printing/ReportHost.h"
+#include "core/printing/SampleContext.h"
+#include "support/AppFixture.h"
 #include "support/TempDir.h"
 #include "support/UiWait.h"
 #include "ui/common/CommandGuard.h"
@@ -42,7 +44,7 @@ namespace {
 
 // The demo firm's price lists, printed from the catalogue, with "print at once" recorded instead
 // of going to a printer.
-class PrintFlowTest : public ::testing::Test {
+class PrintFlowTest : public ::testing::Test, public test::DemoAppFixture {
 protected:
     struct Job {
         int pages;
@@ -65,11 +67,6 @@ protected:
         runCommand(prompts, [this] { runReport(context, kodRep, {PrintContext::Place::Catalogue}); });
     }
 
-    test::ScratchDatabase db{true};
-    ScriptedPrompts prompts;
-    RunValues values;
-    Settings settings{db.dir.path() + "/zarbin.ini"};
-    AppContext context{*db, prompts, values, settings};
     PrintNowOutput previous;
     std::vector<Job> jobs;
     qint64 kodRep = 0;
@@ -146,7 +143,7 @@ void chooseFromReportMenu(const QString& name, std::function<void()> meanwhile) 
 }
 
 TEST_F(PrintFlowTest, MainWindowPrintReportsAContractTemplateGoneAndAnEntryGone) {
-    const qint64 kodSmeta = designer::sampleContext(*db, printing::KindSmeta).kodSmeta;
+    const qint64 kodSmeta = printing::sampleContext(*db, printing::KindSmeta).kodSmeta;
     const QDate date = readRow(*db, "smeta", kodSmeta).value("Data").toDate();
     values.StartDate = date;
     values.today = [date] { return date; };

@@ -6,6 +6,7 @@
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 #include "core/printing/ReportRegistry.h"
+#include "support/AppFixture.h"
 #include "support/TempDir.h"
 #include "support/UiWait.h"
 #include "ui/common/DataGrid.h"
@@ -25,14 +26,8 @@
 namespace zarbin {
 namespace {
 
-class RepConfigWindowTest : public ::testing::Test {
+class RepConfigWindowTest : public ::testing::Test, public test::DemoAppFixture {
 protected:
-    test::ScratchDatabase db{true};
-    ScriptedPrompts prompts;
-    RunValues values;
-    Settings settings{db.dir.path() + "/zarbin.ini"};
-    AppContext context{*db, prompts, values, settings};
-
     qint64 add(int kind, int sort) {
         return insertRow(*db, "reports",
                          {{"NameREP", QString("Отчет %1").arg(sort)},

@@ -1,7 +1,8 @@
-#include "ui/estimates/RabSearchList.h"
+#include "core/catalogues/RabSearchList.h"
 
 #include "core/db/Columns.h"
 #include "core/db/Database.h"
+#include "core/db/SqlFlags.h"
 
 namespace zarbin {
 
@@ -9,7 +10,9 @@ void RabSearchList::load(Database& db) {
     // Names are lower-cased here, not in SQL: the engine's lower() leaves Cyrillic letters as they are.
     Statement st = db.prepare("select R.KodRAB, R.KodVR, R.NameRAB from rab R "
                               "left join vrab V on V.KodVR=R.KodVR "
-                              "where (R.Arh=0 or R.Arh is NULL) "
+                              "where " +
+                              sql::flagOff("R.Arh") +
+                              " "
                               "order by V.ParentKodVR, V.SortNom, R.NameRAB, R.KodRAB");
     const int cKey = st.column(col::rab::KodRAB), cKind = st.column(col::rab::KodVR),
               cName = st.column(col::rab::NameRAB);

@@ -1,18 +1,18 @@
-#include "ui/common/Translations.h"
+#include "core/base/Translations.h"
 
-#include <QApplication>
+#include <QCoreApplication>
 #include <QLibraryInfo>
 #include <QTranslator>
 
 namespace zarbin {
 
-bool installRussianTranslations(QApplication& app) {
+bool installRussianTranslations(QCoreApplication& app) {
     const QStringList folders = {QLibraryInfo::path(QLibraryInfo::TranslationsPath),
                                  QStringLiteral("/usr/share/qt6/translations")};
     auto* translator = new QTranslator(&app);
     for (const QString& folder : folders) {
         if (translator->load(QStringLiteral("qtbase_ru"), folder)) {
-            QApplication::installTranslator(translator);
+            QCoreApplication::installTranslator(translator);
             return true;
         }
     }

@@ -12,8 +12,8 @@ namespace zarbin {
 class Database;
 class EstimateSession;
 
-// What the line dialog's drop-downs list, each read in one query, and the rules its fields follow
-// while the user types (on top of the session's field handlers).
+// What the estimate line dialog's drop-downs list, each read in one query, and the rules its fields
+// follow while the user types (on top of the session's field handlers).
 
 // An item of the catalogue as the item drop-down shows it.
 struct ItemChoice {
@@ -39,9 +39,6 @@ struct UnitChoice {
 std::vector<UnitChoice> loadUnitChoices(Database& db, qint64 kodRab);
 // The unit `kodEI` among `units`; nothing when the item has no such unit.
 const UnitChoice* findUnit(const std::vector<UnitChoice>& units, qint64 kodEI);
-
-// "Раздел 2. Отделка".
-QString sectionChoiceCaption(qint64 nomer, const QString& name);
 
 namespace LineRules {
 // A unit chosen: a line that is not manual takes the unit's price; the cost follows the quantity.

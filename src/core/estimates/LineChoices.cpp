@@ -1,20 +1,19 @@
-#include "ui/estimates/LineDialogData.h"
+#include "core/estimates/LineChoices.h"
 
-#include "core/base/Text.h"
 #include "core/db/Columns.h"
 #include "core/db/Database.h"
+#include "core/db/SqlFlags.h"
 #include "core/estimates/EstimateSession.h"
 #include "core/estimates/RowValues.h"
-#include "ui/estimates/EstimateWindowTexts.h"
 
 namespace zarbin {
-
-namespace t = estimate_window_texts::line_dialog;
 
 std::vector<ItemChoice> loadItemChoices(Database& db, qint64 alsoKey) {
     Statement st = db.prepare("select R.KodRAB, R.NameRAB, R.Pay, V.NameVR from rab R "
                               "left join vrab V on V.KodVR=R.KodVR "
-                              "where R.Arh=0 or R.Arh is NULL or R.KodRAB=? "
+                              "where " +
+                              sql::flagOff("R.Arh") +
+                              " or R.KodRAB=? "
                               "order by V.SortNom, V.KodVR, R.NameRAB, R.KodRAB");
     st.bind(1, alsoKey);
     const int cKey = st.column(col::rab::KodRAB), cName = st.column(col::rab::NameRAB),
@@ -48,10 +47,6 @@ const UnitChoice* findUnit(const std::vector<UnitChoice>& units, qint64 kodEI) {
     for (const UnitChoice& unit : units)
         if (unit.kodEI == kodEI) return &unit;
     return nullptr;
-}
-
-QString sectionChoiceCaption(qint64 nomer, const QString& name) {
-    return u(t::SectionCaption).arg(nomer).arg(name);
 }
 
 namespace LineRules {
