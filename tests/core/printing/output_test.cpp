@@ -5,6 +5,7 @@
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 #include "core/printing/DefaultReports.h"
+#include "core/printing/DemoReports.h"
 #include "core/printing/Exporters.h"
 #include "core/printing/OutputFile.h"
 #include "core/printing/PageRenderer.h"
@@ -28,39 +29,6 @@
 
 using namespace zarbin;
 using namespace zarbin::printing;
-
-namespace {
-
-// The demo firm's default documents, prepared as `zarbin-tool print` would.
-struct DemoReports : ::testing::Test {
-    test::ScratchDatabase db{true};
-    test::TempDir out;
-
-    PreparedReport prepare(qint64 kodRep, const PrintContext& context, QString* name = nullptr) {
-        ScriptedPrompts prompts;
-        auto job = ItemClick(*db, prompts, kodRep, context);
-        EXPECT_TRUE(job);
-        if (!job) return {};
-        if (name) *name = job->name;
-        return job->host->prepare();
-    }
-
-    static QString allText(const PreparedReport& r) {
-        QString text;
-        for (const Page& p : r.pages)
-            for (const Primitive& item : p.items)
-                for (const TextLine& l : item.lines)
-                    text += r.resolve(l.text) + '\n';
-        return text;
-    }
-
-    static QByteArray read(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-};
-
-} // namespace
 
 TEST_F(DemoReports, EveryDefaultDocumentPreparesWithoutFaults) {
     const PrintContext estimate{PrintContext::Place::Estimates, 1, 0};
@@ -475,22 +443,6 @@ TEST(Painter, DrawsTextLinesRectanglesAndImages) {
             dark += page.pixelColor(x, y).lightness() < 100;
     EXPECT_GT(dark, 500) << "the Cyrillic letters are drawn";
 }
-
-namespace {
-
-// The process runs as a Russian user's program does: the C library and Qt with a decimal comma.
-struct RussianLocale {
-    QByteArray previous = setlocale(LC_ALL, nullptr);
-    QLocale previousQt;
-    bool ok = setlocale(LC_ALL, "ru_RU.UTF-8") != nullptr;
-    RussianLocale() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
-    ~RussianLocale() {
-        setlocale(LC_ALL, previous.constData());
-        QLocale::setDefault(previousQt);
-    }
-};
-
-} // namespace
 
 // File formats define their numbers with a point; under ru_RU a printf-based writer would put
 // "86,5" into the sheet, which LibreOffice reads as 86.
