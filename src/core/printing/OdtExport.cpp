@@ -341,6 +341,8 @@ private:
         a.push_back({"fo:padding-right", mm(CellPaddingX - BorderWidth)});
         a.push_back({"fo:padding-top", mm(0)});
         a.push_back({"fo:padding-bottom", mm(0)});
+        if (cell.fill.isValid() && cell.fill.alpha() > 0)
+            a.push_back({"fo:background-color", cell.fill.name()});
         a.push_back({"style:vertical-align", cell.valign == VAlign::Center   ? "middle"
                                              : cell.valign == VAlign::Bottom ? "bottom"
                                                                              : "top"});
@@ -476,7 +478,9 @@ private:
                     std::vector<std::pair<const BandCell*, int>> frames;
                     for (auto [it, end] = framesOn.equal_range(slot); it != end; ++it)
                         frames.push_back(it->second);
-                    const QString style = cellParagraphStyle(*g.cell);
+                    // An empty box keeps its row as low as its neighbours on paper.
+                    const QString style =
+                        g.cell->text.isEmpty() ? emptySlotStyle() : cellParagraphStyle(*g.cell);
                     writeParagraphs(xml, *g.cell, style, style, frames);
                 }
                 xml.writeEndElement();

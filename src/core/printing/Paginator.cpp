@@ -349,7 +349,7 @@ RenderedBand* Paginator::recordBand(const LaidBand& lb) {
     for (const LaidItem& it : lb.items)
         if (it.obj->kind == ObjectKind::Text)
             rb.cells.push_back({it.x, it.y, it.w, it.h, it.text, it.value, it.obj->align, it.obj->valign,
-                                it.font, it.obj->frame, it.obj->format});
+                                it.font, it.obj->frame, it.obj->fill, it.obj->format});
     m_out->bands.push_back(std::move(rb));
     return &m_out->bands.back();
 }

@@ -64,6 +64,7 @@ struct BandCell {
     VAlign valign = VAlign::Top;
     FontSpec font;  // as laid out: a number too wide for its cell is set smaller
     int frame = 0;  // FrameSide bits
+    QColor fill;    // invalid: none
     QString format; // the object's display format, "#,##0.00" or "dd.mm.yyyy"; empty for none
 };
 

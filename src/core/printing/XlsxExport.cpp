@@ -24,12 +24,11 @@ namespace {
 
 constexpr double MmPerInch = 25.4;
 constexpr double PointsPerMm = 72.0 / MmPerInch;
-// The sheet's own font, whose digit is the unit of column widths (LibreOffice measures it; Excel
-// takes 7 pixels at 96 dpi for it as for Calibri 11).
+// The sheet's own font. Its digit is the unit of column widths in the file: LibreOffice measures
+// it (half an em of Liberation Serif), Excel takes 7 pixels for it.
 constexpr const char* SheetFont = "Liberation Serif";
 constexpr double SheetFontSize = 10;
-constexpr double DigitWidthMm = 1.87; // the digit of SheetFont at SheetFontSize, as LibreOffice measures it
-constexpr double ColumnPaddingMm = 0;
+constexpr double DigitWidthMm = SheetFontSize / 2 / PointsPerMm;
 constexpr int ExcelMaxPageBreaks = 1023;
 
 // Excel's codes of the paper sizes a template may have: width and height in portrait (mm).
@@ -75,6 +74,12 @@ constexpr const char* DateFormat = "dd.mm.yyyy";
 
 enum class CellKind { Text, Number, Date };
 
+// A number as a spreadsheet keeps it, to 15 significant digits: a sum of amounts made in a wider
+// type is the amount shown (538862.67), not its nearest neighbour 538862.6699999999.
+double spreadsheetNumber(double v) {
+    return QString::number(v, 'g', 15).toDouble();
+}
+
 CellKind kindOf(const BandCell& cell, const QString& text) {
     if (text.trimmed().isEmpty()) return CellKind::Text;
     if (cell.value.typeId() == QMetaType::Double) return CellKind::Number;
@@ -107,7 +112,12 @@ public:
     }
 
 private:
-    static double widthUnits(double mm) { return std::max(0.1, (mm - ColumnPaddingMm) / DigitWidthMm); }
+    // libxlsxwriter takes a width in digits less the 5 pixels of a column's padding, and below one
+    // digit in twelfths of it; it writes whole pixels of 7 to the digit.
+    static double widthUnits(double mm) {
+        const long pixels = std::max(1L, std::lround(mm / DigitWidthMm * 7));
+        return pixels >= 12 ? double(pixels - 5) / 7 : double(pixels) / 12;
+    }
 
     void writeBand(const RenderedBand& band) {
         const BandGrid grid = layOnGrid(band, m_edges, true);
@@ -143,7 +153,7 @@ private:
             worksheet_merge_range(m_sheet, row, column, lastRow, lastColumn, "", f);
         switch (kind) {
         case CellKind::Number:
-            worksheet_write_number(m_sheet, row, column, cell.value.toDouble(), f);
+            worksheet_write_number(m_sheet, row, column, spreadsheetNumber(cell.value.toDouble()), f);
             break;
         case CellKind::Date: {
             const QDate d = cell.value.toDate();
@@ -170,6 +180,7 @@ private:
                                         QString::number(int(cell.align)),
                                         QString::number(int(cell.valign)),
                                         QString::number(cell.frame),
+                                        cell.fill.name(QColor::HexArgb),
                                         QString::number(int(kind)),
                                         numberFormat}
                                 .join('\x1f');
@@ -193,6 +204,10 @@ private:
         if (cell.frame & FrameTop) format_set_top(f, LXW_BORDER_THIN);
         if (cell.frame & FrameRight) format_set_right(f, LXW_BORDER_THIN);
         if (cell.frame & FrameBottom) format_set_bottom(f, LXW_BORDER_THIN);
+        if (cell.fill.isValid() && cell.fill.alpha() > 0) {
+            format_set_pattern(f, LXW_PATTERN_SOLID);
+            format_set_bg_color(f, lxw_color_t(cell.fill.rgb() & 0xFFFFFF));
+        }
         if (kind == CellKind::Text) format_set_text_wrap(f);
         if (!numberFormat.isEmpty()) format_set_num_format(f, numberFormat.toLatin1().constData());
         return f;

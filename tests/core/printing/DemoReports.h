@@ -17,8 +17,6 @@
 using namespace zarbin;
 using namespace zarbin::printing;
 
-namespace {
-
 // The demo firm's default documents, prepared as `zarbin-tool print` would.
 struct DemoReports : ::testing::Test {
     test::ScratchDatabase db{true};
@@ -59,5 +57,3 @@ struct RussianLocale {
         QLocale::setDefault(previousQt);
     }
 };
-
-} // namespace

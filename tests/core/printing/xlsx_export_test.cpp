@@ -1,6 +1,8 @@
 #include "core/base/Text.h"
+#include "core/db/Rows.h"
 #include "core/printing/DemoReports.h"
 #include "core/printing/Exporters.h"
+#include "core/printing/TemplateParts.h"
 #include "core/printing/ZipPackage.h"
 
 #include <QRegularExpression>
@@ -55,17 +57,6 @@ struct SheetLayout {
 
 constexpr double PointsPerMm = 72 / 25.4;
 
-ReportObject textObject(double x, double y, double w, double h, const QString& text) {
-    ReportObject o;
-    o.x = x;
-    o.y = y;
-    o.w = w;
-    o.h = h;
-    o.text = text;
-    o.frame = FrameAll;
-    return o;
-}
-
 } // namespace
 
 // A two-level heading over narrow columns: the amount under "Стоимость" spans the heading's three
@@ -77,17 +68,18 @@ TEST(XlsxExport, ValuesSpanTheirObjectsAndRowsKeepTheLaidOutHeights) {
     Band heading;
     heading.type = BandType::Title;
     heading.height = 10;
-    heading.objects = {textObject(0, 0, 100, 10, u("№ п/п и наименование")),
-                       textObject(100, 0, 60, 5, u("Стоимость")), textObject(100, 5, 20, 5, u("кол.")),
-                       textObject(120, 5, 20, 5, u("цена")), textObject(140, 5, 20, 5, u("сумма"))};
+    heading.objects = {textObject("", 0, 0, 100, 10, u("№ п/п и наименование")),
+                       textObject("", 100, 0, 60, 5, u("Стоимость")),
+                       textObject("", 100, 5, 20, 5, u("кол.")), textObject("", 120, 5, 20, 5, u("цена")),
+                       textObject("", 140, 5, 20, 5, u("сумма"))};
     Band line;
     line.type = BandType::Summary;
     line.height = 5;
     line.stretch = true;
-    line.objects = {textObject(0, 0, 100, 5,
+    line.objects = {textObject("", 0, 0, 100, 5,
                                u("Очень длинное наименование работ, которое не умещается в одну строку "
                                  "и переносится на следующие строки ячейки")),
-                    textObject(100, 0, 60, 5, "[411451.41]")};
+                    textObject("", 100, 0, 60, 5, "[411451.41]")};
     line.objects[1].format = "#,##0.00";
     line.objects[1].align = HAlign::Right;
     t.bands = {heading, line};
@@ -120,8 +112,7 @@ TEST_F(DemoReports, TheActSheetPrintsAsItsFormAndNamesItself) {
     exportXlsx(act, path, u("Акт"));
     const SheetLayout sheet(path);
     EXPECT_TRUE(
-        sheet.xml.contains(QRegularExpression("<pageSetup paperSize=\"9\" orientation=\"landscape\"[^>]* "
-                                              "fitToHeight=\"0\"")))
+        sheet.xml.contains("<pageSetup paperSize=\"9\" fitToHeight=\"0\" orientation=\"landscape\"/>"))
         << sheet.xml.section("<pageSetup", 1).left(200).toStdString();
     EXPECT_TRUE(sheet.xml.contains("<pageSetUpPr fitToPage=\"1\"/>"));
     EXPECT_TRUE(sheet.xml.contains(
