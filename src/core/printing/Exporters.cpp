@@ -7,15 +7,12 @@
 #include "core/printing/PageRenderer.h"
 #include "core/printing/PrintingTexts.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
-#include <tuple>
 
 namespace zarbin::printing {
 
