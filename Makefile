@@ -12,7 +12,7 @@ SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 PACKAGES := g++ cmake ninja-build pkg-config \
             qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n qt6-qpa-plugins libgl-dev \
             libsqlite3-dev sqlite3 unzip clang-format libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev libzip-dev \
-            fonts-liberation2 adwaita-icon-theme locales ccache mold
+            fonts-liberation2 adwaita-icon-theme locales ccache mold poppler-utils
 # The office suite the file-exchange tests read our files with. Its -nogui packages conflict with a
 # desktop LibreOffice, so they are installed only where no `soffice` is present.
 OFFICE_PACKAGES := libreoffice-calc-nogui libreoffice-writer-nogui

@@ -33,7 +33,7 @@ grep -q 'Облицовка стен керамической плиткой;м�
 grep -q 'О ПРИЕМКЕ ВЫПОЛНЕННЫХ РАБОТ' "$dir/akt.html" || fail "html title"
 
 # A folder that is not there is named as such, for every format.
-for ext in pdf csv xlsx; do
+for ext in pdf csv xlsx odt; do
     "$tool" print "$dir/DATA" --report 3 --out "$dir/no-such/price.$ext" >/dev/null 2>"$dir/err"
     [ $? -eq 1 ] || fail "a missing folder ($ext) must exit 1"
     grep -q "не найдена" "$dir/err" || fail "a missing folder ($ext) is not named: $(cat "$dir/err")"
@@ -44,6 +44,10 @@ grep -q 'ПРАЙС-ЛИСТ' "$dir/price.txt" || fail "txt title"
 
 "$tool" print "$dir/DATA" --report 5 --out "$dir/kontr.xlsx" >/dev/null || fail "xlsx"
 head -c 2 "$dir/kontr.xlsx" | grep -q 'PK' || fail "xlsx is not a zip"
+
+"$tool" print "$dir/DATA" --report 6 --out "$dir/dogovor.odt" >/dev/null || fail "odt"
+[ "$(unzip -p "$dir/dogovor.odt" mimetype)" = "application/vnd.oasis.opendocument.text" ] ||
+    fail "odt is not an OpenDocument text"
 
 out=$("$tool" print "$dir/DATA" --report 1 --out "$dir/pages.png") || fail "png"
 [ -s "$dir/pages-1.png" ] && [ -s "$dir/pages-2.png" ] || fail "png pages: $out"

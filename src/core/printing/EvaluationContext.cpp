@@ -139,6 +139,7 @@ QString EvaluationContext::evaluateText(const ReportObject& o, const QString& la
         try {
             const Value v = p.expressions[i].evaluate(*this);
             if (p.pieces.size() == 1 && v.isNumber()) *single = double(v.toNumber());
+            if (p.pieces.size() == 1 && v.isDate()) *single = v.toDateTime().date();
             out += display(v, o);
         } catch (const EvalError& err) {
             addFault(err.message);

@@ -1,23 +1,18 @@
 #include "core/printing/Exporters.h"
 
-#include "core/base/CNumericLocale.h"
 #include "core/base/Error.h"
 #include "core/base/Text.h"
+#include "core/printing/CellGrid.h"
 #include "core/printing/OutputFile.h"
 #include "core/printing/PageRenderer.h"
 #include "core/printing/PrintingTexts.h"
 
-#include <QFile>
 #include <QFileInfo>
-#include <QRegularExpression>
-
-#include <xlsxwriter.h>
 
 #include <algorithm>
 #include <cmath>
 #include <limits>
 #include <map>
-#include <tuple>
 
 namespace zarbin::printing {
 
@@ -51,37 +46,6 @@ QString cellText(const PreparedReport& report, const BandCell& cell) {
     return report.resolve(cell.text);
 }
 
-// Spreadsheets and CSV take "1234,56", not the no-break spaces that group thousands on paper.
-QString plainCellText(const PreparedReport& report, const BandCell& cell) {
-    QString s = cellText(report, cell);
-    if (cell.value.isValid()) s.remove(QChar(0x00A0));
-    return s;
-}
-
-// The spreadsheet number format for a cell shown in a report format: whole numbers as "0" (or
-// "#,##0" when grouped), a format with fixed decimals as itself ("#,##0.00"), and General for a
-// cell with no number format or with only optional decimals (Excel would leave "12." for 12).
-QString xlsxNumberFormat(const QString& format) {
-    const QString section = format.split(';').value(0);
-    int first = -1, last = -1;
-    for (int i = 0; i < section.size(); ++i)
-        if (section[i] == '#' || section[i] == '0') {
-            if (first < 0) first = i;
-            last = i;
-        }
-    if (first < 0) return {};
-    QString pattern = section.mid(first, last - first + 1);
-    pattern.replace(' ', ',').replace(QChar(0x00A0), ',');
-    static const QRegularExpression plain("^[#0,]*(\\.[#0]*)?$");
-    if (!plain.match(pattern).hasMatch()) return {};
-    const int point = int(pattern.indexOf('.'));
-    const QString intPart = point >= 0 ? pattern.left(point) : pattern;
-    const QString fracPart = point >= 0 ? pattern.mid(point + 1) : QString();
-    const QString whole = intPart.contains(',') ? "#,##0" : "0";
-    if (!fracPart.contains('0')) return fracPart.isEmpty() ? whole : QString();
-    return whole + '.' + QString(fracPart.count('0'), '0') + QString(fracPart.count('#'), '#');
-}
-
 } // namespace
 
 QByteArray exportHtml(const PreparedReport& report, const QString& title) {
@@ -101,7 +65,7 @@ QByteArray exportHtml(const PreparedReport& report, const QString& title) {
             QStringList classes;
             if (cell->align == HAlign::Right) classes << "r";
             if (cell->align == HAlign::Center) classes << "c";
-            if (cell->bold) classes << "b";
+            if (cell->font.bold) classes << "b";
             QString borders;
             if (cell->frame & FrameLeft) borders += ";border-left:1px solid #000";
             if (cell->frame & FrameTop) borders += ";border-top:1px solid #000";
@@ -288,101 +252,13 @@ QByteArray exportText(const PreparedReport& report) {
 
 namespace {
 
-void writeXlsx(const PreparedReport& report, const QString& tempPath, const QString& path,
-               const QString& sheetName) {
-    // libxlsxwriter prints numbers and widths with printf: a point in the file, whatever the locale.
-    const CNumericLocale numbersWithPoint;
-    const std::vector<Row> rows = rowsOf(report);
-    // Columns: every distinct left edge, to the half millimetre.
-    std::vector<long> edges;
-    for (const Row& row : rows)
-        for (const BandCell* cell : row.cells)
-            edges.push_back(std::lround(cell->x * 2));
-    std::sort(edges.begin(), edges.end());
-    edges.erase(std::unique(edges.begin(), edges.end()), edges.end());
-    auto columnOf = [&](double x) {
-        return int(std::lower_bound(edges.begin(), edges.end(), std::lround(x * 2)) - edges.begin());
-    };
-    const QByteArray file = QFile::encodeName(tempPath);
-    lxw_workbook* book = workbook_new(file.constData());
-    if (!book) throw Error(u(texts::CannotWrite).arg(path));
-    QString name = sheetName.left(31);
-    for (const char* bad : {"[", "]", ":", "*", "?", "/", "\\"})
-        name.remove(QLatin1String(bad));
-    const QByteArray sheetUtf8 = (name.trimmed().isEmpty() ? u(texts::SheetName) : name).toUtf8();
-    lxw_worksheet* sheet = workbook_add_worksheet(book, sheetUtf8.constData());
-
-    // One format per combination a cell needs: bold, alignment, number format (none for text), framed.
-    std::map<std::tuple<bool, int, bool, QString, bool>, lxw_format*> formats;
-    auto formatFor = [&](bool bold, int align, bool numeric, const QString& numberFormat, bool framed) {
-        lxw_format*& f = formats[{bold, align, numeric, numberFormat, framed}];
-        if (f) return f;
-        f = workbook_add_format(book);
-        if (framed) format_set_border(f, LXW_BORDER_THIN);
-        if (bold) format_set_bold(f);
-        format_set_align(f, align == 0 ? LXW_ALIGN_LEFT : align == 1 ? LXW_ALIGN_CENTER : LXW_ALIGN_RIGHT);
-        format_set_align(f, LXW_ALIGN_VERTICAL_TOP);
-        if (!numeric)
-            format_set_text_wrap(f);
-        else if (!numberFormat.isEmpty())
-            format_set_num_format(f, numberFormat.toLatin1().constData());
-        return f;
-    };
-
-    // Column widths: the distance to the next edge (a character is about 2 mm of 10 pt text).
-    std::map<int, double> widths;
-    for (const Row& row : rows)
-        for (const BandCell* cell : row.cells) {
-            const int c = columnOf(cell->x);
-            const int last = columnOf(cell->x + cell->w - 0.25);
-            if (last <= c + 1 &&
-                (c + 1 >= int(edges.size()) || cell->x + cell->w <= edges[c + 1] / 2.0 + 0.5))
-                widths[c] = std::max(widths[c], cell->w);
-        }
-    for (int c = 0; c < int(edges.size()); ++c) {
-        const double next = c + 1 < int(edges.size()) ? (edges[c + 1] - edges[c]) / 2.0 : widths[c];
-        const double mm = widths.count(c) ? std::min(widths[c], next > 0 ? next : widths[c]) : next;
-        worksheet_set_column(sheet, lxw_col_t(c), lxw_col_t(c), std::max(2.0, mm / 2.0), nullptr);
-    }
-
-    lxw_row_t r = 0;
-    for (const Row& row : rows) {
-        for (size_t i = 0; i < row.cells.size(); ++i) {
-            const BandCell* cell = row.cells[i];
-            const lxw_col_t c = lxw_col_t(columnOf(cell->x));
-            const int a = cell->align == HAlign::Right ? 2 : cell->align == HAlign::Center ? 1 : 0;
-            const QString text = plainCellText(report, *cell);
-            const bool numeric = cell->value.isValid() && !text.trimmed().isEmpty();
-            lxw_format* f = formatFor(cell->bold, a, numeric,
-                                      numeric ? xlsxNumberFormat(cell->format) : QString(), cell->frame != 0);
-            // A wide cell (a title) spans the columns up to the next cell of its row.
-            int lastColumn = columnOf(cell->x + cell->w - 0.25);
-            if (lastColumn > 0 &&
-                (lastColumn >= int(edges.size()) || edges[lastColumn] / 2.0 > cell->x + cell->w - 0.25))
-                --lastColumn;
-            if (i + 1 < row.cells.size())
-                lastColumn = std::min(lastColumn, columnOf(row.cells[i + 1]->x) - 1);
-            if (!numeric && lastColumn > int(c)) {
-                const QByteArray utf8 = text.toUtf8();
-                worksheet_merge_range(sheet, r, c, r, lxw_col_t(lastColumn), utf8.constData(), f);
-            } else if (numeric) {
-                worksheet_write_number(sheet, r, c, cell->value.toDouble(), f);
-            } else if (!text.isEmpty()) {
-                const QByteArray utf8 = text.toUtf8();
-                worksheet_write_string(sheet, r, c, utf8.constData(), f);
-            }
-        }
-        ++r;
-    }
-    if (workbook_close(book) != LXW_NO_ERROR) throw Error(u(texts::CannotWrite).arg(path));
+QByteArray odtOrFailure(const PreparedReport& report, const QString& path, const QString& title) {
+    const QByteArray odt = exportOdt(report, title);
+    if (odt.isEmpty()) throw Error(u(texts::CannotWrite).arg(path));
+    return odt;
 }
 
 } // namespace
-
-void exportXlsx(const PreparedReport& report, const QString& path, const QString& sheetName) {
-    writeOutputFileByName(path,
-                          [&](const QString& tempPath) { writeXlsx(report, tempPath, path, sheetName); });
-}
 
 QStringList exportByExtension(const PreparedReport& report, const QString& path, const QString& title) {
     const QString ext = QFileInfo(path).suffix().toLower();
@@ -399,6 +275,8 @@ QStringList exportByExtension(const PreparedReport& report, const QString& path,
         writeOutputFile(path, exportText(report));
     else if (ext == "xlsx")
         exportXlsx(report, path, title);
+    else if (ext == "odt")
+        writeOutputFile(path, odtOrFailure(report, path, title));
     else
         throw Error(u(texts::UnknownFormat).arg(path));
     return {path};

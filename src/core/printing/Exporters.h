@@ -14,10 +14,15 @@ QByteArray exportHtml(const PreparedReport& report, const QString& title);
 // the data band they belong under, so a section's total stands under the lines' costs.
 QByteArray exportCsv(const PreparedReport& report);
 QByteArray exportText(const PreparedReport& report); // plain text, cells at their x positions
-// XLSX through libxlsxwriter; columns from the x positions of the band objects. Throws Error.
+// XLSX through libxlsxwriter: columns between the objects' edges, rows from their tops with the
+// heights of the laid-out bands, each value spanning its object's width; the template's paper,
+// orientation and margins, one page wide. Throws Error.
 void exportXlsx(const PreparedReport& report, const QString& path, const QString& sheetName);
+// OpenDocument text (the package's bytes; empty when it cannot be made): bands of stacked texts as
+// paragraphs, bands of cells side by side as tables whose columns come from the objects' edges.
+QByteArray exportOdt(const PreparedReport& report, const QString& title);
 
-// Writes `path` by its extension (.pdf .png .html .htm .csv .txt .xlsx); returns the files written.
+// Writes `path` by its extension (.pdf .png .html .htm .csv .txt .xlsx .odt); returns the files written.
 // Throws Error for an unknown extension or a file that cannot be written.
 QStringList exportByExtension(const PreparedReport& report, const QString& path, const QString& title);
 

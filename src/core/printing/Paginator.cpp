@@ -169,7 +169,7 @@ LaidBand Paginator::layBand(const Band& band) {
         FontSpec font{o.fontFamily, o.fontSize, o.bold, o.italic, o.underline};
         const double width = std::max(1.0, o.w - 2 * PadX);
         // A number too wide for its cell is set a little smaller rather than broken between digits.
-        if (it.value.isValid() && !it.text.contains('\n')) {
+        if (it.value.typeId() == QMetaType::Double && !it.text.contains('\n')) {
             const double smallest = font.size * 0.7;
             while (font.size > smallest && m_measure.textWidth(it.text, font) > width)
                 font.size = std::max(smallest, font.size - 0.5);
@@ -280,13 +280,14 @@ void Paginator::dropPageHeader() {
 void Paginator::placeBand(const Band& band, bool record, double keepWithNext) {
     if (!isDataBand(band) && !m_context.passesFilter(band)) return;
     LaidBand lb = layBand(band);
-    if (record && !m_reprinting) recordBand(lb);
+    RenderedBand* recorded = record && !m_reprinting ? recordBand(lb) : nullptr;
     if (band.startNewPage && !pageIsFresh()) newPage();
     const double needed = lb.height + (band.keepTogether ? keepWithNext : 0);
     if (needed > bodyBottom() - m_y + Eps && !pageIsFresh() && (!band.allowSplit || band.keepTogether))
         newPage();
     for (int guard = 0; guard < 10000; ++guard) {
         const double available = bodyBottom() - m_y;
+        if (recorded) recorded->page = m_pageNo - 1; // until a first part of it is placed
         if (lb.height <= available + Eps) {
             emitBand(lb);
             return;
@@ -295,6 +296,7 @@ void Paginator::placeBand(const Band& band, bool record, double keepWithNext) {
         LaidBand first, rest;
         if ((band.allowSplit || tooTallForAnyPage) && splitBand(lb, available, &first, &rest)) {
             emitBand(first);
+            recorded = nullptr;
             newPage();
             lb = std::move(rest);
             continue;
@@ -333,18 +335,23 @@ void Paginator::emitBand(const LaidBand& lb) {
     m_y += lb.height;
 }
 
-void Paginator::recordBand(const LaidBand& lb) {
-    const BandType type = lb.band->type;
-    if (type == BandType::PageHeader || type == BandType::PageFooter) return;
+RenderedBand* Paginator::recordBand(const LaidBand& lb) {
+    const Band& band = *lb.band;
+    if (band.type == BandType::PageHeader || band.type == BandType::PageFooter) return nullptr;
     RenderedBand rb;
-    rb.type = type;
-    rb.name = lb.band->name;
+    rb.type = band.type;
+    rb.name = band.name;
     rb.height = lb.height;
+    rb.page = m_pageNo - 1;
+    rb.newPage = band.startNewPage;
+    rb.keepWithNext = band.keepTogether;
+    rb.reprinted = band.reprintOnNewPage;
     for (const LaidItem& it : lb.items)
         if (it.obj->kind == ObjectKind::Text)
-            rb.cells.push_back({it.x, it.y, it.w, it.text, it.value, it.obj->align, it.obj->bold,
-                                it.obj->frame, it.obj->format});
+            rb.cells.push_back({it.x, it.y, it.w, it.h, it.text, it.value, it.obj->align, it.obj->valign,
+                                it.font, it.obj->frame, it.obj->fill, it.obj->format});
     m_out->bands.push_back(std::move(rb));
+    return &m_out->bands.back();
 }
 
 QImage Paginator::image(const ReportObject& o) {

@@ -41,7 +41,7 @@ private:
     void dropPageHeader();
     void placeBand(const Band& band, bool record = true, double keepWithNext = 0);
     void emitBand(const LaidBand& lb);
-    void recordBand(const LaidBand& lb);
+    RenderedBand* recordBand(const LaidBand& lb); // null for the page header and footer
     QImage image(const ReportObject& o);
 
     const Template& m_t;

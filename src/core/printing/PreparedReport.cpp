@@ -16,6 +16,10 @@ QString PreparedReport::resolve(const QString& text) const {
     return s;
 }
 
+QString DocumentInfo::title() const {
+    return number.trimmed().isEmpty() ? name : u(texts::DocumentTitle).arg(name, number.trimmed());
+}
+
 QString faultMarker() {
     return u(texts::FaultMarker);
 }

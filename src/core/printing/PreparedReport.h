@@ -53,14 +53,18 @@ struct Page {
     std::vector<Primitive> items;
 };
 
-// A text cell of a rendered band, for the exports that work by rows and columns.
+// A text cell of a rendered band, for the exports that work by rows and columns: its place in
+// the band as laid out (mm, grown with its text), its text and how it is shown.
 struct BandCell {
-    double x = 0, y = 0, w = 0;
+    double x = 0, y = 0, w = 0, h = 0;
     QString text;
-    QVariant value; // the number behind a cell that shows one number, for spreadsheets
+    // The value behind a cell that shows one value, for spreadsheets: a number (double) or a date.
+    QVariant value;
     HAlign align = HAlign::Left;
-    bool bold = false;
+    VAlign valign = VAlign::Top;
+    FontSpec font;  // as laid out: a number too wide for its cell is set smaller
     int frame = 0;  // FrameSide bits
+    QColor fill;    // invalid: none
     QString format; // the object's display format, "#,##0.00" or "dd.mm.yyyy"; empty for none
 };
 
@@ -68,7 +72,21 @@ struct RenderedBand {
     BandType type = BandType::MasterData;
     QString name;
     double height = 0;
+    int page = 0;              // the page (from 0) the band starts on
+    bool newPage = false;      // the band starts a new page
+    bool keepWithNext = false; // a heading kept on one page with what follows
+    bool reprinted = false;    // a header printed again at the top of each following page
     std::vector<BandCell> cells;
+};
+
+// What a document says of itself in its file's properties.
+struct DocumentInfo {
+    QString name;    // the report's name, "Акт о приемке выполненных работ"
+    QString number;  // the document's number, when it has one
+    QString company; // the firm that issues it
+
+    // The name followed by the number: "Смета № 12".
+    QString title() const;
 };
 
 struct Fault {
@@ -79,6 +97,8 @@ struct Fault {
 
 // The result of preparing a report: the pages to paint and, from the same run, the bands in order.
 struct PreparedReport {
+    PageSettings page; // the template's paper, orientation and margins
+    DocumentInfo info;
     std::vector<Page> pages;
     std::vector<RenderedBand> bands;
     std::vector<Fault> faults;

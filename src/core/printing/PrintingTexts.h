@@ -91,19 +91,25 @@ inline constexpr char NoBuiltInTemplate[] = "Не найден встроенн�
 // ---- output ----
 inline constexpr char ProgramName[] = "Зарбин";
 inline constexpr char SheetName[] = "Отчёт";
+// A document's title in its file's properties: the report's name and the document's number.
+inline constexpr char DocumentTitle[] = "%1 № %2";
+// The name under which an OpenDocument file keeps the firm that issued it.
+inline constexpr char CompanyProperty[] = "Организация";
+// The names of an OpenDocument text's tables, as a word processor's navigator lists them.
+inline constexpr char OdtTableName[] = "Таблица%1";
 inline constexpr char CannotWrite[] = "Не удалось записать файл \"%1\".";
 inline constexpr char CannotWriteDiskFull[] = "Не удалось записать файл \"%1\": на диске нет места.";
 inline constexpr char CannotCreate[] = "Не удалось создать файл \"%1\": папка недоступна для записи.";
 inline constexpr char NoFolder[] = "Не удалось создать файл \"%1\": папка \"%2\" не найдена.";
 inline constexpr char UnknownFormat[] =
-    "Неизвестный формат файла \"%1\": укажите .pdf, .png, .html, .csv, .txt или .xlsx.";
+    "Неизвестный формат файла \"%1\": укажите .pdf, .png, .html, .csv, .txt, .xlsx или .odt.";
 inline constexpr char PrintInterrupted[] = "Печать прервана: принтер не принял страницу.";
 
 // ---- zarbin-tool print ----
 inline constexpr char PrintUsage[] =
     "Использование: zarbin-tool print КАТАЛОГ --list\n"
     "               zarbin-tool print КАТАЛОГ --report КОД [--estimate КОД] [--act КОД] --out ФАЙЛ\n"
-    "Формат определяется расширением файла: .pdf, .png, .html, .csv, .txt, .xlsx.";
+    "Формат определяется расширением файла: .pdf, .png, .html, .csv, .txt, .xlsx, .odt.";
 inline constexpr char NoDataFolderGiven[] = "Не указан каталог базы данных.";
 inline constexpr char ReportKeyExpected[] = "После --report нужен код отчета.";
 inline constexpr char EstimateKeyExpected[] = "После --estimate нужен код сметы.";

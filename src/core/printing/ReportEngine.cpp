@@ -30,6 +30,7 @@ void registerAggregates(const Template& t, const BandPlan& plan, EvaluationConte
 PreparedReport prepareReport(const Template& t, DataSets& data, ReportCallbacks* callbacks,
                              const QDateTime& now) {
     PreparedReport out;
+    out.page = t.page;
     const BandPlan plan(t, &out.faults);
     Aggregates aggregates;
     EvaluationContext context(t, data, callbacks, now, aggregates, &out.faults);

@@ -541,12 +541,33 @@ std::optional<PrintJob> ItemClick(Database& db, Prompts& prompts, qint64 key, co
 
 namespace zarbin::printing {
 
+namespace {
+
+// The report's name, the number of the document it prints (the act's, the contract's, the
+// estimate's) and the firm, for the properties of the files it is saved to.
+DocumentInfo documentInfo(Database& db, const PrintJob& job, const PrintContext& context) {
+    DocumentInfo info;
+    info.name = job.name;
+    info.company = GetConst(db, ConstName::OrgName).trimmed();
+    if (job.tipRep == KindAkt)
+        info.number = db.scalar("select Nomer from akt where KodAKT=?", {context.kodAkt}).toString();
+    else if (job.tipRep == KindDogovor)
+        info.number =
+            db.scalar("select DogPodrNomer from smeta where KodSMETA=?", {context.kodSmeta}).toString();
+    else if (job.tipRep == KindSmeta || job.tipRep == KindGrafik)
+        info.number = db.scalar("select Nomer from smeta where KodSMETA=?", {context.kodSmeta}).toString();
+    return info;
+}
+
+} // namespace
+
 std::optional<PreparedPrint> preparePrint(Database& db, Prompts& prompts, qint64 key,
                                           const PrintContext& context) {
     Transaction snapshot(db);
     std::optional<PrintJob> job = ItemClick(db, prompts, key, context);
     if (!job) return std::nullopt;
     PreparedReport report = job->host->prepare();
+    report.info = documentInfo(db, *job, context);
     snapshot.commit();
     return PreparedPrint{std::move(*job), std::move(report)};
 }

@@ -19,7 +19,6 @@ inline constexpr char ExportCaption[] = "Экспорт отчета";
 inline constexpr char ExportFilters[] = "PDF (*.pdf);;Excel (*.xlsx);;HTML (*.html);;CSV (*.csv);;"
                                         "Текст (*.txt);;Изображения PNG (*.png);;"
                                         "OpenDocument (*.odt)";
-inline constexpr char CannotWrite[] = "Не удалось записать файл \"%1\".";
 inline constexpr char FaultsHeader[] = "В шаблоне отчета есть ошибки, отмеченные на страницах:";
 inline constexpr char PrintWithFaults[] = "В шаблоне отчета \"%1\" есть ошибки:\n%2\n\nВсе равно напечатать?";
 

@@ -6,7 +6,6 @@
 #include "core/printing/PageRenderer.h"
 #include "ui/common/CommandGuard.h"
 #include "ui/printing/DesignerTexts.h"
-#include "ui/printing/OdtExport.h"
 #include "ui/printing/PrinterOutput.h"
 #include "ui/printing/PrintingUiTexts.h"
 
@@ -317,10 +316,7 @@ void TfmPreview::exportReport() {
     QString path = m_context.prompts.saveFile(u(T::ExportCaption), QString(), u(T::ExportFilters));
     if (path.isEmpty()) return;
     if (QFileInfo(path).suffix().isEmpty()) path += QStringLiteral(".pdf");
-    if (QFileInfo(path).suffix().compare(QStringLiteral("odt"), Qt::CaseInsensitive) == 0)
-        exportOdt(m_report, path);
-    else
-        printing::exportByExtension(m_report, path, m_title);
+    printing::exportByExtension(m_report, path, m_title);
 }
 
 bool TfmPreview::turnsPage(QKeyEvent* event, bool withHomeEnd) {

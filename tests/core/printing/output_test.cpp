@@ -5,10 +5,12 @@
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 #include "core/printing/DefaultReports.h"
+#include "core/printing/DemoReports.h"
 #include "core/printing/Exporters.h"
 #include "core/printing/OutputFile.h"
 #include "core/printing/PageRenderer.h"
 #include "core/printing/ReportHost.h"
+#include "core/printing/ZipPackage.h"
 #include "support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -24,43 +26,11 @@
 #include <QStandardPaths>
 
 #include <clocale>
+#include <cstdio>
 #include <map>
 
 using namespace zarbin;
 using namespace zarbin::printing;
-
-namespace {
-
-// The demo firm's default documents, prepared as `zarbin-tool print` would.
-struct DemoReports : ::testing::Test {
-    test::ScratchDatabase db{true};
-    test::TempDir out;
-
-    PreparedReport prepare(qint64 kodRep, const PrintContext& context, QString* name = nullptr) {
-        ScriptedPrompts prompts;
-        auto job = ItemClick(*db, prompts, kodRep, context);
-        EXPECT_TRUE(job);
-        if (!job) return {};
-        if (name) *name = job->name;
-        return job->host->prepare();
-    }
-
-    static QString allText(const PreparedReport& r) {
-        QString text;
-        for (const Page& p : r.pages)
-            for (const Primitive& item : p.items)
-                for (const TextLine& l : item.lines)
-                    text += r.resolve(l.text) + '\n';
-        return text;
-    }
-
-    static QByteArray read(const QString& path) {
-        QFile f(path);
-        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-    }
-};
-
-} // namespace
 
 TEST_F(DemoReports, EveryDefaultDocumentPreparesWithoutFaults) {
     const PrintContext estimate{PrintContext::Place::Estimates, 1, 0};
@@ -216,7 +186,7 @@ TEST_F(DemoReports, ExportsReadBack) {
 // complete, and nothing is left beside it.
 TEST_F(DemoReports, ExportsReplaceTheirFileOnlyWhenItIsComplete) {
     const PreparedReport r = prepare(1, {PrintContext::Place::Estimates, 1, 0});
-    for (const char* name : {"a.pdf", "a.html", "a.csv", "a.txt", "a.xlsx"}) {
+    for (const char* name : {"a.pdf", "a.html", "a.csv", "a.txt", "a.xlsx", "a.odt"}) {
         SCOPED_TRACE(name);
         const QString path = out.file(name);
         writeOutputFile(path, QByteArray("earlier"));
@@ -225,7 +195,7 @@ TEST_F(DemoReports, ExportsReplaceTheirFileOnlyWhenItIsComplete) {
         EXPECT_EQ(QFileInfo(path).permissions() & QFileDevice::ReadOther, QFileDevice::ReadOther);
     }
     exportByExtension(r, out.file("p.png"), "x");
-    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 5 + r.pages.size());
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 6 + r.pages.size());
 
     // A writer that fails half-way leaves the earlier file and no temporary one.
     const QString good = out.file("a.csv");
@@ -245,14 +215,14 @@ TEST_F(DemoReports, ExportsReplaceTheirFileOnlyWhenItIsComplete) {
                                        }),
                  Error);
     EXPECT_EQ(read(good), before);
-    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 5 + r.pages.size());
+    EXPECT_EQ(QDir(out.path()).entryList(QDir::Files).size(), 6 + r.pages.size());
 }
 
 // A full disk is a failure, for every format, and says so.
 TEST_F(DemoReports, AFullDiskIsReportedAsAFailure) {
     if (!QFileInfo::exists("/dev/full")) GTEST_SKIP() << "no /dev/full";
     const PreparedReport r = prepare(1, {PrintContext::Place::Estimates, 1, 0});
-    for (const char* format : {"csv", "txt", "html", "pdf", "xlsx"}) {
+    for (const char* format : {"csv", "txt", "html", "pdf", "xlsx", "odt"}) {
         SCOPED_TRACE(format);
         const QString path = out.file(QString("full.") + format);
         ASSERT_TRUE(QFile::link("/dev/full", path));
@@ -476,36 +446,34 @@ TEST(Painter, DrawsTextLinesRectanglesAndImages) {
     EXPECT_GT(dark, 500) << "the Cyrillic letters are drawn";
 }
 
-namespace {
-
-// The process runs as a Russian user's program does: the C library and Qt with a decimal comma.
-struct RussianLocale {
-    QByteArray previous = setlocale(LC_ALL, nullptr);
-    QLocale previousQt;
-    bool ok = setlocale(LC_ALL, "ru_RU.UTF-8") != nullptr;
-    RussianLocale() { QLocale::setDefault(QLocale(QLocale::Russian, QLocale::Russia)); }
-    ~RussianLocale() {
-        setlocale(LC_ALL, previous.constData());
-        QLocale::setDefault(previousQt);
-    }
-};
-
-} // namespace
-
 // File formats define their numbers with a point; under ru_RU a printf-based writer would put
 // "86,5" into the sheet, which LibreOffice reads as 86.
 TEST_F(DemoReports, UnderARussianLocaleNumbersInFilesKeepTheirPoint) {
     const PreparedReport r = prepare(1, {PrintContext::Place::Estimates, 1, 0});
     RussianLocale russian;
     ASSERT_TRUE(russian.ok) << "the locale ru_RU.UTF-8 is missing: `make deps` generates it";
-    ASSERT_EQ(QString::asprintf("%.1f", 86.5), "86,5") << "the locale is not in force";
+    char printed[16];
+    std::snprintf(printed, sizeof printed, "%.1f",
+                  86.5); // as a printf-based writer would (Qt's formats its own way)
+    ASSERT_STREQ(printed, "86,5") << "the locale is not in force";
 
     const QString xlsx = out.file("smeta.xlsx");
     exportXlsx(r, xlsx, "Smeta");
     const QString sheet = unzipped(xlsx, "xl/worksheets/sheet1.xml");
     EXPECT_TRUE(sheet.contains("<v>86.5</v>"));
     EXPECT_FALSE(sheet.contains(QRegularExpression("<v>[-0-9]*,[0-9]*</v>"))) << sheet.toStdString();
-    EXPECT_FALSE(sheet.contains(QRegularExpression("(width|ht)=\"[0-9]*,"))) << sheet.toStdString();
+    EXPECT_FALSE(sheet.contains(QRegularExpression("=\"-?[0-9]+,[0-9]+\""))) << sheet.toStdString();
+    EXPECT_TRUE(sheet.contains(QRegularExpression("<row r=\"1\"[^>]* ht=\"[0-9]+\\.[0-9]+\"")));
+
+    // ODT's lengths: "12.50mm", which a comma would make unreadable.
+    const auto odt = readZip(exportOdt(r, "Smeta"));
+    ASSERT_TRUE(odt);
+    for (const ZipMember& m : *odt) {
+        SCOPED_TRACE(m.name.toStdString());
+        EXPECT_FALSE(QString::fromUtf8(m.bytes).contains(QRegularExpression("[0-9],[0-9]+(mm|pt)")));
+        if (m.name == "content.xml")
+            EXPECT_TRUE(m.bytes.contains("style:column-width=\"10.00mm\"")) << "the estimate's first column";
+    }
 
     const QString html = QString::fromUtf8(exportHtml(r, "Smeta"));
     EXPECT_FALSE(html.contains(QRegularExpression("[0-9],[0-9]+mm")));

@@ -1,4 +1,5 @@
 #include "core/printing/ReportEngine.h"
+#include "core/printing/TemplateParts.h"
 
 #include <gtest/gtest.h>
 
@@ -8,27 +9,6 @@
 using namespace zarbin::printing;
 
 namespace {
-
-ReportObject textObject(const QString& name, double x, double y, double w, double h, const QString& text) {
-    ReportObject o;
-    o.name = name;
-    o.x = x;
-    o.y = y;
-    o.w = w;
-    o.h = h;
-    o.text = text;
-    o.frame = FrameAll;
-    return o;
-}
-
-Band band(BandType type, double height, std::vector<ReportObject> objects, const QString& name = {}) {
-    Band b;
-    b.type = type;
-    b.height = height;
-    b.objects = std::move(objects);
-    b.name = name;
-    return b;
-}
 
 std::shared_ptr<DataSet> numbers(int rows, int groupSize = 1000) {
     auto set = std::make_shared<DataSet>("qrLines", QStringList{"N", "Name", "Pay", "Grp"});
