@@ -9,6 +9,7 @@
 #include "core/db/Rows.h"
 #include "core/estimates/RowValues.h"
 #include "core/execution/ActSession.h"
+#include "core/execution/ExecutionTexts.h"
 
 #include <QDate>
 
@@ -22,7 +23,7 @@ namespace {
 constexpr int Done = 0;
 constexpr int NothingToDo = 1; // no such estimate or act, or nothing left to do
 constexpr int Unusable = 2;    // wrong arguments, or the data folder cannot be used
-constexpr int InUse = 3;       // another program holds the data folder
+// 3: another program holds the data folder (folderRefused).
 
 void printAct(const QVariantMap& akt) {
     printLine("KodAKT=" + akt.value("KodAKT").toString());
@@ -42,8 +43,7 @@ int withDataFolder(const QString& dataPath, const std::function<int(Database&)>&
     try {
         ensureDataFolderFree(dataPath);
     } catch (const Error& e) {
-        printError(e.text());
-        return InUse;
+        return folderRefused(e);
     }
     try {
         const auto lock = DataFolderLock::acquire(dataPath);
@@ -115,7 +115,11 @@ int runRecalcAct(const QStringList& args) {
         ConsolePrompts prompts;
         auto act = ActSession::open(db, prompts, ActSession::Existing, kodAkt);
         if (!act) {
-            printError(QString::fromUtf8("Акт с кодом %1 не найден!").arg(kodAkt));
+            const QVariantMap akt = readRow(db, "akt", kodAkt);
+            printError(akt.isEmpty()
+                           ? ExecutionText::actNotFound.arg(kodAkt)
+                           : ExecutionText::estimateOfActNotFound.arg(akt.value("KodSMETA").toLongLong())
+                                 .arg(kodAkt));
             return NothingToDo;
         }
         return calculateAndSave(*act);

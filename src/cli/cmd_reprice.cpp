@@ -79,8 +79,7 @@ int runReprice(const QStringList& args) {
     try {
         ensureDataFolderFree(dataPath);
     } catch (const Error& e) {
-        printError(e.text());
-        return 3;
+        return folderRefused(e);
     }
     try {
         const auto lock = DataFolderLock::acquire(dataPath);

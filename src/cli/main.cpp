@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "core/app/Startup.h"
+#include "core/base/Error.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -21,6 +22,11 @@ void printError(const QString& text) {
 void printLine(const QString& text) {
     QTextStream out(stdout);
     out << text << '\n';
+}
+
+int folderRefused(const Error& e) {
+    printError(e.text());
+    return e.category() == ErrorCategory::InUse ? 3 : 2;
 }
 
 bool databaseIsCurrent(Database& db) {

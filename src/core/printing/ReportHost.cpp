@@ -454,8 +454,10 @@ bool ReportHost::getValue(const QString& rawName, Value* out) {
         *out = Value::text(value.toString());
         return true;
     }
-    if (m_db.scalar("select count(*) from \"values\" where lower(NAME)=lower(?)", {constName}).toLongLong() ==
-        0)
+    // Printed from a read-only copy (a CD), the constant stays missing and prints empty.
+    if (!m_db.isReadOnly() &&
+        m_db.scalar("select count(*) from \"values\" where lower(NAME)=lower(?)", {constName}).toLongLong() ==
+            0)
         insertRow(
             m_db, "values",
             {{"NAME", constName}, {"DISKR", name.mid(1).left(values->column("DISKR")->width)}, {"TIP", 1}});
