@@ -4,6 +4,7 @@
 #include "core/app/InterruptedWork.h"
 #include "core/app/Startup.h"
 #include "core/base/Error.h"
+#include "core/base/Money.h"
 #include "core/db/DataFolderLock.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
@@ -24,6 +25,7 @@ constexpr int Done = 0;
 constexpr int NothingToDo = 1; // no such estimate or act, or nothing left to do
 constexpr int Unusable = 2;    // wrong arguments, or the data folder cannot be used
 // 3: another program holds the data folder (folderRefused).
+constexpr int OutOfRange = 4; // an amount would leave the range money holds (nothing written)
 
 void printAct(const QVariantMap& akt) {
     printLine("KodAKT=" + akt.value("KodAKT").toString());
@@ -52,6 +54,9 @@ int withDataFolder(const QString& dataPath, const std::function<int(Database&)>&
         ConsolePrompts prompts;
         recoverInterruptedWork(*db, dataPath, prompts);
         return work(*db);
+    } catch (const MoneyRangeError& e) {
+        printError(e.text());
+        return OutOfRange;
     } catch (const Error& e) {
         printError(e.text());
         return Unusable;

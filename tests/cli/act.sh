@@ -27,6 +27,14 @@ expect_contains "$err" "По данной смете все работы вып�
 expect_eq "$out" ""
 expect_eq "$(acts)" "$before"
 
+# Amounts money cannot hold: exit 4, as recalc, and no act.
+sqlite3 "$data/smeta.db" ".backup '$work/before.db'"
+sqlite3 "$data/smeta.db" "update smetrab set PayInPrice=900000000000000, Pay=900000000000000 where KodSMETA=1"
+expect_exit 4 -- "$tool" act "$data" --new 1 --date 2027-01-14
+expect_contains "$err" "выходит за допустимые пределы"
+expect_eq "$(acts)" "$before"
+sqlite3 "$data/smeta.db" ".restore '$work/before.db'"
+
 # Numbers count per year of the act's date.
 expect_exit 0 -- "$tool" act "$data" --new 1 --date 2027-01-15
 expect_contains "$out" "Nomer=1"

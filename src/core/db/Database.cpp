@@ -12,6 +12,7 @@
 #include <QUrl>
 
 #include <sqlite3.h>
+#include <sys/statfs.h>
 #include <sys/statvfs.h>
 
 namespace zarbin {
@@ -101,10 +102,27 @@ int unicodeNoCase(void*, int lenA, const void* a, int lenB, const void* b) {
     return QString::compare(sa, sb, Qt::CaseInsensitive);
 }
 
-// Is the file system of `file` mounted read-only (a CD, a read-only mount)?
-bool onReadOnlyMount(const QString& file) {
-    struct statvfs info {};
-    return ::statvfs(QFile::encodeName(file).constData(), &info) == 0 && (info.f_flag & ST_RDONLY) != 0;
+// Is the file on a file system mounted read-only here that nobody else can write either (a CD, a
+// read-only mount of a local disk)? A network share mounted read-only may still be written by
+// others on its server.
+bool onReadOnlyLocalMount(const QString& file) {
+    const QByteArray name = QFile::encodeName(file);
+    struct statfs info {};
+    if (::statfs(name.constData(), &info) != 0 || (info.f_flags & ST_RDONLY) == 0) return false;
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case 0x6969:     // NFS
+    case 0x517B:     // SMB
+    case 0xFF534D42: // CIFS
+    case 0xFE534D42: // SMB2
+    case 0x65735546: // FUSE (sshfs and the like)
+    case 0x01021997: // 9P
+    case 0x564C:     // NCP
+    case 0x73757245: // Coda
+    case 0x5346414F: // AFS
+        return false;
+    default:
+        return true;
+    }
 }
 
 bool hasWriteAheadLog(const QString& file) {
@@ -353,7 +371,7 @@ Database::Database(const QString& path, Mode mode) : m_path(path) {
     }
     const QString absolute = QFileInfo(path).absoluteFilePath();
     QByteArray file = absolute.toUtf8();
-    if (mode == Mode::ReadOnly && onReadOnlyMount(absolute) && !hasWriteAheadLog(absolute)) {
+    if (mode == Mode::ReadOnly && onReadOnlyLocalMount(absolute) && !hasWriteAheadLog(absolute)) {
         // Reading a database in write-ahead mode needs its -shm index, which a read-only file
         // system does not let SQLite make. There nobody can change the file, so SQLite may take it
         // as it is. Only there: on a share others may write, "immutable" would read torn pages.
