@@ -9,7 +9,8 @@ db="$data/smeta.db"
 "$tool" init "$data" --demo 2>/dev/null || fail "init"
 sqlite3 "$db" "create table filler (id integer primary key, payload blob);
   with recursive n(i) as (select 1 union all select i+1 from n where i < 400)
-  insert into filler (payload) select randomblob(1000) from n;"
+  insert into filler (payload) select randomblob(1000) from n;
+  delete from \"values\" where NAME='ИННОрганизации';"
 # The filler's pages are the last of the file: one of them in the middle is overwritten.
 pages=$(sqlite3 "$db" "PRAGMA page_count")
 dd if=/dev/zero bs=4096 count=1 2>/dev/null | tr '\0' '\377' |
@@ -32,5 +33,7 @@ expect_eq "$(md5sum <"$db")" "$sum"
 
 expect_exit 0 -- "$tool" print "$data" --list
 expect_exit 0 -- "$tool" print "$data" --report 1 --estimate 2 --out "$work/smeta.csv"
+# The contract asks for a constant the firm lacks: printed without it, and the constant not added.
+expect_exit 0 -- "$tool" print "$data" --report 6 --estimate 2 --out "$work/dogovor.txt"
 expect_eq "$(md5sum <"$db")" "$sum"
 finish
