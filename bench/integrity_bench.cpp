@@ -47,16 +47,19 @@ CheckedFirm& firm() {
     return f;
 }
 
+// The firm is made before the first measurement, outside it.
 void BM_QuickCheckOfLargeFirm(benchmark::State& state) {
+    Database& db = *firm().catalogue.db;
     for (auto _ : state)
-        benchmark::DoNotOptimize(quickCheckProblems(*firm().catalogue.db));
+        benchmark::DoNotOptimize(quickCheckProblems(db));
     state.counters["MB"] = firm().megabytes();
 }
 BENCHMARK(BM_QuickCheckOfLargeFirm)->Unit(benchmark::kMillisecond);
 
 void BM_IntegrityCheckOfLargeFirm(benchmark::State& state) {
+    Database& db = *firm().catalogue.db;
     for (auto _ : state)
-        benchmark::DoNotOptimize(integrityProblems(*firm().catalogue.db));
+        benchmark::DoNotOptimize(integrityProblems(db));
     state.counters["MB"] = firm().megabytes();
 }
 BENCHMARK(BM_IntegrityCheckOfLargeFirm)->Unit(benchmark::kMillisecond);
@@ -64,15 +67,17 @@ BENCHMARK(BM_IntegrityCheckOfLargeFirm)->Unit(benchmark::kMillisecond);
 // What a writing command of the tool pays to open the folder: the checks without writing, the
 // quick check, the connection for writing.
 void BM_OpenLargeFirmForWriting(benchmark::State& state) {
+    const QString dataPath = firm().dataPath;
     for (auto _ : state)
-        benchmark::DoNotOptimize(openDataFolder(firm().dataPath, DataAccess::Write));
+        benchmark::DoNotOptimize(openDataFolder(dataPath, DataAccess::Write));
 }
 BENCHMARK(BM_OpenLargeFirmForWriting)->Unit(benchmark::kMillisecond);
 
 // The program's start: the same without waiting for the quick check, which runs beside it.
 void BM_OpenLargeFirmForTheProgram(benchmark::State& state) {
+    const QString dataPath = firm().dataPath;
     for (auto _ : state)
-        benchmark::DoNotOptimize(openDataFolder(firm().dataPath, DataAccess::WriteAfterCheck));
+        benchmark::DoNotOptimize(openDataFolder(dataPath, DataAccess::WriteAfterCheck));
 }
 BENCHMARK(BM_OpenLargeFirmForTheProgram)->Unit(benchmark::kMillisecond);
 
