@@ -1,6 +1,8 @@
 // The main window's estimates list at the size of a firm with years of work behind it:
 // 20,000 estimates and 40,000 acts. Opening the list (rows, contractor names and the share done by
 // acts) must stay well under 300 ms.
+#include "LargeFirm.h"
+
 #include "core/app/FirstDatabase.h"
 #include "core/app/Startup.h"
 #include "core/base/AppContext.h"
@@ -22,10 +24,6 @@ using namespace zarbin;
 
 namespace {
 
-constexpr int EstimateCount = 20000;
-constexpr int ActCount = 40000;
-constexpr int ContractorCount = 500;
-
 struct LargeFirm {
     QTemporaryDir dir;
     std::unique_ptr<Database> db;
@@ -33,23 +31,7 @@ struct LargeFirm {
     LargeFirm() {
         createFirstDatabase(dir.path(), false, QDate(2026, 3, 16));
         db = std::make_unique<Database>(dir.filePath("smeta.db"));
-        Transaction transaction(*db);
-        for (int k = 1; k <= ContractorCount; ++k)
-            db->exec("insert into kontr (NameKONTR, FullNameKONTR) values (?, ?)",
-                     {QString::fromUtf8("Контрагент %1").arg(k),
-                      QString::fromUtf8("ООО \"Контрагент %1\"").arg(k)});
-        const QDate first(2026, 1, 1);
-        for (int i = 1; i <= EstimateCount; ++i)
-            db->exec("insert into smeta (Nomer, Data, KodKONTR, NameStroyki, Pay, BPay, NDS, Arh) values "
-                     "(?,?,?,?,?,?,?,?)",
-                     {i, first.addDays(i % 365).toString(Qt::ISODate), (i % (ContractorCount + 1)),
-                      QString::fromUtf8("Объект %1").arg(i), 1000.0 + i, 800.0 + i, 166.67,
-                      i % 10 == 0 ? 1 : 0});
-        for (int a = 1; a <= ActCount; ++a)
-            db->exec("insert into akt (KodSMETA, Nomer, Data, Pay, NDS) values (?,?,?,?,?)",
-                     {1 + (a * 7919) % EstimateCount, a, first.addDays(a % 365).toString(Qt::ISODate), 250.5,
-                      41.75});
-        transaction.commit();
+        bench::addEstimatesAndActs(*db);
     }
 };
 

@@ -7,7 +7,8 @@
 // the exit code.
 namespace zarbin {
 class Database;
-}
+class Error;
+} // namespace zarbin
 
 namespace zarbin::cli {
 
@@ -25,6 +26,9 @@ int runRestore(const QStringList& args);
 
 // Helpers shared by the commands.
 void printError(const QString& text);
+// The exit code for a data folder that could not be taken: 3 when another program holds it, 2 when
+// it cannot be used (a folder where the lock file should be, no access). The message is printed.
+int folderRefused(const Error& e);
 void printLine(const QString& text);
 // A writing command works only on a database of the program's version: false, with the message
 // printed, for an older one.

@@ -4,11 +4,13 @@
 #include "core/app/InterruptedWork.h"
 #include "core/app/Startup.h"
 #include "core/base/Error.h"
+#include "core/base/Money.h"
 #include "core/db/DataFolderLock.h"
 #include "core/db/Database.h"
 #include "core/db/Rows.h"
 #include "core/estimates/RowValues.h"
 #include "core/execution/ActSession.h"
+#include "core/execution/ExecutionTexts.h"
 
 #include <QDate>
 
@@ -22,7 +24,8 @@ namespace {
 constexpr int Done = 0;
 constexpr int NothingToDo = 1; // no such estimate or act, or nothing left to do
 constexpr int Unusable = 2;    // wrong arguments, or the data folder cannot be used
-constexpr int InUse = 3;       // another program holds the data folder
+// 3: another program holds the data folder (folderRefused).
+constexpr int OutOfRange = 4; // an amount would leave the range money holds (nothing written)
 
 void printAct(const QVariantMap& akt) {
     printLine("KodAKT=" + akt.value("KodAKT").toString());
@@ -42,8 +45,7 @@ int withDataFolder(const QString& dataPath, const std::function<int(Database&)>&
     try {
         ensureDataFolderFree(dataPath);
     } catch (const Error& e) {
-        printError(e.text());
-        return InUse;
+        return folderRefused(e);
     }
     try {
         const auto lock = DataFolderLock::acquire(dataPath);
@@ -52,6 +54,9 @@ int withDataFolder(const QString& dataPath, const std::function<int(Database&)>&
         ConsolePrompts prompts;
         recoverInterruptedWork(*db, dataPath, prompts);
         return work(*db);
+    } catch (const MoneyRangeError& e) {
+        printError(e.text());
+        return OutOfRange;
     } catch (const Error& e) {
         printError(e.text());
         return Unusable;
@@ -115,7 +120,11 @@ int runRecalcAct(const QStringList& args) {
         ConsolePrompts prompts;
         auto act = ActSession::open(db, prompts, ActSession::Existing, kodAkt);
         if (!act) {
-            printError(QString::fromUtf8("Акт с кодом %1 не найден!").arg(kodAkt));
+            const QVariantMap akt = readRow(db, "akt", kodAkt);
+            printError(akt.isEmpty()
+                           ? ExecutionText::actNotFound.arg(kodAkt)
+                           : ExecutionText::estimateOfActNotFound.arg(akt.value("KodSMETA").toLongLong())
+                                 .arg(kodAkt));
             return NothingToDo;
         }
         return calculateAndSave(*act);

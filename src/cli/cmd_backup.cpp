@@ -1,6 +1,7 @@
 #include "Commands.h"
 
 #include "core/app/Backup.h"
+#include "core/app/BackupLeftovers.h"
 #include "core/app/Restore.h"
 #include "core/app/Startup.h"
 #include "core/base/Error.h"
@@ -21,10 +22,22 @@ QString backupFolder(const QString& dataPath, const QString& given) {
     return backupRoot(dataPath) + given;
 }
 
+// What killed runs left goes first. A restore leaves its file only when it was killed, which
+// can be known only while nobody holds the folder; unfinished backups know for themselves.
+void removeLeftoversWhenFree(const QString& dataPath) {
+    try {
+        const auto lock = DataFolderLock::acquire(dataPath);
+        removeLeftoversOfKilledRuns(dataPath);
+    } catch (const Error&) {
+        removeDeadPartialBackups(backupRoot(dataPath));
+    }
+}
+
 } // namespace
 
-// Exit codes: 0 the backup is made (its folder printed), 2 it could not be made. Works while the
-// program runs on the folder: the database is read as one consistent state without the folder's lock.
+// Exit codes: 0 the backup is made (its folder printed; entries that are not regular files are left
+// out and named), 2 it could not be made. Works while the program runs on the folder: the database
+// is read as one consistent state without the folder's lock.
 int runBackup(const QStringList& args) {
     if (args.size() != 1) {
         printError(QString::fromUtf8("Использование: zarbin-tool backup КАТАЛОГ"));
@@ -36,9 +49,11 @@ int runBackup(const QStringList& args) {
         return 2;
     }
     try {
+        removeLeftoversWhenFree(dataPath);
         auto db = openDataFolder(dataPath, /*readOnly=*/true);
         const QString folder = MakeBackupName(dataPath, QDate::currentDate());
-        copyDataFolder(*db, dataPath, folder);
+        const QStringList leftOut = copyDataFolder(*db, dataPath, folder);
+        if (!leftOut.isEmpty()) printError(leftOutOfBackupMessage(leftOut));
         printLine(folder);
     } catch (const Error& e) {
         printError(e.text());
@@ -64,8 +79,7 @@ int runRestore(const QStringList& args) {
         ensureDataFolderFree(dataPath);
         lock = DataFolderLock::acquire(dataPath);
     } catch (const Error& e) {
-        printError(e.text());
-        return 3;
+        return folderRefused(e);
     }
     try {
         printLine(restoreFromBackup(dataPath, backupFolder(dataPath, args[1]), QDate::currentDate()));

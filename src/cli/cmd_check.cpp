@@ -4,6 +4,8 @@
 #include "core/base/Error.h"
 #include "core/db/DataFolderLock.h"
 #include "core/db/Database.h"
+#include "core/db/DatabaseMaintenance.h"
+#include "core/db/DatabaseTexts.h"
 
 #include <QFileInfo>
 
@@ -30,8 +32,8 @@ int runCheck(const QStringList& args) {
         if (!QFileInfo(dataPath).isWritable()) throw Error(readOnlyDataFolderMessage(dataPath));
         // Tables, columns and the version, as the program checks them before it writes anything.
         auto db = openDataFolder(dataPath, /*readOnly=*/true);
-        const QString integrity = db->scalar("PRAGMA integrity_check").toString();
-        if (integrity != "ok") throw Error(brokenDatabaseMessage());
+        // The same words as every writing command that refuses a damaged database.
+        if (!integrityProblems(*db).isEmpty()) throw Error(DatabaseTexts::failsIntegrityCheck(file));
         if (versionNeedsUpdate(readDatabaseVersion(*db))) {
             printError(versionQuestion());
             return 3;

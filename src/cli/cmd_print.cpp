@@ -1,5 +1,6 @@
 #include "Commands.h"
 #include "ConsolePrompts.h"
+#include "QuietLibraries.h"
 
 #include "core/app/Startup.h"
 #include "core/base/Error.h"
@@ -9,6 +10,8 @@
 #include "core/printing/Exporters.h"
 #include "core/printing/PrintingTexts.h"
 #include "core/printing/ReportHost.h"
+
+#include <QFileInfo>
 
 #include <optional>
 
@@ -121,13 +124,18 @@ int runPrint(const QStringList& args) {
         }
     }
     if (!list && (!kodRep || out.isEmpty())) return usageError(u(texts::ListOrReport));
+    if (!list && QFileInfo(out).suffix().isEmpty()) return usageError(u(texts::NoOutputFormat).arg(out));
     if (const QString problem = dataFolderProblem(dataPath); !problem.isEmpty()) {
         printError(problem);
         return WrongUsage;
     }
     try {
         if (list) return listReports(dataPath);
-        auto db = openDataFolder(dataPath);
+        // A report may add the constants it asks for; a firm on a CD or a read-only share is printed
+        // all the same, from a read-only connection. Printing does not wait for the check of the
+        // database, only a write would.
+        auto db = openDataFolder(dataPath, dataFolderWritable(dataPath) ? DataAccess::WriteAfterCheck
+                                                                        : DataAccess::Read);
         const QVariant tip = db->scalar("select TipREP from reports where KodREP=?", {*kodRep});
         if (!tip.isValid()) {
             printError(u(texts::ReportWithKey) + QString::number(*kodRep) + u(texts::NotFoundTail));
@@ -148,7 +156,12 @@ int runPrint(const QStringList& args) {
             printError(u(texts::NothingToPrint).arg(print->job.name));
             return Failed;
         }
-        for (const QString& file : exportByExtension(print->report, out, print->job.name))
+        QStringList written;
+        {
+            const QuietLibraries quiet;
+            written = exportByExtension(print->report, out, print->job.name);
+        }
+        for (const QString& file : written)
             printLine(file);
         return print->report.faults.empty() ? Done : WithFaults;
     } catch (const Error& e) {

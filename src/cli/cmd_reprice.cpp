@@ -4,6 +4,7 @@
 #include "core/app/InterruptedWork.h"
 #include "core/app/Startup.h"
 #include "core/base/Error.h"
+#include "core/base/Money.h"
 #include "core/catalogues/NumberFields.h"
 #include "core/catalogues/Reindex.h"
 #include "core/db/DataFolderLock.h"
@@ -60,7 +61,8 @@ bool exists(Database& db, const char* table, const char* key, qint64 value) {
 } // namespace
 
 // Exit codes: 0 re-indexed, 1 a percentage out of range or a kind or type that does not exist
-// (nothing changed), 2 usage or a data folder that cannot be used, 3 the folder is in use.
+// (nothing changed), 2 usage or a data folder that cannot be used, 3 the folder is in use, 4 a new
+// price would leave the range money holds (the item is named; nothing changed).
 int runReprice(const QStringList& args) {
     QString percentText;
     const auto parsed = args.isEmpty() ? std::nullopt : parseRequest(args, &percentText);
@@ -77,8 +79,7 @@ int runReprice(const QStringList& args) {
     try {
         ensureDataFolderFree(dataPath);
     } catch (const Error& e) {
-        printError(e.text());
-        return 3;
+        return folderRefused(e);
     }
     try {
         const auto lock = DataFolderLock::acquire(dataPath);
@@ -106,6 +107,9 @@ int runReprice(const QStringList& args) {
             return 1;
         }
         printLine(reindexDoneMessage(runReindex(*db, request)));
+    } catch (const MoneyRangeError& e) {
+        printError(e.text());
+        return 4;
     } catch (const Error& e) {
         printError(e.text());
         return 2;

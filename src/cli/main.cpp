@@ -2,6 +2,7 @@
 
 #include "core/app/ProgramInfo.h"
 #include "core/app/Startup.h"
+#include "core/base/Error.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -22,6 +23,11 @@ void printError(const QString& text) {
 void printLine(const QString& text) {
     QTextStream out(stdout);
     out << text << '\n';
+}
+
+int folderRefused(const Error& e) {
+    printError(e.text());
+    return e.category() == ErrorCategory::InUse ? 3 : 2;
 }
 
 bool databaseIsCurrent(Database& db) {

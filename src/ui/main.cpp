@@ -8,6 +8,7 @@
 #include "core/base/Settings.h"
 #include "core/base/Translations.h"
 #include "core/db/Database.h"
+#include "core/db/DatabaseTexts.h"
 #include "ui/catalogues/TfmKontr.h"
 #include "ui/catalogues/TfmPokaz.h"
 #include "ui/catalogues/TfmRab.h"
@@ -25,6 +26,7 @@
 
 #include <QApplication>
 #include <QStandardPaths>
+#include <QTimer>
 
 #include <exception>
 
@@ -143,6 +145,16 @@ int runMainWindow(ZarbinApplication& app, zarbin::WidgetPrompts& prompts, zarbin
         prompts.setParent(&window);
         window.show();
         window.activate();
+        // The database is checked while the window shows; writing waits for the check. A damaged
+        // database is said at once, not at the first change the user tries to save.
+        QTimer integrityVerdict;
+        QObject::connect(&integrityVerdict, &QTimer::timeout, [&] {
+            const std::optional<QStringList> problems = db.writeCheckVerdict();
+            if (!problems) return;
+            integrityVerdict.stop();
+            if (!problems->isEmpty()) prompts.warning(zarbin::DatabaseTexts::failsIntegrityCheck(db.path()));
+        });
+        integrityVerdict.start(100);
         const int code = app.exec();
         prompts.setParent(nullptr);
         return code;

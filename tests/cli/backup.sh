@@ -74,8 +74,17 @@ expect_exit 1 -- "$tool" restore "$data" newer
 expect_contains "$err" "более новой версией"
 expect_exit 1 -- "$tool" restore "$data" "2000-01-01"
 expect_contains "$err" "нет резервной копии"
+# A sound copy of the current version that lacks a table or a column of the program.
+cp -r "$arhiv/$today" "$arhiv/notable"
+sqlite3 "$arhiv/notable/smeta.db" "drop table aktrab"
+expect_exit 1 -- "$tool" restore "$data" notable
+expect_contains "$err" "нет таблицы \"aktrab\""
+cp -r "$arhiv/$today" "$arhiv/nocolumn"
+sqlite3 "$arhiv/nocolumn/smeta.db" "alter table smeta drop column NameRabot"
+expect_exit 1 -- "$tool" restore "$data" nocolumn
+expect_contains "$err" "нет поля \"NameRabot\""
 expect_eq "$(md5sum <"$data/smeta.db")" "$sum"
-expect_eq "$(ls "$arhiv" | wc -l)" "$((folders + 2))"
+expect_eq "$(ls "$arhiv" | wc -l)" "$((folders + 4))"
 
 # Usage errors and a missing data folder.
 expect_exit 2 -- "$tool" backup

@@ -58,6 +58,9 @@ out=$("$tool" print "$dir/DATA" --report 1 --out "$dir/pages.png") || fail "png"
 "$tool" print "$dir/DATA" --report 2 --act 99 --out "$dir/x.pdf" 2>/dev/null; [ $? -eq 1 ] || fail "a missing act must exit 1"
 "$tool" print "$dir/DATA" --report 1 --out "$dir/x.doc" 2>/dev/null; [ $? -eq 1 ] || fail "an unknown format must exit 1"
 "$tool" print "$dir/DATA" --report 1 2>/dev/null; [ $? -eq 2 ] || fail "a missing --out is a usage error"
+"$tool" print "$dir/DATA" --report 1 --out "$dir/smeta" 2>"$dir/err"; [ $? -eq 2 ] || fail "an --out without an extension is a usage error"
+grep -q 'нет расширения' "$dir/err" || fail "the missing extension is not named: $(cat "$dir/err")"
+[ -e "$dir/smeta" ] && fail "a file without a format was written"
 
 # Keys that do not exist, negative ones included, print nothing.
 for key in "--estimate -3" "--estimate 0" "--act -1"; do

@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # zarbin-tool reprice: the scopes, the arithmetic and rounding, archived and sub-kind items left
-# alone, refusals that change nothing, and a folder in use.
+# alone, refusals that change nothing (a new price out of money's range included), and a folder in use.
 . "$(dirname "$0")/lib.inc"
 
 data="$work/DATA"
@@ -41,6 +41,19 @@ expect_eq "$out" "Проиндексировано 4 записей."
 expect_eq "$(sql "select Pay from rab where KodRAB=4")" "108.9"
 expect_eq "$(sql "select Pay from rab where KodRAB=3")" "115.0"
 expect_eq "$(sql "select count(*) from rab where BPay<>50")" "0"
+
+# A new price money cannot hold (about 922 trillion at most): exit 4, the item named, nothing changed,
+# rounded or not; the catalogue stays usable.
+sql "update rab set Pay=900000000000000 where KodRAB=5"
+before=$(prices)
+for round in "" --no-round; do
+    # shellcheck disable=SC2086
+    expect_exit 4 -- "$tool" reprice "$data" --all --up 33 $round
+    expect_contains "$err" "\"e\" (код 5)"
+    expect_eq "$(prices)" "$before"
+done
+expect_exit 0 -- "$tool" reprice "$data" --kind 3 --down 50
+expect_eq "$(sql "select Pay from rab where KodRAB=5")" "450000000000000.0"
 
 # Another program holds the folder: exit 3, nothing written.
 before=$(prices)

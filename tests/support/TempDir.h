@@ -35,6 +35,10 @@ struct ScratchDatabase {
     Database* operator->() { return db.get(); }
 };
 
+// Overwrites pages of a closed database file with bytes no page can hold: from page `first`
+// (counted from 1; negative counts back from the end) to the end, or for `count` pages.
+void damagePages(const QString& file, qint64 first = 2, qint64 count = -1);
+
 // Switches the default locale for one test and back.
 class LocaleGuard {
 public:

@@ -1,5 +1,6 @@
 #include "core/app/Backup.h"
 
+#include "core/app/BackupLeftovers.h"
 #include "core/app/DataServiceTexts.h"
 #include "core/app/Startup.h"
 #include "core/base/Error.h"
@@ -13,6 +14,8 @@
 #include <QFile>
 #include <QFileInfo>
 
+#include <cerrno>
+
 namespace zarbin {
 
 namespace {
@@ -23,39 +26,44 @@ QString databaseName() {
     return QFileInfo(databaseFile("DATA")).fileName();
 }
 
+[[noreturn]] void copyFailed(const QFileInfo& from, const QString& to) {
+    // QFile keeps no error number of its own; the failed call's is still there.
+    const int number = errno;
+    throw Error(
+        DataServiceText::CopyFailed.arg(from.absoluteFilePath(), to, DataServiceText::systemError(number)),
+        number == ENOSPC || number == EDQUOT ? ErrorCategory::NoSpace : ErrorCategory::Other);
+}
+
 // Copies one file by blocks, reporting every block.
 void copyFile(const QFileInfo& from, const QString& to, CopyStep& step, const BackupProgress& progress) {
     QFile in(from.absoluteFilePath());
     QFile out(to);
-    if (!in.open(QIODevice::ReadOnly))
-        throw Error(DataServiceText::CopyFailed.arg(from.absoluteFilePath(), to, in.errorString()));
-    if (!out.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        throw Error(DataServiceText::CopyFailed.arg(from.absoluteFilePath(), to, out.errorString()));
+    errno = 0;
+    if (!in.open(QIODevice::ReadOnly) || !out.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        copyFailed(from, to);
     step.file = from.fileName();
     step.fileDone = 0;
     step.fileTotal = from.size();
     for (;;) {
         const QByteArray block = in.read(BlockSize);
-        if (in.error() != QFileDevice::NoError)
-            throw Error(DataServiceText::CopyFailed.arg(from.absoluteFilePath(), to, in.errorString()));
-        if (!block.isEmpty() && out.write(block) != block.size())
-            throw Error(DataServiceText::CopyFailed.arg(from.absoluteFilePath(), to, out.errorString()));
+        if (in.error() != QFileDevice::NoError) copyFailed(from, to);
+        if (!block.isEmpty() && out.write(block) != block.size()) copyFailed(from, to);
         step.fileDone += block.size();
         step.done += block.size();
         if (progress) progress(step);
         if (block.size() < BlockSize) break;
     }
-    if (!out.flush())
-        throw Error(DataServiceText::CopyFailed.arg(from.absoluteFilePath(), to, out.errorString()));
+    if (!out.flush()) copyFailed(from, to);
+    out.close();
+    if (out.error() != QFileDevice::NoError) copyFailed(from, to);
 }
 
 void copyDatabase(Database& source, const QString& folder, CopyStep& step, const BackupProgress& progress,
                   bool requireIntact) {
     const QString target = folder + databaseName();
-    const QString partial = target + ".part";
     step.file = databaseName();
     const qint64 othersTotal = step.total;
-    backupDatabaseTo(source, partial, [&](qint64 done, qint64 total) {
+    backupDatabaseTo(source, target, [&](qint64 done, qint64 total) {
         step.fileDone = done;
         step.fileTotal = total;
         step.done = done;
@@ -63,14 +71,11 @@ void copyDatabase(Database& source, const QString& folder, CopyStep& step, const
         if (progress) progress(step);
     });
     if (requireIntact) {
-        Database copy(partial, Database::Mode::ReadOnly);
+        Database copy(target, Database::Mode::ReadOnly);
         const QStringList problems = integrityProblems(copy);
-        if (!problems.isEmpty()) throw Error(DataServiceText::DamagedDatabase + "\n" + problems.join("\n"));
+        if (!problems.isEmpty())
+            throw Error(DataServiceText::DamagedDatabase, ErrorCategory::Damaged, problems.join("\n"));
     }
-    QFile::remove(target);
-    if (!QFile::rename(partial, target))
-        throw Error(
-            DataServiceText::CopyFailed.arg(partial, target, QString::fromUtf8("не удалось переименовать")));
 }
 
 } // namespace
@@ -86,14 +91,24 @@ QString backupRoot(const QString& dataPath) {
 
 QString MakeBackupName(const QString& dataPath, const QDate& startDate) {
     const QString base = backupRoot(dataPath) + startDate.toString("yyyy-MM-dd");
+    const auto taken = [](const QString& folder) {
+        return QFileInfo::exists(folder) || QFileInfo::exists(partialBackupFolder(folder));
+    };
     QString suffix;
-    for (int n = 2; QFileInfo::exists(base + suffix); ++n)
+    for (int n = 2; taken(base + suffix); ++n)
         suffix = "_" + QString::number(n);
     return base + suffix + "/";
 }
 
 QString backupQuestion(const QString& name) {
     return DataServiceText::BackupQuestionStart + name + "\r\n" + DataServiceText::BackupQuestionEnd;
+}
+
+QString leftOutOfBackupMessage(const QStringList& names) {
+    QStringList quoted;
+    for (const QString& name : names)
+        quoted << '"' + name + '"';
+    return DataServiceText::LeftOutOfBackup.arg(quoted.join(", "));
 }
 
 QString restoringFile(const QString& databaseFile) {
@@ -110,37 +125,44 @@ bool leftOutOfBackup(const QString& fileName) {
     return false;
 }
 
-void copyDataFolder(Database& source, const QString& dataPath, const QString& folder,
-                    const BackupProgress& progress, bool requireIntact) {
-    const QString target = folder.endsWith('/') ? folder : folder + '/';
-    if (!QDir().mkpath(target))
-        throw Error(
-            DataServiceText::CopyFailed.arg(dataPath, target, QString::fromUtf8("не удалось создать папку")));
-
+QStringList copyDataFolder(Database& source, const QString& dataPath, const QString& folder,
+                           const BackupProgress& progress, bool requireIntact) {
+    PartialBackupFolder target(folder);
     const QFileInfoList entries = QDir(dataPath).entryInfoList(
         QDir::AllEntries | QDir::Hidden | QDir::System | QDir::NoDotAndDotDot, QDir::Name);
     QFileInfoList others;
+    QStringList special;
     CopyStep step;
     for (const QFileInfo& entry : entries) {
         if (entry.fileName() == databaseName() || leftOutOfBackup(entry.fileName())) continue;
+        // Reading a pipe or a device would wait for a writer that never comes, or never end.
+        if (!entry.isFile() && !entry.isDir()) {
+            special << entry.fileName();
+            continue;
+        }
         others << entry;
         step.total += entry.size();
     }
-    copyDatabase(source, target, step, progress, requireIntact);
+    copyDatabase(source, target.path(), step, progress, requireIntact);
     for (const QFileInfo& entry : others) {
         if (entry.isDir()) throw Error(DataServiceText::SubFolderInData.arg(entry.absoluteFilePath()));
-        copyFile(entry, target + entry.fileName(), step, progress);
+        copyFile(entry, target.path() + entry.fileName(), step, progress);
     }
+    target.complete();
+    return special;
 }
 
 std::optional<QString> backupData(Database& db, const QString& dataPath, const QDate& startDate,
                                   Prompts& prompts, const OpenDataSets& openDataSets,
                                   const BackupProgress& progress) {
+    removeDeadPartialBackups(backupRoot(dataPath));
     const QString name = MakeBackupName(dataPath, startDate);
     if (!prompts.confirm(backupQuestion(name))) return std::nullopt;
+    QStringList leftOut;
     const bool done = withDatasetsClosed(prompts, openDataSets, DataServiceText::BackupDone,
-                                         [&] { copyDataFolder(db, dataPath, name, progress); });
+                                         [&] { leftOut = copyDataFolder(db, dataPath, name, progress); });
     if (!done) return std::nullopt;
+    if (!leftOut.isEmpty()) prompts.warning(leftOutOfBackupMessage(leftOut));
     return name;
 }
 

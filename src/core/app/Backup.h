@@ -46,16 +46,21 @@ QString restoringFile(const QString& databaseFile);
 bool leftOutOfBackup(const QString& fileName);
 
 // Copies the data folder into `folder` (made with its parents): the database through SQLite's
-// online backup, checked with the integrity check, then every other file of the folder byte for
-// byte. The database copy bears its name only once it is complete (and, with `requireIntact`,
-// found sound). Safe while the program works on the folder. Throws Error with the failure's own
-// text; files already copied stay.
-void copyDataFolder(Database& source, const QString& dataPath, const QString& folder,
-                    const BackupProgress& progress = {}, bool requireIntact = true);
+// online backup, checked with the integrity check, then every other regular file of the folder
+// byte for byte. The files are written into "<folder>.part", which takes the folder's name only
+// once the copy is complete (and, with `requireIntact`, found sound). Safe while the program works
+// on the folder. Returns the names of the entries left out for not being regular files (a pipe, a
+// device); a sub-folder stops the copy. Throws Error with the failure's own text; nothing of an
+// unfinished copy stays.
+QStringList copyDataFolder(Database& source, const QString& dataPath, const QString& folder,
+                           const BackupProgress& progress = {}, bool requireIntact = true);
+
+// The warning naming the entries a backup left out.
+QString leftOutOfBackupMessage(const QStringList& names);
 
 // "Создать резервную копию базы данных" as the menu runs it: asks, closes the shared datasets,
-// copies, reports. Returns the folder made, or nothing when the user declined or the copy failed
-// (the failure's text has been shown).
+// copies, reports (and names what was left out). Returns the folder made, or nothing when the user declined
+// or the copy failed (the failure's text has been shown).
 std::optional<QString> backupData(Database& db, const QString& dataPath, const QDate& startDate,
                                   Prompts& prompts, const OpenDataSets& openDataSets = {},
                                   const BackupProgress& progress = {});

@@ -13,9 +13,6 @@ namespace zarbin {
 
 namespace {
 
-// More lines of the integrity check tell the user nothing more.
-constexpr int ShownProblems = 20;
-
 qint64 filesOnDisk(const QString& databaseFile) {
     qint64 bytes = QFileInfo(databaseFile).size();
     for (const QString& side : sideFilesOf(databaseFile))
@@ -45,7 +42,7 @@ bool reindexTables(Database& db, Prompts& prompts, const OpenDataSets& openDataS
         rebuildIndexes(db);
         const QStringList problems = integrityProblems(db);
         if (!problems.isEmpty())
-            throw Error(DataServiceText::DamagedDatabase + "\n" + problems.mid(0, ShownProblems).join("\n"));
+            throw Error(DataServiceText::DamagedDatabase, ErrorCategory::Damaged, problems.join("\n"));
     });
 }
 

@@ -20,8 +20,8 @@ bool withDatasetsClosed(Prompts& prompts, const OpenDataSets& openDataSets, cons
                         const std::function<void()>& work);
 
 // "Переиндексация": rebuilds every index, then runs SQLite's integrity check. A damaged database
-// is reported with SQLite's own text and the completion message is not shown. Returns true when
-// the work was done and the database found sound.
+// is reported (SQLite's own lines in the error's details) and the completion message is not shown. Returns
+// true when the work was done and the database found sound.
 bool reindexTables(Database& db, Prompts& prompts, const OpenDataSets& openDataSets = {});
 
 // "Упаковать": rewrites the database without the space of deleted rows, so the file shrinks.

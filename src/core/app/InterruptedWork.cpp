@@ -1,5 +1,6 @@
 #include "core/app/InterruptedWork.h"
 
+#include "core/app/BackupLeftovers.h"
 #include "core/app/StartupTexts.h"
 #include "core/base/Error.h"
 #include "core/base/Prompts.h"
@@ -25,6 +26,7 @@ QString estimateTitle(const QVariantMap& smeta) {
 } // namespace
 
 void recoverInterruptedWork(Database& db, const QString& dataPath, Prompts& prompts) {
+    removeLeftoversOfKilledRuns(dataPath);
     removeLeftoverProvisionalRows(db);
     const auto mark = readOpenEstimateMark(dataPath);
     const QVariantMap smeta = mark ? readRow(db, "smeta", mark->kodSmeta) : QVariantMap();

@@ -1,8 +1,10 @@
 #include "core/app/Restore.h"
 
+#include "core/app/BackupLeftovers.h"
 #include "core/app/DataServiceTexts.h"
 #include "core/app/Startup.h"
 #include "core/base/Error.h"
+#include "core/base/FolderSync.h"
 #include "core/base/Money.h"
 #include "core/db/Database.h"
 #include "core/db/DatabaseMaintenance.h"
@@ -16,9 +18,6 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdio>
-#include <cstring>
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace zarbin {
 
@@ -44,15 +43,7 @@ qint64 folderSize(const QString& folder) {
 }
 
 QString systemReason() {
-    return QString::fromLocal8Bit(std::strerror(errno));
-}
-
-// The rename is durable only once the folder's entry is on the disk.
-void syncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
+    return DataServiceText::systemError(errno);
 }
 
 // The database's files as they are on the disk, its log with it: for a database SQLite cannot copy.
@@ -61,14 +52,13 @@ void copyFilesAsTheyAre(const QString& current, const QString& folder) {
     QStringList files{current};
     for (const QString& side : sideFilesOf(current))
         if (QFileInfo::exists(side)) files << side;
-    QFile::remove(folder + QFileInfo(current).fileName() + ".part");
+    PartialBackupFolder target(folder);
     for (const QString& file : files) {
-        const QString target = folder + QFileInfo(file).fileName();
-        QFile::remove(target);
-        if (!QDir().mkpath(folder) || !QFile::copy(file, target))
-            throw Error(
-                DataServiceText::CopyFailed.arg(file, target, QString::fromUtf8("ошибка копирования")));
+        const QString copy = target.path() + QFileInfo(file).fileName();
+        if (!QFile::copy(file, copy))
+            throw Error(DataServiceText::CopyFailed.arg(file, copy, QString::fromUtf8("ошибка копирования")));
     }
+    target.complete();
 }
 
 // The current data saved before it is replaced. A database that SQLite can no longer read is
@@ -94,6 +84,7 @@ QList<BackupEntry> listBackups(const QString& dataPath) {
     QList<BackupEntry> backups;
     const QString root = backupRoot(dataPath);
     for (const QFileInfo& dir : QDir(root).entryInfoList(QDir::Dirs | QDir::NoDotAndDotDot)) {
+        if (isPartialBackupFolder(dir.fileName())) continue;
         const QFileInfo copy(databaseFile(dir.absoluteFilePath()));
         if (!copy.isFile()) continue;
         backups.append({withSlash(dir.absoluteFilePath()), dir.fileName(), copy.lastModified(),
@@ -122,7 +113,8 @@ void checkBackupCopy(const QString& folder) {
         problems = QStringList{e.text()};
     }
     if (!problems.isEmpty())
-        throw RefusedCopy(DataServiceText::CopyDamaged.arg(folder) + "\n" + problems.join("\n"));
+        throw RefusedCopy(DataServiceText::CopyDamaged.arg(folder), ErrorCategory::Damaged,
+                          problems.join("\n"));
     double version = 0;
     try {
         version = readDatabaseVersion(*copy);
@@ -134,12 +126,20 @@ void checkBackupCopy(const QString& folder) {
     if (twoDecimals(version) > twoDecimals(RequiredDatabaseVersion))
         throw RefusedCopy(DataServiceText::CopyNewer.arg(folder, QString::number(version),
                                                          QString::number(RequiredDatabaseVersion)));
+    // The structure as the program's start and `check` see it: a copy that lacks a table or a
+    // column would leave the firm with a database that refuses every command.
+    try {
+        checkStructure(*copy, version);
+    } catch (const Error& e) {
+        throw RefusedCopy(DataServiceText::CopyIncomplete.arg(folder) + "\n" + e.text());
+    }
 }
 
 QString restoreFromBackup(const QString& dataPath, const QString& folder, const QDate& startDate,
                           const BackupProgress& progress) {
     checkBackupCopy(folder);
     if (!QFileInfo(dataPath).isDir()) throw Error(missingDataFolderMessage(dataPath));
+    removeLeftoversOfKilledRuns(dataPath);
     const QString saved = saveCurrentData(dataPath, startDate, progress);
 
     const QString current = databaseFile(dataPath);

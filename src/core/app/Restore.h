@@ -20,8 +20,9 @@ struct BackupEntry {
 // The backups beside the data folder, newest first.
 QList<BackupEntry> listBackups(const QString& dataPath);
 
-// A backup copy that may not be restored: missing, damaged, of unreadable version or made by a
-// newer program. Nothing has been changed when it is thrown.
+// A backup copy that may not be restored: missing, damaged, of unreadable version, made by a newer
+// program, or of the current version without every table and column. Nothing has been changed when
+// it is thrown.
 class RefusedCopy : public Error {
 public:
     using Error::Error;

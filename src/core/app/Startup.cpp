@@ -7,9 +7,11 @@
 #include "core/base/LocaleNumbers.h"
 #include "core/base/Money.h"
 #include "core/base/Prompts.h"
+#include "core/db/BackgroundCheck.h"
 #include "core/db/Constants.h"
 #include "core/db/DataFolderLock.h"
 #include "core/db/Database.h"
+#include "core/db/DatabaseMaintenance.h"
 #include "core/db/DatabaseTexts.h"
 #include "core/db/SchemaCheck.h"
 
@@ -29,9 +31,8 @@ long double roundedVersion(double version) {
 // Opening failures that mean "this is not a sound database" keep the start-up text; any other
 // cause (read-only, no access, disk full, busy) is named as it is.
 Error openingError(const Error& e) {
-    const int primary = e.code() & 0xff;
-    if (e.code() == 0 || primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT)
-        return Error(brokenDatabaseMessage(), e.code(), e.details().isEmpty() ? e.text() : e.details());
+    if (e.category() == ErrorCategory::NotADatabase || e.category() == ErrorCategory::Damaged)
+        return Error(brokenDatabaseMessage(), e.category(), e.details().isEmpty() ? e.text() : e.details());
     return e;
 }
 
@@ -59,30 +60,43 @@ QString dataFolderProblem(const QString& dataPath) {
     return {};
 }
 
+bool dataFolderWritable(const QString& dataPath) {
+    return QFileInfo(dataPath).isWritable() && QFileInfo(databaseFile(dataPath)).isWritable();
+}
+
 std::unique_ptr<Database> openDataFolder(const QString& dataPath, bool readOnly) {
+    return openDataFolder(dataPath, readOnly ? DataAccess::Read : DataAccess::Write);
+}
+
+std::unique_ptr<Database> openDataFolder(const QString& dataPath, DataAccess access) {
     const QString file = databaseFile(dataPath);
     // Everything that can be checked without writing is checked first, on a read-only
     // connection: a database that fails here is never written to, not even its journal mode.
     std::unique_ptr<Database> db = openFile(file, Database::Mode::ReadOnly);
     if (db->scalar("select count(*) from sqlite_master").toLongLong() == 0)
-        throw Error(brokenDatabaseMessage(), SQLITE_NOTADB, "no tables");
+        throw Error(brokenDatabaseMessage(), ErrorCategory::NotADatabase, "no tables");
     const double version = readDatabaseVersion(*db);
     if (versionIsNewer(version))
         throw Error(newerDatabaseMessage(GetConst(*db, ConstName::VersionBD).trimmed(),
                                          numberToLocaleText(RequiredDatabaseVersion)));
     const bool current = !versionNeedsUpdate(version);
-    if (current) {
-        // An older database gets its missing tables and columns from the update.
-        const QStringList missing = missingSchemaParts(*db);
-        if (!missing.isEmpty()) throw Error(damagedStructureMessage(missing));
+    checkStructure(*db, version);
+    if (access == DataAccess::Read) return db;
+    if (access == DataAccess::Write) {
+        // A database that fails SQLite's own check is never written.
+        if (const QStringList problems = quickCheckProblems(*db); !problems.isEmpty())
+            throw Error(DatabaseTexts::failsIntegrityCheck(file), ErrorCategory::Damaged,
+                        problems.join('\n'));
     }
-    if (readOnly) return db;
 
     db.reset();
     // The write-ahead log lives beside the file: a folder that cannot be written stops the
     // program as a read-only file does.
-    if (!QFileInfo(dataPath).isWritable()) throw Error(readOnlyDataFolderMessage(dataPath), SQLITE_READONLY);
+    if (!QFileInfo(dataPath).isWritable())
+        throw Error(readOnlyDataFolderMessage(dataPath), ErrorCategory::ReadOnly);
     db = openFile(file, Database::Mode::ReadWrite);
+    if (access == DataAccess::WriteAfterCheck)
+        db->checkBeforeWriting(std::make_unique<BackgroundCheck>(file));
     if (current) {
         Transaction tx(*db);
         createMissingIndexes(*db);
@@ -91,7 +105,15 @@ std::unique_ptr<Database> openDataFolder(const QString& dataPath, bool readOnly)
     return db;
 }
 
+void checkStructure(Database& db, double version) {
+    // An older database gets its missing tables and columns from the update.
+    if (versionNeedsUpdate(version)) return;
+    const QStringList missing = missingSchemaParts(db);
+    if (!missing.isEmpty()) throw Error(damagedStructureMessage(missing));
+}
+
 double readDatabaseVersion(Database& db) {
+    if (!constExists(db, ConstName::VersionBD)) throw Error(missingVersionMessage(), ErrorCategory::Damaged);
     const QString text = GetConst(db, ConstName::VersionBD).trimmed();
     const auto version = localeTextToNumber(text);
     if (!version) throw Error(notANumberMessage(text));
@@ -157,7 +179,8 @@ std::unique_ptr<Database> startUp(const ProgramPlaces& places, Prompts& prompts,
     try {
         // One program at a time on the folder, from here until the process ends.
         holdDataFolderForRun(values.DataPath);
-        std::unique_ptr<Database> db = openDataFolder(values.DataPath);
+        // A large database is checked while the main window already shows; writing waits for it.
+        std::unique_ptr<Database> db = openDataFolder(values.DataPath, DataAccess::WriteAfterCheck);
         values.VerBD = readDatabaseVersion(*db);
         if (versionNeedsUpdate(values.VerBD)) {
             if (prompts.message(MessageKind::Confirmation, versionQuestion(), Buttons::YesNo) != Answer::Yes)

@@ -22,16 +22,33 @@ QString databaseFile(const QString& dataPath);
 // both), a folder that cannot be read, a file without access. Empty when smeta.db is there.
 QString dataFolderProblem(const QString& dataPath);
 
+// Can the program write the data folder and its database?
+bool dataFolderWritable(const QString& dataPath);
+
+// How a data folder's database is opened.
+enum class DataAccess {
+    Read,            // read-only: nothing in the file changes
+    Write,           // for writing, once SQLite's quick check has found the file sound
+    WriteAfterCheck, // for writing at once; the quick check runs in the background and every write
+                     // waits for it (Database::checkBeforeWriting)
+};
+
 // Opens the database of a data folder after the checks that need no writing: a database with
 // tables, a version that is a number and not newer than the program's, and, for a database of the
 // current version, every table and column. Only then, for writing, it opens the file again,
 // read-write, and creates the indexes it lacks. Read-only opening changes nothing in the file.
 // Throws Error naming the cause: the broken-database text for a file that is not a sound
-// database, else read-only, no access, a newer version, what is missing.
+// database, else read-only, no access, a newer version, what is missing, a failed quick check.
+std::unique_ptr<Database> openDataFolder(const QString& dataPath, DataAccess access);
+// Read, or Write.
 std::unique_ptr<Database> openDataFolder(const QString& dataPath, bool readOnly = false);
 
-// The version constant as a number, with either decimal separator; throws Error with the
-// conversion error when it is missing or not a number.
+// A database of the current version must have every table and column of the program; an older
+// one gets what it lacks from the update. Throws Error listing what is missing. Reads only.
+void checkStructure(Database& db, double version);
+
+// The version constant as a number, with either decimal separator; throws Error saying the version
+// is missing when there is no such constant, or with the conversion error when it is not a number.
 double readDatabaseVersion(Database& db);
 // Rounded to two decimals (ties to even), is the version below what this program needs?
 bool versionNeedsUpdate(double version);

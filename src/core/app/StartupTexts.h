@@ -32,6 +32,11 @@ inline QString readOnlyDataFolderMessage(const QString& dataPath) {
 inline QString brokenDatabaseMessage() {
     return QString::fromUtf8("Не возможно выполнить переиндексацию! Возможно база данных повреждена.");
 }
+// The version constant itself is gone: not a number, nothing at all.
+inline QString missingVersionMessage() {
+    return QString::fromUtf8("В базе данных нет версии базы данных (константы \"ВерсияБД\"). "
+                             "Восстановите базу данных из резервной копии.");
+}
 inline QString versionQuestion() {
     return QString::fromUtf8(
         "Версия базы данных ниже версии программы! Необходимо обновить базу данных.\r\r\n"

@@ -5,22 +5,34 @@
 
 namespace zarbin {
 
+// What kind of failure an error is, whatever stores the data: the windows and the tool decide on
+// this, never on a database engine's own codes (those stay in the details).
+enum class ErrorCategory {
+    Other,
+    Busy,         // another program holds the data for the moment
+    Constraint,   // a rule of the data refused the change
+    NoSpace,      // the disk is full
+    ReadOnly,     // the data may not be written
+    Damaged,      // the data is damaged
+    NotADatabase, // the file is no database at all
+    InUse,        // another program works on the data folder
+};
+
 // The one exception type of the program. Its text is what the user sees, so it is always Russian.
-// A database error also keeps SQLite's extended result code and, as details, SQLite's own text with
-// the statement that failed: for a developer's eyes, never shown in a message box.
+// A database error also keeps, as details, the engine's own code and text with the statement that
+// failed: for a developer's eyes, never shown in a message box.
 class Error : public std::runtime_error {
 public:
-    explicit Error(const QString& text, int code = 0, const QString& details = {})
-        : std::runtime_error(text.toStdString()), m_text(text), m_code(code), m_details(details) {}
+    explicit Error(const QString& text, ErrorCategory category = ErrorCategory::Other,
+                   const QString& details = {})
+        : std::runtime_error(text.toStdString()), m_text(text), m_category(category), m_details(details) {}
     const QString& text() const { return m_text; }
-    // SQLite's extended result code (SQLITE_READONLY_DBMOVED, SQLITE_FULL, …); 0 when the error
-    // did not come from the database.
-    int code() const { return m_code; }
+    ErrorCategory category() const { return m_category; }
     const QString& details() const { return m_details; }
 
 private:
     QString m_text;
-    int m_code = 0;
+    ErrorCategory m_category = ErrorCategory::Other;
     QString m_details;
 };
 

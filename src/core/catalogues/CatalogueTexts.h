@@ -72,6 +72,10 @@ inline const char* const ReindexPriceBy = " стоимость на ";
 inline const char* const ReindexRun = "Выполнить переиндексацию?";
 inline const char* const ReindexDone = "Проиндексировано ";
 inline const char* const ReindexDoneTail = " записей.";
+// %1 the item's name, %2 its code, %3 why the price cannot be stored.
+inline const char* const ReindexPriceOutOfRange =
+    "Новая цена работы/материала \"%1\" (код %2) не может быть сохранена: %3\n"
+    "Переиндексация не выполнена, цены не изменены.";
 
 // Work types.
 inline const char* const WorkTypesCaption = "Типы работ/материалов";

@@ -44,12 +44,12 @@ double reindexedPrice(double pay, int direction, double percent, bool roundToWho
     t = t * percent;
     t = t / 100;
     const long double fresh = old + t;
-    if (roundToWhole) return double(roundHalfEven(fresh, 0));
-    return Money::fromReal(fresh).toDouble();
+    // Rounded or not, the new price is an amount like any other: range-checked by Money.
+    return Money::fromReal(roundToWhole ? roundHalfEven(fresh, 0) : fresh).toDouble();
 }
 
 int runReindex(Database& db, const ReindexRequest& request) {
-    QString sql = "select KodRAB, Pay from rab where (Arh=0 or Arh is NULL)";
+    QString sql = "select KodRAB, NameRAB, Pay from rab where (Arh=0 or Arh is NULL)";
     QVariantList params;
     if (request.scope == ReindexRequest::Kind) {
         sql += " and KodVR=?";
@@ -58,20 +58,30 @@ int runReindex(Database& db, const ReindexRequest& request) {
         sql += " and TipRAB=?";
         params << request.kodTR;
     }
+    // Every new price is computed before anything is written: one that money cannot hold refuses
+    // the whole run, naming its item.
     std::vector<std::pair<qint64, double>> prices;
     {
         Statement st = db.prepare(sql);
         st.bindAll(params);
-        const int cKey = st.column(col::rab::KodRAB), cPay = st.column(col::rab::Pay);
-        while (st.next())
-            prices.emplace_back(st.integer(cKey), st.real(cPay));
+        const int cKey = st.column(col::rab::KodRAB), cName = st.column(col::rab::NameRAB),
+                  cPay = st.column(col::rab::Pay);
+        while (st.next()) {
+            try {
+                prices.emplace_back(st.integer(cKey), reindexedPrice(st.real(cPay), request.direction,
+                                                                     request.percent, request.roundToWhole));
+            } catch (const MoneyRangeError& e) {
+                throw MoneyRangeError(
+                    u(texts::ReindexPriceOutOfRange)
+                        .arg(st.text(cName).trimmed(), QString::number(st.integer(cKey)), e.text()));
+            }
+        }
     }
 
     // All or nothing: a run cut short must not leave part of the catalogue re-priced.
     Transaction tx(db);
     for (const auto& [key, pay] : prices)
-        db.exec("update rab set Pay=? where KodRAB=?",
-                {reindexedPrice(pay, request.direction, request.percent, request.roundToWhole), key});
+        db.exec("update rab set Pay=? where KodRAB=?", {pay, key});
     tx.commit();
     return int(prices.size());
 }

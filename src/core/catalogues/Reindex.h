@@ -27,11 +27,13 @@ QString reindexQuestion(const ReindexRequest& request, const QString& kindName, 
                         const QString& percentText);
 
 // The new price: Pay + direction × Pay × percent / 100, rounded to a whole number (halves to
-// even) when asked, otherwise kept to four decimals.
+// even) when asked, otherwise kept to four decimals. Throws MoneyRangeError when money cannot hold
+// the old or the new price.
 double reindexedPrice(double pay, int direction, double percent, bool roundToWhole);
 
 // Re-prices every current (not archived) item of the scope in one transaction; only `rab.Pay`
-// changes. Returns the number of items changed.
+// changes. Returns the number of items changed. A new price that money cannot hold throws
+// MoneyRangeError naming the item, and nothing is changed.
 int runReindex(Database& db, const ReindexRequest& request);
 
 // "Проиндексировано N записей."

@@ -16,6 +16,10 @@ qint64 findConst(Database& db, const QString& name) {
 
 } // namespace
 
+bool constExists(Database& db, const QString& name) {
+    return findConst(db, name) > 0;
+}
+
 QString GetConst(Database& db, const QString& name) {
     if (name.trimmed().isEmpty()) return {};
     const QVariant value =

@@ -24,6 +24,9 @@ inline const QString PriceListNote = QString::fromUtf8("ПрайсЛистПри
 // The VALUE of the constant, untrimmed; empty for a blank name or when there is no such constant.
 QString GetConst(Database& db, const QString& name);
 
+// Is there a constant of that name (any letter case), whatever its value?
+bool constExists(Database& db, const QString& name);
+
 // Stores a constant: edits the row of that name (any letter case) or appends one. HIDE is set
 // when tip > 0. False when the row cannot be written; the failure is not shown to the user.
 bool SetConst(Database& db, const QString& name, const QString& value, quint8 tip);

@@ -40,16 +40,16 @@ Error lockError(const QString& dataPath, int reason) {
     const QString details = QString("%1: %2").arg(file, QString::fromLocal8Bit(std::strerror(reason)));
     switch (reason) {
     case EISDIR:
-        return Error(DatabaseTexts::lockIsNotAFile(file), 0, details);
+        return Error(DatabaseTexts::lockIsNotAFile(file), ErrorCategory::Damaged, details);
     case EACCES:
     case EPERM:
     case EROFS:
-        return Error(DatabaseTexts::readOnly(dataPath), 0, details);
+        return Error(DatabaseTexts::readOnly(dataPath), ErrorCategory::ReadOnly, details);
     case ENOSPC:
     case EDQUOT:
-        return Error(DatabaseTexts::diskFull(dataPath), 0, details);
+        return Error(DatabaseTexts::diskFull(dataPath), ErrorCategory::NoSpace, details);
     default:
-        return Error(DatabaseTexts::lockFailed(file), 0, details);
+        return Error(DatabaseTexts::lockFailed(file), ErrorCategory::Other, details);
     }
 }
 
@@ -74,7 +74,7 @@ std::unique_ptr<DataFolderLock> DataFolderLock::acquire(const QString& dataPath)
         const int reason = errno;
         const qint64 pid = holderOf(fd);
         ::close(fd);
-        if (reason == EWOULDBLOCK) throw Error(dataFolderInUseMessage(dataPath, pid));
+        if (reason == EWOULDBLOCK) throw Error(dataFolderInUseMessage(dataPath, pid), ErrorCategory::InUse);
         throw lockError(dataPath, reason);
     }
     const QByteArray pid = QByteArray::number(qint64(::getpid())) + '\n';
@@ -100,7 +100,7 @@ void ensureDataFolderFree(const QString& dataPath) {
     const bool held = ::flock(fd, LOCK_SH | LOCK_NB) != 0 && errno == EWOULDBLOCK;
     const qint64 pid = held ? holderOf(fd) : 0;
     ::close(fd);
-    if (held) throw Error(dataFolderInUseMessage(dataPath, pid));
+    if (held) throw Error(dataFolderInUseMessage(dataPath, pid), ErrorCategory::InUse);
 }
 
 DataFolderLock::~DataFolderLock() {

@@ -13,8 +13,9 @@ namespace zarbin {
 // holder's process number, to name it in the message.
 class DataFolderLock {
 public:
-    // Throws Error with `dataFolderInUseMessage` when another process holds the folder, or with the
-    // system's reason when the lock file cannot be made.
+    // Throws Error with `dataFolderInUseMessage` (category InUse) when another process holds the
+    // folder, or naming the cause when the lock file cannot be made (a folder in its place is a
+    // damaged data folder).
     static std::unique_ptr<DataFolderLock> acquire(const QString& dataPath);
     ~DataFolderLock();
     DataFolderLock(const DataFolderLock&) = delete;
@@ -31,8 +32,9 @@ private:
 };
 
 QString lockFile(const QString& dataPath);
-// Without taking the folder: throws Error with `dataFolderInUseMessage` when another process holds
-// it, and names the cause when the lock file cannot be used (a folder in its place, no access).
+// Without taking the folder: throws Error with `dataFolderInUseMessage` (category InUse) when
+// another process holds it, and names the cause when the lock file cannot be used (a folder in its
+// place, no access).
 // Writes nothing, not even the lock file.
 void ensureDataFolderFree(const QString& dataPath);
 // `pid` 0 when the holder is not known.

@@ -1,14 +1,19 @@
 #include "core/db/Database.h"
 
 #include "core/base/Error.h"
+#include "core/db/BackgroundCheck.h"
 #include "core/db/DatabaseTexts.h"
 
 #include <QDate>
 #include <QDateTime>
+#include <QFile>
 #include <QFileInfo>
 #include <QRegularExpression>
+#include <QUrl>
 
 #include <sqlite3.h>
+#include <sys/statfs.h>
+#include <sys/statvfs.h>
 
 namespace zarbin {
 
@@ -97,6 +102,33 @@ int unicodeNoCase(void*, int lenA, const void* a, int lenB, const void* b) {
     return QString::compare(sa, sb, Qt::CaseInsensitive);
 }
 
+// Is the file on a file system mounted read-only here that nobody else can write either (a CD, a
+// read-only mount of a local disk)? A network share mounted read-only may still be written by
+// others on its server.
+bool onReadOnlyLocalMount(const QString& file) {
+    const QByteArray name = QFile::encodeName(file);
+    struct statfs info {};
+    if (::statfs(name.constData(), &info) != 0 || (info.f_flags & ST_RDONLY) == 0) return false;
+    switch (static_cast<unsigned long>(info.f_type)) {
+    case 0x6969:     // NFS
+    case 0x517B:     // SMB
+    case 0xFF534D42: // CIFS
+    case 0xFE534D42: // SMB2
+    case 0x65735546: // FUSE (sshfs and the like)
+    case 0x01021997: // 9P
+    case 0x564C:     // NCP
+    case 0x73757245: // Coda
+    case 0x5346414F: // AFS
+        return false;
+    default:
+        return true;
+    }
+}
+
+bool hasWriteAheadLog(const QString& file) {
+    return QFileInfo(file + "-wal").size() > 0;
+}
+
 } // namespace
 
 // ---------------------------------------------------------------------------------------------
@@ -179,6 +211,7 @@ Statement& Statement::bindAll(const QVariantList& values) {
 }
 
 bool Statement::next() {
+    if (!sqlite3_stmt_busy(m_stmt) && !sqlite3_stmt_readonly(m_stmt)) m_db->beforeWriting();
     const int rc = sqlite3_step(m_stmt);
     if (rc == SQLITE_ROW) return true;
     if (rc == SQLITE_DONE) return false;
@@ -207,7 +240,7 @@ int Statement::columnIndex(const QString& name) const {
 int Statement::column(const QString& name) const {
     const int index = columnIndex(name);
     if (index < 0)
-        throw Error(DatabaseTexts::noResultColumn(name), SQLITE_ERROR,
+        throw Error(DatabaseTexts::noResultColumn(name), ErrorCategory::Other,
                     QString("no result column %1\n%2").arg(name, m_sql));
     return index;
 }
@@ -267,20 +300,29 @@ QString readOnlyDatabaseMessage(const QString& path) {
 }
 
 Error databaseError(int extendedCode, const QString& sqliteText, const QString& path, const QString& sql) {
-    const QString details = sql.isEmpty() ? sqliteText : sqliteText + "\n" + sql;
+    // The engine's own words and code are for a developer: they go to the details only.
+    QString details = QString("SQLite %1: %2").arg(extendedCode).arg(sqliteText);
+    if (!sql.isEmpty()) details += "\n" + sql;
     static const QRegularExpression noTable("^no such table: (?:\\w+\\.)?(\\S+)");
     static const QRegularExpression noColumn("(?:^no such column: (\\S+)|has no column named (\\S+))");
     QString text;
+    ErrorCategory category = ErrorCategory::Other;
     switch (extendedCode & 0xff) {
     case SQLITE_READONLY:
         text = DatabaseTexts::readOnly(path);
+        category = ErrorCategory::ReadOnly;
         break;
     case SQLITE_FULL:
         text = DatabaseTexts::diskFull(path);
+        category = ErrorCategory::NoSpace;
         break;
     case SQLITE_CORRUPT:
+        text = DatabaseTexts::damaged(path);
+        category = ErrorCategory::Damaged;
+        break;
     case SQLITE_NOTADB:
         text = DatabaseTexts::damaged(path);
+        category = ErrorCategory::NotADatabase;
         break;
     case SQLITE_CANTOPEN:
         text = DatabaseTexts::cannotOpen(path);
@@ -291,6 +333,7 @@ Error databaseError(int extendedCode, const QString& sqliteText, const QString& 
     case SQLITE_BUSY:
     case SQLITE_LOCKED:
         text = DatabaseTexts::busy(path);
+        category = ErrorCategory::Busy;
         break;
     case SQLITE_PERM:
     case SQLITE_AUTH:
@@ -298,6 +341,7 @@ Error databaseError(int extendedCode, const QString& sqliteText, const QString& 
         break;
     case SQLITE_CONSTRAINT:
         text = DatabaseTexts::constraint();
+        category = ErrorCategory::Constraint;
         break;
     default:
         if (const auto m = noTable.match(sqliteText); m.hasMatch())
@@ -307,7 +351,7 @@ Error databaseError(int extendedCode, const QString& sqliteText, const QString& 
         else
             text = DatabaseTexts::failed(path);
     }
-    return Error(text, extendedCode, details);
+    return Error(text, category, details);
 }
 
 // Database
@@ -325,7 +369,16 @@ Database::Database(const QString& path, Mode mode) : m_path(path) {
         flags |= SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE;
         break;
     }
-    const QByteArray file = QFileInfo(path).absoluteFilePath().toUtf8();
+    const QString absolute = QFileInfo(path).absoluteFilePath();
+    QByteArray file = absolute.toUtf8();
+    if (mode == Mode::ReadOnly && onReadOnlyLocalMount(absolute) && !hasWriteAheadLog(absolute)) {
+        // Reading a database in write-ahead mode needs its -shm index, which a read-only file
+        // system does not let SQLite make. There nobody can change the file, so SQLite may take it
+        // as it is. Only there: on a share others may write, "immutable" would read torn pages.
+        // A log left beside it holds commits the file lacks; then SQLite reads both as usual.
+        file = "file:" + QUrl::toPercentEncoding(absolute, "/") + "?immutable=1";
+        flags |= SQLITE_OPEN_URI;
+    }
     if (const int rc = sqlite3_open_v2(file.constData(), &m_db, flags, nullptr); rc != SQLITE_OK) {
         const int code = m_db ? sqlite3_extended_errcode(m_db) : rc;
         const QString reason = m_db ? QString::fromUtf8(sqlite3_errmsg(m_db)) : QString();
@@ -340,10 +393,10 @@ Database::Database(const QString& path, Mode mode) : m_path(path) {
         // empty file reads as a database without tables: never ours to write into, unless creating.
         const qint64 tables = scalar("select count(*) from sqlite_master").toLongLong();
         if (tables == 0 && mode == Mode::ReadWrite)
-            throw Error(DatabaseTexts::damaged(path), SQLITE_NOTADB, "no tables");
+            throw Error(DatabaseTexts::damaged(path), ErrorCategory::NotADatabase, "no tables");
         if (mode != Mode::ReadOnly) {
             if (sqlite3_db_readonly(m_db, "main") == 1)
-                throw Error(readOnlyDatabaseMessage(path), SQLITE_READONLY);
+                throw Error(readOnlyDatabaseMessage(path), ErrorCategory::ReadOnly);
             execScript("PRAGMA journal_mode=WAL; PRAGMA synchronous=FULL;");
         }
         registerFunctions();
@@ -359,6 +412,8 @@ Database::Database(const QString& path, Mode mode) : m_path(path) {
 }
 
 Database::~Database() {
+    // The check's own connection goes first, so that this one, the last, folds its log back.
+    m_writeCheck.reset();
     for (auto& list : m_idle)
         for (sqlite3_stmt* stmt : list)
             sqlite3_finalize(stmt);
@@ -412,12 +467,49 @@ QVariant Database::scalar(const QString& sql, const QVariantList& params) {
 }
 
 void Database::execScript(const QString& sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(m_db, sql.toUtf8().constData(), nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(m_db));
-        sqlite3_free(message);
-        throw databaseError(sqlite3_extended_errcode(m_db), text, m_path, sql);
+    runScript(sql, true);
+}
+
+void Database::runScript(const QString& sql, bool guarded) {
+    const QByteArray utf8 = sql.toUtf8();
+    const char* next = utf8.constData();
+    const char* const end = next + utf8.size();
+    while (next < end) {
+        sqlite3_stmt* stmt = nullptr;
+        if (sqlite3_prepare_v2(m_db, next, int(end - next), &stmt, &next) != SQLITE_OK) throwError(sql);
+        if (!stmt) continue; // blanks or a comment
+        try {
+            if (guarded && !sqlite3_stmt_readonly(stmt)) beforeWriting();
+        } catch (...) {
+            sqlite3_finalize(stmt);
+            throw;
+        }
+        int rc = SQLITE_ROW;
+        while (rc == SQLITE_ROW)
+            rc = sqlite3_step(stmt);
+        if (rc != SQLITE_DONE) {
+            const int code = sqlite3_extended_errcode(m_db);
+            const QString text = QString::fromUtf8(sqlite3_errmsg(m_db));
+            sqlite3_finalize(stmt);
+            throw databaseError(code, text, m_path, sql);
+        }
+        sqlite3_finalize(stmt);
     }
+}
+
+void Database::checkBeforeWriting(std::unique_ptr<BackgroundCheck> check) {
+    m_writeCheck = std::move(check);
+}
+
+std::optional<QStringList> Database::writeCheckVerdict() const {
+    return m_writeCheck ? m_writeCheck->verdict() : std::nullopt;
+}
+
+void Database::beforeWriting() {
+    if (!m_writeCheck) return;
+    const QStringList problems = m_writeCheck->problems();
+    if (!problems.isEmpty())
+        throw Error(DatabaseTexts::failsIntegrityCheck(m_path), ErrorCategory::Damaged, problems.join('\n'));
 }
 
 qint64 Database::lastInsertId() const {
@@ -426,6 +518,10 @@ qint64 Database::lastInsertId() const {
 
 int Database::changes() const {
     return sqlite3_changes(m_db);
+}
+
+bool Database::isReadOnly() const {
+    return sqlite3_db_readonly(m_db, "main") == 1;
 }
 
 bool Database::inTransaction() const {
@@ -452,9 +548,10 @@ QStringList Database::columnNames(const QString& table) {
 Transaction::Transaction(Database& db) : m_db(db) {
     if (m_db.inTransaction()) {
         m_savepoint = QString("sp%1").arg(++m_db.m_savepointDepth);
-        m_db.execScript("SAVEPOINT " + m_savepoint);
+        m_db.runScript("SAVEPOINT " + m_savepoint, false);
     } else {
-        m_db.execScript("BEGIN IMMEDIATE");
+        // A read-only connection cannot take the write lock; its transaction is a read snapshot.
+        m_db.runScript(m_db.isReadOnly() ? "BEGIN" : "BEGIN IMMEDIATE", false);
     }
 }
 
@@ -471,9 +568,9 @@ Transaction::~Transaction() {
 void Transaction::commit() {
     if (!m_open) return;
     if (m_savepoint.isEmpty()) {
-        m_db.execScript("COMMIT");
+        m_db.runScript("COMMIT", false);
     } else {
-        m_db.execScript("RELEASE " + m_savepoint);
+        m_db.runScript("RELEASE " + m_savepoint, false);
         --m_db.m_savepointDepth;
     }
     m_open = false;
@@ -483,10 +580,31 @@ void Transaction::rollback() {
     if (!m_open) return;
     m_open = false;
     if (m_savepoint.isEmpty()) {
-        if (m_db.inTransaction()) m_db.execScript("ROLLBACK");
+        if (m_db.inTransaction()) m_db.runScript("ROLLBACK", false);
     } else {
         --m_db.m_savepointDepth;
-        m_db.execScript("ROLLBACK TO " + m_savepoint + "; RELEASE " + m_savepoint);
+        m_db.runScript("ROLLBACK TO " + m_savepoint + "; RELEASE " + m_savepoint, false);
+    }
+}
+
+// ---------------------------------------------------------------------------------------------
+// ReadSnapshot
+
+ReadSnapshot::ReadSnapshot(Database& db) : m_db(db) {
+    if (m_db.inTransaction()) return;
+    m_db.runScript("BEGIN", false);
+    m_began = true;
+    // A deferred transaction takes its snapshot at its first read.
+    m_db.scalar("select count(*) from sqlite_master");
+}
+
+ReadSnapshot::~ReadSnapshot() {
+    if (m_began && m_db.inTransaction()) {
+        try {
+            m_db.runScript("COMMIT", false);
+        } catch (...) {
+            // A read transaction holds nothing to keep; closing the connection ends it anyway.
+        }
     }
 }
 

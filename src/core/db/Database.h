@@ -17,6 +17,7 @@ struct sqlite3_stmt;
 
 namespace zarbin {
 
+class BackgroundCheck;
 class Database;
 class Error;
 
@@ -96,7 +97,7 @@ template <> inline QDate Statement::read<QDate>(int c) const {
 QString readOnlyDatabaseMessage(const QString& path);
 
 // The error for an SQLite failure: a Russian text naming the cause (read-only, disk full, damaged
-// file, missing table, …), the extended result code, and SQLite's text with `sql` as details.
+// file, missing table, …), its category, and SQLite's code and text with `sql` as details.
 Error databaseError(int extendedCode, const QString& sqliteText, const QString& path,
                     const QString& sql = {});
 
@@ -107,7 +108,8 @@ class Database {
 public:
     enum class Mode { ReadWrite, ReadOnly, Create };
 
-    // Throws Error when the file cannot be opened or is not an SQLite database.
+    // Throws Error when the file cannot be opened or is not an SQLite database. ReadOnly opens a
+    // database on a read-only file system too (a CD, a read-only mount), in write-ahead mode or not.
     explicit Database(const QString& path, Mode mode = Mode::ReadWrite);
     ~Database();
     Database(const Database&) = delete;
@@ -127,26 +129,44 @@ public:
     qint64 lastInsertId() const;
     int changes() const;
     bool inTransaction() const;
+    // Opened read-only (or on a file SQLite may not write).
+    bool isReadOnly() const;
 
     bool tableExists(const QString& table);
     QStringList columnNames(const QString& table);
 
     [[noreturn]] void throwError(const QString& sql = {}) const;
 
+    // From now on every statement that would change the database first waits for `check`, and is
+    // refused (an Error saying the database is damaged and naming the restore) when the check found
+    // problems: a database that fails its check is never written. Reading goes on meanwhile.
+    void checkBeforeWriting(std::unique_ptr<BackgroundCheck> check);
+    // The problems that check found (empty: none), once it has ended; nothing while it runs or
+    // when there is no such check.
+    std::optional<QStringList> writeCheckVerdict() const;
+
 private:
     friend class Statement;
     friend class Transaction;
+    friend class ReadSnapshot;
     void release(sqlite3_stmt* stmt, const QString& sql);
     void registerFunctions();
+    // Throws when a statement that changes the database may not run (see checkBeforeWriting).
+    void beforeWriting();
+    // Runs `sql` statement by statement; `guarded`: those that change the database go through
+    // beforeWriting (taking or releasing a transaction changes nothing itself).
+    void runScript(const QString& sql, bool guarded);
 
     sqlite3* m_db = nullptr;
     QString m_path;
     QHash<QString, std::vector<sqlite3_stmt*>> m_idle; // prepared, reset, ready for reuse
     int m_savepointDepth = 0;
+    std::unique_ptr<BackgroundCheck> m_writeCheck;
 };
 
 // A transaction (or a savepoint inside one) that rolls back unless committed. Nested use composes:
-// an inner Transaction becomes a savepoint of the outer one.
+// an inner Transaction becomes a savepoint of the outer one. On a read-only connection it is a read
+// transaction: one snapshot of the data.
 class Transaction {
 public:
     explicit Transaction(Database& db);
@@ -161,6 +181,21 @@ private:
     Database& m_db;
     QString m_savepoint; // empty for the outermost transaction
     bool m_open = true;
+};
+
+// A read transaction: every statement until it ends reads the one state of the database it
+// began with, whatever other connections commit meanwhile, and nothing is locked against writers.
+// Does nothing when the connection is already inside a transaction.
+class ReadSnapshot {
+public:
+    explicit ReadSnapshot(Database& db);
+    ~ReadSnapshot();
+    ReadSnapshot(const ReadSnapshot&) = delete;
+    ReadSnapshot& operator=(const ReadSnapshot&) = delete;
+
+private:
+    Database& m_db;
+    bool m_began = false;
 };
 
 } // namespace zarbin

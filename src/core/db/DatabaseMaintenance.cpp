@@ -14,11 +14,16 @@ namespace {
 
 // Pages per step: small enough for a progress bar that moves, large enough not to slow the copy.
 constexpr int PagesPerStep = 256;
-// How often a locked step is retried (20 ms apart) before the copy gives up with SQLite's text.
+// How often a locked step is retried (20 ms apart) before the copy gives up.
 constexpr int MaxWaits = 500;
 
 QString sqliteText(sqlite3* handle) {
     return QString::fromUtf8(sqlite3_errmsg(handle));
+}
+
+// The copy's failure in the user's words (disk full, no access, …); SQLite's text in the details.
+[[noreturn]] void copyFailed(sqlite3* handle, int code, const QString& target) {
+    throw databaseError(code, handle ? sqliteText(handle) : QString::fromUtf8(sqlite3_errstr(code)), target);
 }
 
 // The target connection, closed in any case.
@@ -27,13 +32,9 @@ struct TargetConnection {
     ~TargetConnection() { sqlite3_close_v2(handle); }
 };
 
-void runOn(sqlite3* handle, const char* sql) {
-    char* message = nullptr;
-    if (sqlite3_exec(handle, sql, nullptr, nullptr, &message) != SQLITE_OK) {
-        const QString text = QString::fromUtf8(message ? message : sqlite3_errmsg(handle));
-        sqlite3_free(message);
-        throw Error(text);
-    }
+void runOn(sqlite3* handle, const char* sql, const QString& target) {
+    if (sqlite3_exec(handle, sql, nullptr, nullptr, nullptr) != SQLITE_OK)
+        copyFailed(handle, sqlite3_extended_errcode(handle), target);
 }
 
 } // namespace
@@ -41,14 +42,18 @@ void runOn(sqlite3* handle, const char* sql) {
 void backupDatabaseTo(Database& source, const QString& target, const CopyProgress& progress) {
     TargetConnection to;
     const QByteArray file = QFile::encodeName(QFileInfo(target).absoluteFilePath());
-    if (sqlite3_open_v2(file.constData(), &to.handle, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr) !=
-        SQLITE_OK)
-        throw Error(to.handle ? sqliteText(to.handle)
-                              : QString::fromUtf8("Не удалось создать \"%1\"").arg(target));
+    if (const int rc = sqlite3_open_v2(file.constData(), &to.handle,
+                                       SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+        rc != SQLITE_OK)
+        copyFailed(to.handle, to.handle ? sqlite3_extended_errcode(to.handle) : rc, target);
 
     const qint64 pageSize = source.scalar("PRAGMA page_size").toLongLong();
+    // The steps read inside one read transaction: the copy is the state the database had when it
+    // began, and a commit of another process neither enters it nor makes it start over (without
+    // the snapshot each commit restarts the copy, and a busy database is never copied).
+    const ReadSnapshot snapshot(source);
     sqlite3_backup* backup = sqlite3_backup_init(to.handle, "main", source.handle(), "main");
-    if (!backup) throw Error(sqliteText(to.handle));
+    if (!backup) copyFailed(to.handle, sqlite3_extended_errcode(to.handle), target);
     int rc = SQLITE_OK;
     int waits = 0;
     do {
@@ -66,20 +71,22 @@ void backupDatabaseTo(Database& source, const QString& target, const CopyProgres
         }
     } while ((rc & 0xff) == SQLITE_OK);
     const int finished = sqlite3_backup_finish(backup);
-    if ((rc & 0xff) != SQLITE_DONE || finished != SQLITE_OK) {
-        const QString text = sqliteText(to.handle);
-        throw Error(text.isEmpty() || text == "not an error" ? QString::fromUtf8(sqlite3_errstr(rc)) : text);
-    }
+    // A page that cannot be read is the source's damage; anything else is the copy's trouble.
+    const bool sourceDamaged = (rc & 0xff) == SQLITE_CORRUPT || (rc & 0xff) == SQLITE_NOTADB;
+    if ((rc & 0xff) != SQLITE_DONE) copyFailed(nullptr, rc, sourceDamaged ? source.path() : target);
+    if (finished != SQLITE_OK) copyFailed(to.handle, finished, target);
     // A copy is one plain file: nothing of it may live in a -wal beside it.
-    runOn(to.handle, "PRAGMA journal_mode=DELETE");
+    runOn(to.handle, "PRAGMA journal_mode=DELETE", target);
 }
 
-QStringList integrityProblems(Database& db) {
+namespace {
+
+QStringList checkProblems(Database& db, const char* pragma) {
     // The check runs on its own statement so that a database too damaged to be checked still gives
     // SQLite's own words, without the statement's text.
     QStringList problems;
     sqlite3_stmt* check = nullptr;
-    int rc = sqlite3_prepare_v2(db.handle(), "PRAGMA integrity_check", -1, &check, nullptr);
+    int rc = sqlite3_prepare_v2(db.handle(), pragma, -1, &check, nullptr);
     if (rc == SQLITE_OK)
         while ((rc = sqlite3_step(check)) == SQLITE_ROW)
             problems << QString::fromUtf8(reinterpret_cast<const char*>(sqlite3_column_text(check, 0)));
@@ -87,6 +94,16 @@ QStringList integrityProblems(Database& db) {
     sqlite3_finalize(check);
     if (problems == QStringList{"ok"}) problems.clear();
     return problems;
+}
+
+} // namespace
+
+QStringList integrityProblems(Database& db) {
+    return checkProblems(db, "PRAGMA integrity_check");
+}
+
+QStringList quickCheckProblems(Database& db) {
+    return checkProblems(db, "PRAGMA quick_check");
 }
 
 void rebuildIndexes(Database& db) {

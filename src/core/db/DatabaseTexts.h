@@ -14,6 +14,15 @@ inline QString diskFull(const QString& path) {
 inline QString damaged(const QString& path) {
     return QString::fromUtf8("База данных \"%1\" повреждена или не является базой данных Зарбин.").arg(path);
 }
+// SQLite's own check found the database damaged: nothing more is written into it.
+inline QString failsIntegrityCheck(const QString& path) {
+    return QString::fromUtf8("База данных \"%1\" повреждена: проверка целостности нашла в ней ошибки. "
+                             "Изменения в неё не записываются, чтобы не повредить данные ещё больше.\n"
+                             "Восстановите базу данных из резервной копии: \"Настройки\" → "
+                             "\"Работа с данными\" → \"Восстановить из резервной копии\" "
+                             "(или zarbin-tool restore).")
+        .arg(path);
+}
 inline QString cannotOpen(const QString& path) {
     return QString::fromUtf8("Не удалось открыть файл базы данных \"%1\".").arg(path);
 }

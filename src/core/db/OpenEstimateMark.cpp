@@ -1,28 +1,15 @@
 #include "core/db/OpenEstimateMark.h"
 
+#include "core/base/FolderSync.h"
+
 #include <QFile>
 #include <QSaveFile>
-
-#include <fcntl.h>
-#include <unistd.h>
 
 namespace zarbin {
 
 QString openEstimateMarkFile(const QString& dataPath) {
     return dataPath.endsWith('/') ? dataPath + "smeta.editing" : dataPath + "/smeta.editing";
 }
-
-namespace {
-
-// A renamed file is on the disk only once its folder's entry is.
-void syncFolder(const QString& folder) {
-    const int fd = ::open(QFile::encodeName(folder).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-    if (fd < 0) return;
-    ::fsync(fd);
-    ::close(fd);
-}
-
-} // namespace
 
 bool writeOpenEstimateMark(const QString& dataPath, const OpenEstimateMark& mark) {
     // QSaveFile writes a temporary file, syncs it and renames it over the old one.

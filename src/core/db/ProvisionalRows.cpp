@@ -8,6 +8,31 @@ namespace zarbin {
 namespace {
 
 const char* const estimateChildTables[] = {"smetrab", "doprash", "razd", "smetpok", "srindr", "grafrab"};
+const char* const ofNoEstimate = "KodSMETA is NULL or KodSMETA=0";
+
+// The other rows left behind, beside the children of no estimate.
+struct Leftovers {
+    const char* table;
+    const char* condition;
+} const otherLeftovers[] = {
+    {"srindr", "KodDR is NULL or KodDR=0 or KodDR not in (select KodDR from doprash)"},
+    {"aktrab", "KodAKT is NULL or KodAKT=0"},
+    {"rabdopei", "KodRAB is NULL or KodRAB=0"},
+};
+
+bool anyRow(Database& db, const char* table, const char* condition) {
+    return db.scalar(QString("select exists(select 1 from %1 where %2)").arg(table, condition)).toBool();
+}
+
+// Almost always there is nothing to remove: then nothing is written, and a start does not wait
+// for the check that every write waits for.
+bool anyLeftovers(Database& db) {
+    for (const char* table : estimateChildTables)
+        if (anyRow(db, table, ofNoEstimate)) return true;
+    for (const Leftovers& rows : otherLeftovers)
+        if (anyRow(db, rows.table, rows.condition)) return true;
+    return false;
+}
 
 int deleteCounted(Database& db, const QString& table, const Condition& condition) {
     SQLDelete(db, table, condition);
@@ -26,7 +51,7 @@ int deleteEstimateChildren(Database& db) {
     db.exec("update smetrab set KodGRAFRAB=0 where KodGRAFRAB in "
             "(select KodGRAFRAB from grafrab where KodSMETA is NULL or KodSMETA=0)");
     for (const char* table : estimateChildTables)
-        removed += deleteCounted(db, QString::fromUtf8(table), "KodSMETA is NULL or KodSMETA=0");
+        removed += deleteCounted(db, QString::fromUtf8(table), ofNoEstimate);
     return removed;
 }
 
@@ -39,12 +64,11 @@ void deleteProvisionalEstimateRows(Database& db) {
 }
 
 int removeLeftoverProvisionalRows(Database& db) {
+    if (!anyLeftovers(db)) return 0;
     Transaction tx(db);
     int removed = deleteEstimateChildren(db);
-    removed +=
-        deleteCounted(db, "srindr", "KodDR is NULL or KodDR=0 or KodDR not in (select KodDR from doprash)");
-    removed += deleteCounted(db, "aktrab", "KodAKT is NULL or KodAKT=0");
-    removed += deleteCounted(db, "rabdopei", "KodRAB is NULL or KodRAB=0");
+    for (const Leftovers& rows : otherLeftovers)
+        removed += deleteCounted(db, QString::fromUtf8(rows.table), QString::fromUtf8(rows.condition));
     tx.commit();
     return removed;
 }

@@ -7,6 +7,10 @@
 namespace zarbin::ExecutionText {
 
 // Acts of completed work
+inline const QString actNotFound = QString::fromUtf8("Акт с кодом %1 не найден!");
+// An act whose estimate was deleted: %1 the estimate's code, %2 the act's.
+inline const QString estimateOfActNotFound =
+    QString::fromUtf8("Смета с кодом %1, по которой составлен акт с кодом %2, не найдена!");
 inline const QString allWorkDone = QString::fromUtf8("По данной смете все работы выполнены.");
 inline const QString nothingMoreToAdd =
     QString::fromUtf8("Для данной сметы больше работ или материалов нет.");

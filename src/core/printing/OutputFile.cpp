@@ -62,8 +62,11 @@ void writeOutputFile(const QString& path, const std::function<void(QIODevice&)>&
     }
     errno = 0;
     write(file);
+    // What the buffer took reaches the disk with the flush; its failure (a full disk) must not be
+    // left to commit(), which can lose it and report success over an empty file.
+    const bool flushed = file.flush();
     const int writeErrno = errno;
-    if (file.error() != QFileDevice::NoError) {
+    if (!flushed || file.error() != QFileDevice::NoError) {
         file.cancelWriting();
         writeFailed(path, writeErrno);
     }

@@ -82,6 +82,10 @@ inline constexpr char NewerTemplate[] =
     "поддерживается %2). Обновите программу.";
 inline constexpr char DamagedAt[] = "Шаблон отчета повреждён: %1 (строка %2, столбец %3).";
 inline constexpr char Damaged[] = "Шаблон отчета повреждён: %1 (строка %2).";
+// What the XML reader found, in the user's words (its own English text is not shown).
+inline constexpr char XmlCutShort[] = "файл обрывается, не дойдя до конца шаблона";
+inline constexpr char XmlUnexpectedElement[] = "на этом месте не может стоять такой элемент";
+inline constexpr char XmlNotWellFormed[] = "нарушена разметка XML";
 inline constexpr char MarginsTooWide[] = "поля страницы больше её размера";
 inline constexpr char UnnamedVariable[] = "переменная без имени";
 inline constexpr char UnknownObject[] = "неизвестный объект \"%1\"";
@@ -116,6 +120,7 @@ inline constexpr char EstimateKeyExpected[] = "После --estimate нужен 
 inline constexpr char ActKeyExpected[] = "После --act нужен код акта.";
 inline constexpr char UnknownParameter[] = "Неизвестный параметр \"%1\".";
 inline constexpr char ListOrReport[] = "Укажите --list или --report КОД и --out ФАЙЛ.";
+inline constexpr char NoOutputFormat[] = "У файла \"%1\" нет расширения, по которому выбирается формат.";
 inline constexpr char NoActs[] = "Нет ни одного акта для печати.";
 inline constexpr char ActNotFound[] = "Акт с кодом %1 не найден.";
 inline constexpr char NoEstimates[] = "Нет ни одной сметы для печати.";

@@ -454,12 +454,20 @@ bool ReportHost::getValue(const QString& rawName, Value* out) {
         *out = Value::text(value.toString());
         return true;
     }
-    if (m_db.scalar("select count(*) from \"values\" where lower(NAME)=lower(?)", {constName}).toLongLong() ==
-        0)
+    *out = Value::text(QString());
+    // Printed from a read-only copy (a CD) or a damaged database, which is never written, the
+    // constant stays missing and prints empty; the document is printed all the same.
+    if (m_db.isReadOnly() ||
+        m_db.scalar("select count(*) from \"values\" where lower(NAME)=lower(?)", {constName}).toLongLong() >
+            0)
+        return true;
+    try {
         insertRow(
             m_db, "values",
             {{"NAME", constName}, {"DISKR", name.mid(1).left(values->column("DISKR")->width)}, {"TIP", 1}});
-    *out = Value::text(QString());
+    } catch (const Error& e) {
+        if (e.category() != ErrorCategory::Damaged) throw;
+    }
     return true;
 }
 

@@ -198,10 +198,22 @@ private:
 
     void checkError() {
         if (m_xml.hasError())
-            throw Error(u(texts::DamagedAt)
-                            .arg(m_xml.errorString())
-                            .arg(m_xml.lineNumber())
-                            .arg(m_xml.columnNumber()));
+            throw Error(
+                u(texts::DamagedAt).arg(xmlProblem()).arg(m_xml.lineNumber()).arg(m_xml.columnNumber()),
+                ErrorCategory::Damaged, m_xml.errorString());
+    }
+
+    QString xmlProblem() const {
+        switch (m_xml.error()) {
+        case QXmlStreamReader::PrematureEndOfDocumentError:
+            return u(texts::XmlCutShort);
+        case QXmlStreamReader::UnexpectedElementError:
+            return u(texts::XmlUnexpectedElement);
+        case QXmlStreamReader::CustomError:
+            return m_xml.errorString(); // raised with our own words
+        default:
+            return u(texts::XmlNotWellFormed);
+        }
     }
 
     [[noreturn]] void failStructure(const QString& what) {

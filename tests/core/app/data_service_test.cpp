@@ -1,4 +1,5 @@
 #include "core/app/Backup.h"
+#include "core/app/BackupLeftovers.h"
 #include "core/app/DataService.h"
 #include "core/app/DataServiceTexts.h"
 #include "core/app/FirstDatabase.h"
@@ -20,6 +21,7 @@
 #include <gtest/gtest.h>
 
 using namespace zarbin;
+using test::damagePages;
 
 namespace {
 
@@ -35,19 +37,6 @@ QByteArray hashOf(const QString& file) {
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly)) return {};
     return QCryptographicHash::hash(f.readAll(), QCryptographicHash::Sha256);
-}
-
-// Overwrites pages of a closed database file, from page `first` (counted from 1) to the end or for
-// `count` pages, with bytes no page can hold.
-void damagePages(const QString& file, qint64 first = 2, qint64 count = -1) {
-    QFile f(file);
-    ASSERT_TRUE(f.open(QIODevice::ReadWrite));
-    const qint64 pageSize = 4096;
-    const qint64 from = first > 0 ? (first - 1) * pageSize : f.size() + first * pageSize;
-    ASSERT_GE(from, pageSize); // page 1 holds the schema
-    ASSERT_LT(from, f.size());
-    f.seek(from);
-    f.write(QByteArray(count < 0 ? f.size() - from : count * pageSize, '\xff'));
 }
 
 // A program folder: DATA with the first database, ARHIV beside it once a backup is made.
@@ -214,15 +203,40 @@ TEST(Backup, CopyTakenWhileAnotherConnectionWritesIsOneConsistentState) {
         EXPECT_EQ(copy.scalar("select count(*) from filler").toLongLong(), 3000);
     }
 
-    // Between the steps of the copy: the copy starts over and ends with the state after.
+    // Commits between the steps of the copy: the copy is the state it began with, and it ends
+    // (a copy that started over at every commit would never end under a busy writer).
     int stepsSeen = 0;
     const QString target = MakeBackupName(folder.dataPath(), Started);
     copyDataFolder(*folder.db, folder.dataPath(), target, [&](const CopyStep&) {
-        if (++stepsSeen == 1) transfer(300);
+        if (++stepsSeen < 100) transfer(1);
     });
     EXPECT_GT(stepsSeen, 2);
-    EXPECT_EQ(sums(target + "smeta.db"), std::make_pair(1000LL, 300LL));
+    EXPECT_EQ(sums(target + "smeta.db"), std::make_pair(1000LL, 0LL));
+    EXPECT_EQ(folder.db->scalar("select amount from account where id = 2").toLongLong(),
+              std::min(stepsSeen, 99));
     EXPECT_FALSE(QFileInfo::exists(target + "smeta.db-wal"));
+}
+
+// A killed backup leaves its ".part" folder, a killed restore its incoming database; the next run
+// removes them, but never the folder of a backup still being written.
+TEST(Backup, LeftoversOfKilledRunsGoAndABackupBeingWrittenStays) {
+    ProgramFolder folder;
+    const QString dead = folder.arhiv() + "2017-03-09.part/";
+    ASSERT_TRUE(QDir().mkpath(dead));
+    writeFile(dead + "smeta.db", "half a copy");
+    writeFile(restoringFile(folder.dbFile()), "half a restore");
+    const PartialBackupFolder live(folder.arhiv() + "2017-03-09_2");
+    writeFile(live.path() + "smeta.db", "a copy being written");
+
+    removeLeftoversOfKilledRuns(folder.dataPath());
+    EXPECT_FALSE(QFileInfo::exists(dead));
+    EXPECT_FALSE(QFileInfo::exists(restoringFile(folder.dbFile())));
+    EXPECT_TRUE(QFileInfo::exists(live.path() + "smeta.db"));
+    // The name being written is taken; a folder being written is no backup to restore.
+    EXPECT_EQ(MakeBackupName(folder.dataPath(), Started), folder.arhiv() + "2017-03-09/");
+    ASSERT_TRUE(QDir().mkpath(folder.arhiv() + "2017-03-09"));
+    EXPECT_EQ(MakeBackupName(folder.dataPath(), Started), folder.arhiv() + "2017-03-09_3/");
+    EXPECT_TRUE(listBackups(folder.dataPath()).isEmpty());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -285,6 +299,11 @@ TEST(Restore, RefusesABadCopyAndChangesNothing) {
          "версию"},
         {"not a database", [](const QString& file) { writeFile(file, QByteArray(8192, 'z')); }, "повреждена"},
         {"missing", [](const QString& file) { QFile::remove(file); }, "нет резервной копии"},
+        {"without a table", [](const QString& file) { Database(file).execScript("drop table aktrab"); },
+         "нет таблицы \"aktrab\""},
+        {"without a column",
+         [](const QString& file) { Database(file).execScript("alter table smeta drop column NameRabot"); },
+         "нет поля \"NameRabot\""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -342,7 +361,7 @@ TEST(DataService, ReindexOfASoundDatabaseReportsCompletion) {
     EXPECT_EQ(datasets.calls, (QList<bool>{false, true}));
 }
 
-TEST(DataService, ReindexOfADamagedDatabaseShowsSQLitesTextAndClaimsNothing) {
+TEST(DataService, ReindexOfADamagedDatabaseSaysSoInRussianAndClaimsNothing) {
     ProgramFolder folder;
     folder.fill(100);
     folder.db.reset();
@@ -356,10 +375,8 @@ TEST(DataService, ReindexOfADamagedDatabaseShowsSQLitesTextAndClaimsNothing) {
     ASSERT_EQ(prompts.asked().size(), 1u);
     EXPECT_EQ(prompts.asked()[0].kind, MessageKind::Error);
     const QString shown = prompts.asked()[0].text;
-    EXPECT_TRUE(shown.startsWith(DataServiceText::DamagedDatabase + "\n")) << shown.toStdString();
-    // SQLite's own words follow, and nothing else.
-    EXPECT_TRUE(shown.contains("malformed") || shown.contains("page")) << shown.toStdString();
-    EXPECT_FALSE(shown.contains("PRAGMA"));
+    // SQLite's own English lines stay out of the message.
+    EXPECT_EQ(shown, DataServiceText::DamagedDatabase);
     EXPECT_FALSE(textsOf(prompts).contains(DataServiceText::ReindexDone));
 }
 

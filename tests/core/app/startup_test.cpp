@@ -5,6 +5,7 @@
 #include "core/base/Prompts.h"
 #include "core/db/Constants.h"
 #include "core/db/Database.h"
+#include "core/db/DatabaseTexts.h"
 #include "core/db/Schema.h"
 #include "support/TempDir.h"
 
@@ -242,4 +243,39 @@ TEST(StartUp, ReadsTheOrganisationName) {
     ASSERT_NE(startUp(folder.progPath(), prompts, values), nullptr);
     EXPECT_EQ(values.OrgName, QString::fromUtf8("ООО \"Ромашка\""));
     EXPECT_EQ(values.StartDate, QDate(2026, 3, 16));
+}
+
+// The program shows a damaged database at once (the check runs while the window shows) but never
+// writes it; a writing command of the tool refuses it before it opens it for writing.
+TEST(StartUp, ADamagedDatabaseIsReadButNeverWritten) {
+    ProgramFolder folder("2.4");
+    const QString file = folder.dataPath() + "/smeta.db";
+    {
+        Database db(file);
+        db.execScript("create table filler (id integer primary key, payload blob)");
+        for (int i = 0; i < 100; ++i)
+            db.exec("insert into filler (payload) values (randomblob(1000))");
+    }
+    test::damagePages(file, -20, 10);
+    const QByteArray before = fileBytes(file);
+
+    try {
+        openDataFolder(folder.dataPath(), DataAccess::Write);
+        ADD_FAILURE() << "opened for writing";
+    } catch (const Error& e) {
+        EXPECT_EQ(e.text(), DatabaseTexts::failsIntegrityCheck(file));
+    }
+
+    ScriptedPrompts prompts;
+    RunValues values;
+    auto db = startUp(folder.progPath(), prompts, values);
+    ASSERT_NE(db, nullptr);
+    EXPECT_TRUE(prompts.asked().empty());
+    EXPECT_EQ(values.OrgName, GetConst(*db, ConstName::OrgName));
+    EXPECT_FALSE(SetConst(*db, ConstName::OrgName, "x", 0));
+    EXPECT_THROW(db->exec("update smeta set Nomer=1"), Error);
+    ASSERT_TRUE(db->writeCheckVerdict().has_value());
+    EXPECT_FALSE(db->writeCheckVerdict()->isEmpty());
+    db.reset();
+    EXPECT_EQ(fileBytes(file), before);
 }

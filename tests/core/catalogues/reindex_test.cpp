@@ -1,4 +1,5 @@
 #include "CatalogueFixture.h"
+#include "core/base/Money.h"
 #include "core/base/Text.h"
 #include "core/catalogues/CatalogueTexts.h"
 #include "core/catalogues/Reindex.h"
@@ -94,6 +95,27 @@ TEST_F(ReindexTest, AFailingLastWriteLeavesEveryPriceAsItWas) {
     EXPECT_EQ(pay(b), 200);
     EXPECT_EQ(pay(c), 300);
     EXPECT_FALSE(db->inTransaction());
+}
+
+TEST_F(ReindexTest, APriceMoneyCannotHoldRefusesTheWholeRunAndNamesItsItem) {
+    const qint64 k = kind("K");
+    const qint64 small = item(k, 100);
+    const qint64 top = item(k, 9.0e14, {{"NameRAB", QString::fromUtf8("Котлован")}});
+    for (const bool round : {true, false}) {
+        SCOPED_TRACE(round ? "rounded" : "not rounded");
+        try {
+            runReindex(*db, {ReindexRequest::All, 0, 0, +1, 33, round});
+            ADD_FAILURE() << "a price of 1.2e15 was stored";
+        } catch (const MoneyRangeError& e) {
+            EXPECT_TRUE(e.text().contains(QString::fromUtf8("\"Котлован\" (код %1)").arg(top))) << e.what();
+        }
+        EXPECT_EQ(pay(small), 100);
+        EXPECT_EQ(pay(top), 9.0e14);
+        EXPECT_FALSE(db->inTransaction());
+    }
+    // Down from there is fine.
+    EXPECT_EQ(runReindex(*db, {ReindexRequest::All, 0, 0, -1, 50, true}), 2);
+    EXPECT_EQ(pay(top), 4.5e14);
 }
 
 TEST(ReindexRequestCheck, RefusesWhatCannotRun) {

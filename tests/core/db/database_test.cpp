@@ -1,6 +1,8 @@
 #include "core/base/Error.h"
+#include "core/db/BackgroundCheck.h"
 #include "core/db/Constants.h"
 #include "core/db/Database.h"
+#include "core/db/DatabaseTexts.h"
 #include "core/db/LibSQL.h"
 #include "core/db/Rows.h"
 #include "support/TempDir.h"
@@ -200,7 +202,7 @@ TEST_F(DatabaseTest, ColumnsAreFoundByNameAndReadByType) {
 }
 
 // The user reads the cause in Russian; SQLite's text and the statement stay in the details.
-TEST_F(DatabaseTest, ErrorsNameTheCauseAndKeepSqliteCodeAndStatement) {
+TEST_F(DatabaseTest, ErrorsNameTheCauseAndItsCategoryAndKeepSqliteCodeAndStatement) {
     const auto failure = [](const std::function<void()>& run) -> Error {
         try {
             run();
@@ -214,7 +216,7 @@ TEST_F(DatabaseTest, ErrorsNameTheCauseAndKeepSqliteCodeAndStatement) {
 
     Error e = failure([&] { db->exec("select KodAKT from nosuch where KodAKT=?", {1}); });
     EXPECT_EQ(e.text(), QString::fromUtf8("В базе данных нет таблицы \"nosuch\"."));
-    EXPECT_EQ(e.code(), SQLITE_ERROR);
+    EXPECT_EQ(e.category(), ErrorCategory::Other);
     EXPECT_TRUE(e.details().contains("no such table: nosuch"));
     EXPECT_TRUE(e.details().contains("select KodAKT from nosuch"));
 
@@ -222,9 +224,15 @@ TEST_F(DatabaseTest, ErrorsNameTheCauseAndKeepSqliteCodeAndStatement) {
     EXPECT_EQ(e.text(), QString::fromUtf8("В базе данных нет поля \"Nomerr\"."));
 
     Database reader(file, Database::Mode::ReadOnly);
+    {
+        // A transaction on a read-only connection is a snapshot to read in, as printing takes one.
+        Transaction snapshot(reader);
+        EXPECT_EQ(reader.scalar("select count(*) from smeta").toLongLong(), 0);
+        snapshot.commit();
+    }
     e = failure([&] { reader.exec("insert into grpok (NameGRPOK) values ('x')"); });
     EXPECT_EQ(e.text(), readOnlyDatabaseMessage(file));
-    EXPECT_EQ(e.code() & 0xff, SQLITE_READONLY);
+    EXPECT_EQ(e.category(), ErrorCategory::ReadOnly);
 
     // A disk that fills up: the file may not grow beyond its present pages.
     const qint64 pages = db->scalar("PRAGMA page_count").toLongLong();
@@ -237,8 +245,46 @@ TEST_F(DatabaseTest, ErrorsNameTheCauseAndKeepSqliteCodeAndStatement) {
     });
     EXPECT_EQ(e.text(),
               QString::fromUtf8("Недостаточно места на диске для записи базы данных \"%1\".").arg(file));
-    EXPECT_EQ(e.code(), SQLITE_FULL);
+    EXPECT_EQ(e.category(), ErrorCategory::NoSpace);
+    EXPECT_TRUE(e.details().contains(QString("SQLite %1").arg(SQLITE_FULL)));
 
     EXPECT_FALSE(e.text().contains("insert"));
     EXPECT_TRUE(e.details().contains("insert into reports"));
+}
+
+// A check of the file runs beside the connection: reading goes on, writing waits for it, and a
+// database it finds damaged is never written.
+TEST(DatabaseWriteCheck, WritesWaitForTheCheckAndAreRefusedWhenItFindsDamage) {
+    for (const bool damaged : {false, true}) {
+        SCOPED_TRACE(damaged ? "damaged" : "sound");
+        test::ScratchDatabase scratch;
+        const QString file = scratch->path();
+        scratch->execScript("create table filler (id integer primary key, payload blob)");
+        for (int i = 0; i < 100; ++i)
+            scratch->exec("insert into filler (payload) values (randomblob(1000))");
+        scratch.db.reset();
+        if (damaged) test::damagePages(file, -20, 10); // pages of the table filled last
+        Database db(file);
+        db.checkBeforeWriting(std::make_unique<BackgroundCheck>(file));
+
+        // Reading, in a transaction too (a printed report's snapshot), is no write.
+        Transaction snapshot(db);
+        EXPECT_EQ(db.scalar("select count(*) from smeta").toLongLong(), 0);
+        snapshot.commit();
+        try {
+            db.exec("insert into grpok (NameGRPOK) values ('x')");
+            EXPECT_FALSE(damaged) << "a damaged database was written";
+        } catch (const Error& e) {
+            EXPECT_TRUE(damaged) << e.what();
+            EXPECT_EQ(e.text(), DatabaseTexts::failsIntegrityCheck(file));
+            EXPECT_FALSE(e.details().isEmpty());
+        }
+        EXPECT_EQ(db.scalar("select count(*) from grpok where NameGRPOK='x'").toLongLong(), damaged ? 0 : 1);
+        if (damaged)
+            EXPECT_THROW(db.execScript("create table more (a)"), Error) << "a script's writes wait as well";
+        else
+            EXPECT_NO_THROW(db.execScript("create table more (a)"));
+        ASSERT_TRUE(db.writeCheckVerdict().has_value());
+        EXPECT_EQ(db.writeCheckVerdict()->isEmpty(), !damaged);
+    }
 }

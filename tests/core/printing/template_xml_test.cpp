@@ -84,7 +84,9 @@ TEST(TemplateXml, RejectsBrokenAndNewerTemplatesWithAClearMessage) {
     } cases[] = {
         {"", "пуст"},
         {"<html/>", "не шаблон отчета"},
-        {"<zarbin-report version=\"1\"><band type=\"title\"", "повреждён"},
+        // The XML reader's own English never reaches the user.
+        {"<zarbin-report version=\"1\"><band type=\"title\"", "повреждён: файл обрывается"},
+        {"<zarbin-report version=\"1\"><band type=\"title\"></zarbin-report>", "нарушена разметка XML"},
         {"<zarbin-report version=\"2\"/>", "более новой версией"},
         {"<zarbin-report/>", "version"},
         {"<zarbin-report version=\"1\"><band type=\"nonsense\"/></zarbin-report>", "type"},
