@@ -11,7 +11,7 @@ SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # Every Debian package the project needs to build, test, run and print.
 PACKAGES := g++ cmake ninja-build pkg-config \
             qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n qt6-qpa-plugins libgl-dev \
-            libsqlite3-dev sqlite3 unzip clang-format libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev libzip-dev \
+            libsqlite3-dev sqlite3 unzip clang-format libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev libzip-dev libfreexl-dev \
             fonts-liberation2 adwaita-icon-theme locales ccache mold
 # The office suite the file-exchange tests read our files with. Its -nogui packages conflict with a
 # desktop LibreOffice, so they are installed only where no `soffice` is present.
