@@ -78,17 +78,19 @@ bool hasHighBytes(const char* data, qsizetype size) {
 
 enum class Utf16 { None, LittleEndian, BigEndian };
 
-// UTF-16 without a byte-order mark: Cyrillic and Latin text in it has a zero in every other byte.
+// UTF-16 without a byte-order mark: the high byte of each character of Latin and Cyrillic text
+// is 0x00 or 0x04, bytes that 8-bit text hardly ever holds.
 Utf16 sniffUtf16(const QByteArray& bytes) {
     const qsizetype pairs = std::min<qsizetype>(bytes.size(), 4096) / 2;
     if (pairs < 2) return Utf16::None;
-    qsizetype evenZeros = 0, oddZeros = 0;
+    const auto high = [](char c) { return c == 0x00 || c == 0x04; };
+    qsizetype evenHigh = 0, oddHigh = 0;
     for (qsizetype i = 0; i < pairs; ++i) {
-        evenZeros += bytes[2 * i] == 0;
-        oddZeros += bytes[2 * i + 1] == 0;
+        evenHigh += high(bytes[2 * i]);
+        oddHigh += high(bytes[2 * i + 1]);
     }
-    if (oddZeros * 10 >= pairs * 3 && evenZeros * 20 < pairs) return Utf16::LittleEndian;
-    if (evenZeros * 10 >= pairs * 3 && oddZeros * 20 < pairs) return Utf16::BigEndian;
+    if (oddHigh * 10 >= pairs * 8 && evenHigh * 10 < pairs * 2) return Utf16::LittleEndian;
+    if (evenHigh * 10 >= pairs * 8 && oddHigh * 10 < pairs * 2) return Utf16::BigEndian;
     return Utf16::None;
 }
 
