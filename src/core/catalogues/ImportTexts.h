@@ -94,7 +94,8 @@ inline const char* const DateFormat = "dd.MM.yyyy";
 
 // Words that mark the columns of a header row (compared in lower case, as the start of a cell).
 inline const char* const CodeHeadings[] = {"код", "артикул", "шифр", "номер"};
-inline const char* const NameHeadings[] = {"наименование", "название", "имя", "товар", "работа", "номенклатура"};
+inline const char* const NameHeadings[] = {"наименование", "название", "имя",
+                                           "товар",        "работа",   "номенклатура"};
 inline const char* const UnitHeadings[] = {"ед", "единица"};
 inline const char* const BasePriceHeadings[] = {"базис", "себестоимость", "закуп", "вход"};
 inline const char* const PriceHeadings[] = {"цена", "стоимость", "прайс"};

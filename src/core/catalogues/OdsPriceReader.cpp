@@ -121,7 +121,8 @@ private:
         for (Token token = m_xml.next(); token != Token::EndDocument; token = m_xml.next()) {
             const auto name = m_xml.xml().name();
             if (token == Token::EndElement && name == end) break;
-            if (name == u"annotation") annotation += token == Token::StartElement ? 1 : token == Token::EndElement ? -1 : 0;
+            if (name == u"annotation")
+                annotation += token == Token::StartElement ? 1 : token == Token::EndElement ? -1 : 0;
             if (annotation > 0) continue;
             if (token == Token::StartElement && name == u"p") {
                 if (paragraphs++ > 0) text += '\n';

@@ -37,7 +37,8 @@ bool namesAPrice(const QString& cell) {
 
 bool namesABasePrice(const QString& cell) {
     return startsWithAny(cell, ti::BasePriceHeadings) ||
-           (startsWithAny(cell, ti::PriceHeadings) && startsWithAny(cell.section(' ', 1), ti::BasePriceHeadings));
+           (startsWithAny(cell, ti::PriceHeadings) &&
+            startsWithAny(cell.section(' ', 1), ti::BasePriceHeadings));
 }
 
 bool withoutVat(const QString& cell) {
@@ -112,11 +113,12 @@ std::optional<PriceColumns> parseColumnMap(const QString& text) {
 QStringList describeColumns(const PriceColumns& columns, const QStringList& header) {
     const auto column = [&header](int i) {
         const QString heading = i < header.size() ? header[i].simplified() : QString();
-        return heading.isEmpty() ? ti::ColumnNumber.arg(i + 1) : ti::ColumnWithHeading.arg(i + 1).arg(heading);
+        return heading.isEmpty() ? ti::ColumnNumber.arg(i + 1)
+                                 : ti::ColumnWithHeading.arg(i + 1).arg(heading);
     };
     const std::pair<const QString*, int> fields[] = {
-        {&ti::CodeField, columns.code},   {&ti::NameField, columns.name},
-        {&ti::UnitField, columns.unit},   {&ti::PriceField, columns.price},
+        {&ti::CodeField, columns.code},           {&ti::NameField, columns.name},
+        {&ti::UnitField, columns.unit},           {&ti::PriceField, columns.price},
         {&ti::BasePriceField, columns.basePrice}, {&ti::TypeField, columns.type}};
     QStringList used;
     for (const auto& [field, index] : fields)

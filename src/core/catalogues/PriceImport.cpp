@@ -46,7 +46,8 @@ QString cellOf(const SourceRow& row, int column) {
 std::optional<ushort> controlCharacter(const QString& text) {
     for (const QChar c : text) {
         const ushort code = c.unicode();
-        if ((code < 0x20 && c != '\t' && c != '\n' && c != '\r') || (code >= 0x7F && code <= 0x9F)) return code;
+        if ((code < 0x20 && c != '\t' && c != '\n' && c != '\r') || (code >= 0x7F && code <= 0x9F))
+            return code;
     }
     return std::nullopt;
 }
@@ -160,12 +161,12 @@ private:
         if (!price.value) return skip(row, price.reason);
         if (*price.value < Money()) return skip(row, ti::NegativePrice.arg(priceCell->text.trimmed()));
         const SourceCell* baseCell = row.cell(columns.basePrice);
-        const PriceCell basePrice =
-            baseCell ? readPriceCell(*baseCell, m_mark, ti::BasePriceNotNumber, ti::BasePriceAmbiguous,
-                                     ti::BasePriceCellKind)
-                     : PriceCell{Money(), {}};
+        const PriceCell basePrice = baseCell ? readPriceCell(*baseCell, m_mark, ti::BasePriceNotNumber,
+                                                             ti::BasePriceAmbiguous, ti::BasePriceCellKind)
+                                             : PriceCell{Money(), {}};
         if (!basePrice.value) return skip(row, basePrice.reason);
-        if (*basePrice.value < Money()) return skip(row, ti::BasePriceNotNumber.arg(baseCell->text.trimmed()));
+        if (*basePrice.value < Money())
+            return skip(row, ti::BasePriceNotNumber.arg(baseCell->text.trimmed()));
         QString code = cellOf(row, columns.code);
         const std::pair<const QString*, QString> stored[] = {{&ti::NameField, name},
                                                              {&ti::CodeField, code},
@@ -280,7 +281,8 @@ PriceImportReport importPriceList(Database& db, const std::vector<SourceRow>& ro
         PriceImportRun run(db, options);
         PriceImportReport report = run.run(rows, *columns, headerRow + 1);
         report.headerLine = headerRow >= 0 ? rows[size_t(headerRow)].line : 0;
-        report.columns = describeColumns(*columns, headerRow >= 0 ? rows[size_t(headerRow)].texts() : QStringList());
+        report.columns =
+            describeColumns(*columns, headerRow >= 0 ? rows[size_t(headerRow)].texts() : QStringList());
         return report;
     };
     if (options.dryRun) return runRows();

@@ -24,8 +24,8 @@ constexpr qint64 SniffBytes = 64 * 1024;
 const QByteArray ZipMagic("PK\x03\x04", 4);
 const QByteArray EmptyZipMagic("PK\x05\x06", 4);
 const QByteArray CompoundFileMagic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
-const char* const BinaryMagics[] = {"%PDF-", "\x89PNG", "GIF8", "\xFF\xD8\xFF", "\x1F\x8B", "Rar!", "7z\xBC\xAF",
-                                    "BM"};
+const char* const BinaryMagics[] = {"%PDF-",    "\x89PNG", "GIF8",       "\xFF\xD8\xFF",
+                                    "\x1F\x8B", "Rar!",    "7z\xBC\xAF", "BM"};
 
 QString suffixOf(const QString& path) {
     return QFileInfo(path).suffix().toLower();

@@ -34,7 +34,8 @@ Book openBook(const QString& path, ReadBudget& budget) {
     Book book(handle);
     if (result != FREEXL_OK) throw Error(ti::DamagedWorkbook.arg(path, ti::XlsError.arg(result)));
     unsigned password = 0;
-    if (freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK && password == FREEXL_BIFF_OBFUSCATED)
+    if (freexl_get_info(handle, FREEXL_BIFF_PASSWORD, &password) == FREEXL_OK &&
+        password == FREEXL_BIFF_OBFUSCATED)
         throw Error(ti::ProtectedWorkbook.arg(path));
     return book;
 }

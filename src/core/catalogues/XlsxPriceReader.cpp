@@ -99,12 +99,18 @@ bool isDateFormat(const QString& code) {
     bool quoted = false, bracket = false;
     for (qsizetype i = 0; i < code.size(); ++i) {
         const QChar c = code[i].toLower();
-        if (c == '"') quoted = !quoted;
-        else if (quoted) continue;
-        else if (c == '\\') ++i;
-        else if (c == '[') bracket = true;
-        else if (c == ']') bracket = false;
-        else if (!bracket && QStringView(u"dmyhs").contains(c)) return true;
+        if (c == '"')
+            quoted = !quoted;
+        else if (quoted)
+            continue;
+        else if (c == '\\')
+            ++i;
+        else if (c == '[')
+            bracket = true;
+        else if (c == ']')
+            bracket = false;
+        else if (!bracket && QStringView(u"dmyhs").contains(c))
+            return true;
     }
     return false;
 }
@@ -121,7 +127,8 @@ std::vector<bool> dateStyles(const ZipArchive& book, ReadBudget& budget) {
         if (token == Token::EndElement && name == u"cellXfs") inCellXfs = false;
         if (token != Token::StartElement) continue;
         if (name == u"numFmt") {
-            customDates.insert(xml.attribute(u"numFmtId").toInt(), isDateFormat(xml.attribute(u"formatCode").toString()));
+            customDates.insert(xml.attribute(u"numFmtId").toInt(),
+                               isDateFormat(xml.attribute(u"formatCode").toString()));
         } else if (name == u"cellXfs") {
             inCellXfs = true;
         } else if (name == u"xf" && inCellXfs) {

@@ -396,13 +396,15 @@ QByteArray utf16le(const char* utf8, bool mark) {
 
 TEST(PriceListCsv, DecidesTheEncodingForTheWholeFileAndMarksTheLinesInNone) {
     const EncodingCase cases[] = {
-        {"one bad byte leaves the UTF-8 lines UTF-8", u("Наименование;Цена\nСмесь;10\n").toUtf8() + "Kle\xFF;5\n",
+        {"one bad byte leaves the UTF-8 lines UTF-8",
+         u("Наименование;Цена\nСмесь;10\n").toUtf8() + "Kle\xFF;5\n",
          "1:Наименование|Цена / 2:Смесь|10 / 3:Kle\uFFFD|5 !"},
-        {"Windows-1251 as a whole", cp1251("Наименование;Цена\nСмесь;10\n"), "1:Наименование|Цена / 2:Смесь|10"},
+        {"Windows-1251 as a whole", cp1251("Наименование;Цена\nСмесь;10\n"),
+         "1:Наименование|Цена / 2:Смесь|10"},
         {"a byte Windows-1251 does not define", cp1251("Наименование;Цена\nСмесь;10\n") + "x\x98;1\n",
          "1:Наименование|Цена / 2:Смесь|10 / 3:x\u0098|1 !"},
-        {"UTF-16 with its mark (a spreadsheet's Unicode text)", utf16le("Наименование\tЦена\r\nСмесь\t10\r\n", true),
-         "1:Наименование|Цена / 2:Смесь|10"},
+        {"UTF-16 with its mark (a spreadsheet's Unicode text)",
+         utf16le("Наименование\tЦена\r\nСмесь\t10\r\n", true), "1:Наименование|Цена / 2:Смесь|10"},
         {"UTF-16 without a mark", utf16le("Наименование\tЦена\nСмесь\t10\n", false),
          "1:Наименование|Цена / 2:Смесь|10"},
     };
@@ -428,7 +430,8 @@ TEST(PriceListCsv, TheDelimiterIsTheOneUnderWhichTheHeaderAndRowsReadAsATable) {
          "2;Цемент, М500;мешок;450,00\n",
          ';'},
         {"commas", "Наименование,Ед.,Цена\nКирпич,шт,12.5\nЦемент,мешок,450\n", ','},
-        {"tabs with commas in the names", "Наименование\tЦена\nКраска, белая\t10\nЛак, бесцветный\t12\n", '\t'},
+        {"tabs with commas in the names", "Наименование\tЦена\nКраска, белая\t10\nЛак, бесцветный\t12\n",
+         '\t'},
         {"no header: the delimiter that splits lines alike", "a;1,5\nb;2,5\nc;3\n", ';'},
     };
     for (const auto& c : cases)
@@ -480,17 +483,18 @@ TEST_F(PriceImportTest, ARowForTwoItemsOrAnItemTwiceIsSkippedAndCountsCountItems
     const qint64 brick = item(target, 10, {{"Nomer", "К-1"}, {"NameRAB", u("Кирпич")}});
     const qint64 cement = item(target, 20, {{"Nomer", "К-2"}, {"NameRAB", u("Цемент")}});
     const auto report = run("Код;Наименование;Цена\n"
-                            "К-1;Цемент;11\n"  // the code is the brick's, the name the cement's
-                            "К-2;Цемент;21\n"  // the cement
-                            ";цемент;22\n"     // the cement again, by name
-                            "К-3;Песок;5\n"    // new
-                            "К-3;Песок;6\n");  // what the row above added
+                            "К-1;Цемент;11\n" // the code is the brick's, the name the cement's
+                            "К-2;Цемент;21\n" // the cement
+                            ";цемент;22\n"    // the cement again, by name
+                            "К-3;Песок;5\n"   // new
+                            "К-3;Песок;6\n"); // what the row above added
     EXPECT_EQ(priceImportSummary(report), u("Добавлено 1, обновлено 1, пропущено 3"));
-    EXPECT_EQ(skippedText(report),
-              u("2: по коду \"К-1\" найдена одна позиция (код %1), по наименованию — другая (код %2): неясно, "
-                "какую обновлять; 4: та же позиция, что в строке 3; 6: та же позиция, что в строке 5")
-                  .arg(brick)
-                  .arg(cement));
+    EXPECT_EQ(
+        skippedText(report),
+        u("2: по коду \"К-1\" найдена одна позиция (код %1), по наименованию — другая (код %2): неясно, "
+          "какую обновлять; 4: та же позиция, что в строке 3; 6: та же позиция, что в строке 5")
+            .arg(brick)
+            .arg(cement));
     EXPECT_DOUBLE_EQ(pay(brick), 10);
     EXPECT_DOUBLE_EQ(pay(cement), 21);
     EXPECT_DOUBLE_EQ(itemNamed("Песок")["Pay"].toDouble(), 5);
@@ -502,20 +506,24 @@ TEST_F(PriceImportTest, NoControlCharacterIsStoredAndRowsInNoEncodingAreSkipped)
     const QByteArray csv = u("Наименование;Код;Цена\nКра").toUtf8() + QByteArray(1, '\0') +
                            u("ска;1;10\nЛак;\x01;5\nОлифа;3;7\n").toUtf8() + "Kle\xFF;4;5\n";
     const auto report = importPriceList(*db, csvRows(csv), options);
-    EXPECT_EQ(skippedText(report), u("2: наименование содержит недопустимый символ (код 0); 3: код содержит "
-                                     "недопустимый символ (код 1); 5: в строке символы не в кодировке файла"));
+    EXPECT_EQ(skippedText(report),
+              u("2: наименование содержит недопустимый символ (код 0); 3: код содержит "
+                "недопустимый символ (код 1); 5: в строке символы не в кодировке файла"));
     EXPECT_EQ(count("select count(*) from rab"), 1);
     EXPECT_EQ(count("select count(*) from rab where instr(NameRAB, char(0)) > 0"), 0);
 }
 
 TEST_F(PriceImportTest, TheReportSaysWhichColumnsWereUsedAndWhichPriceWasTaken) {
-    const auto report = run("Артикул;Номенклатура;Типоразмер;Цена с НДС;Цена без НДС\nА-1;Кирпич;250x120;12;10\n");
+    const auto report =
+        run("Артикул;Номенклатура;Типоразмер;Цена с НДС;Цена без НДС\nА-1;Кирпич;250x120;12;10\n");
     EXPECT_DOUBLE_EQ(itemNamed("Кирпич")["Pay"].toDouble(), 10);
-    EXPECT_EQ(report.columns,
-              (QStringList{u("Колонки: код — колонка 1 «Артикул»; наименование — колонка 2 «Номенклатура»; цена — "
-                             "колонка 5 «Цена без НДС»"),
-                           u("Цена взята из: колонка 5 «Цена без НДС»; не использованы: колонка 4 «Цена с НДС»")}));
-    EXPECT_EQ(priceImportReportLines(report).mid(0, 3), QStringList{priceImportSummary(report)} + report.columns);
+    EXPECT_EQ(
+        report.columns,
+        (QStringList{u("Колонки: код — колонка 1 «Артикул»; наименование — колонка 2 «Номенклатура»; цена — "
+                       "колонка 5 «Цена без НДС»"),
+                     u("Цена взята из: колонка 5 «Цена без НДС»; не использованы: колонка 4 «Цена с НДС»")}));
+    EXPECT_EQ(priceImportReportLines(report).mid(0, 3),
+              QStringList{priceImportSummary(report)} + report.columns);
 }
 
 TEST(PriceListHeader, RecognisesTheWordsOfAccountingExportsAndSuppliers) {
@@ -558,7 +566,8 @@ TEST_F(PriceImportXlsxTest, ADateOrAYesNoCellIsNotAPrice) {
     PriceImportOptions options;
     options.kodVR = target;
     const auto report = importPriceList(*db, readPriceList(path), options);
-    EXPECT_EQ(skippedText(report), u("2: цена \"01.02.2024\" — это дата, а не число; 3: цена \"ИСТИНА\" — это "
-                                     "логическое значение, а не число"));
+    EXPECT_EQ(skippedText(report),
+              u("2: цена \"01.02.2024\" — это дата, а не число; 3: цена \"ИСТИНА\" — это "
+                "логическое значение, а не число"));
     EXPECT_DOUBLE_EQ(itemNamed("Песок")["Pay"].toDouble(), 45323);
 }

@@ -33,31 +33,34 @@ protected:
         zip_t* archive = zip_open(QFile::encodeName(path).constData(), ZIP_CREATE | ZIP_TRUNCATE, &error);
         EXPECT_NE(archive, nullptr);
         for (const auto& [member, bytes] : members) {
-            zip_source_t* source = zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
+            zip_source_t* source =
+                zip_source_buffer(archive, bytes.constData(), zip_uint64_t(bytes.size()), 0);
             EXPECT_GE(zip_file_add(archive, member, source, ZIP_FL_ENC_UTF_8), 0);
         }
         EXPECT_EQ(zip_close(archive), 0); // the buffers are read here
         return path;
     }
     // A one-sheet XLSX whose sheet data is `sheetData` and shared strings `strings` (<si> elements).
-    QString xlsx(const QByteArray& sheetData, const QByteArray& strings = {}, const QString& name = "book.xlsx") {
-        static const QByteArray workbook =
-            "<workbook xmlns:r=\"r\"><sheets><sheet name=\"Прайс\" sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
+    QString xlsx(const QByteArray& sheetData, const QByteArray& strings = {},
+                 const QString& name = "book.xlsx") {
+        static const QByteArray workbook = "<workbook xmlns:r=\"r\"><sheets><sheet name=\"Прайс\" "
+                                           "sheetId=\"1\" r:id=\"rId1\"/></sheets></workbook>";
         static const QByteArray relations =
             "<Relationships><Relationship Id=\"rId1\" Target=\"worksheets/sheet1.xml\"/></Relationships>";
         m_keep = {workbook, relations, "<worksheet><sheetData>" + sheetData + "</sheetData></worksheet>",
                   "<sst>" + strings + "</sst>"};
         return zipped(name, {{"xl/workbook.xml", m_keep[0]},
-                                    {"xl/_rels/workbook.xml.rels", m_keep[1]},
-                                    {"xl/worksheets/sheet1.xml", m_keep[2]},
-                                    {"xl/sharedStrings.xml", m_keep[3]}});
+                             {"xl/_rels/workbook.xml.rels", m_keep[1]},
+                             {"xl/worksheets/sheet1.xml", m_keep[2]},
+                             {"xl/sharedStrings.xml", m_keep[3]}});
     }
     // A one-table ODS whose table holds `rows`.
     QString ods(const QByteArray& rows) {
-        m_keep = {"application/vnd.oasis.opendocument.spreadsheet",
-                  "<office:document-content xmlns:office=\"o\" xmlns:table=\"t\" xmlns:text=\"x\"><office:body>"
-                  "<office:spreadsheet><table:table table:name=\"Лист1\">" +
-                      rows + "</table:table></office:spreadsheet></office:body></office:document-content>"};
+        m_keep = {
+            "application/vnd.oasis.opendocument.spreadsheet",
+            "<office:document-content xmlns:office=\"o\" xmlns:table=\"t\" xmlns:text=\"x\"><office:body>"
+            "<office:spreadsheet><table:table table:name=\"Лист1\">" +
+                rows + "</table:table></office:spreadsheet></office:body></office:document-content>"};
         return zipped("book.ods", {{"mimetype", m_keep[0]}, {"content.xml", m_keep[1]}});
     }
     static QString errorOf(const std::function<void()>& read) {
@@ -113,8 +116,8 @@ TEST_F(PriceListFiles, ACellReferenceBeyondTheSheetMakesTheWorkbookDamaged) {
 }
 
 TEST_F(PriceListFiles, TheLastCellOfASheetIsReadWithoutTheEmptyOnesBeforeIt) {
-    const auto rows = readPriceList(xlsx("<row r=\"1048576\"><c r=\"XFD1048576\" t=\"s\"><v>0</v></c></row>",
-                                         "<si><t>Кирпич</t></si>"));
+    const auto rows = readPriceList(
+        xlsx("<row r=\"1048576\"><c r=\"XFD1048576\" t=\"s\"><v>0</v></c></row>", "<si><t>Кирпич</t></si>"));
     EXPECT_EQ(describe(rows), u("1048576:16383=Кирпич"));
     EXPECT_EQ(rows.front().width(), MaxSheetColumns);
 }
@@ -137,40 +140,44 @@ TEST_F(PriceListFiles, AWorkbookThatUnpacksPastTheLimitIsRefused) {
         empty += "<row><c/></row>";
     EXPECT_TRUE(errorOf([&] { readPriceList(xlsx(empty), {{}, {}, small}); }).contains(tooLarge));
     // One text longer than any cell holds, refused with the default limits.
-    const QString longText = xlsx("<row r=\"1\"><c t=\"inlineStr\"><is><t>" + QByteArray(20 << 20, 'a') +
-                                  "</t></is></c></row>");
+    const QString longText =
+        xlsx("<row r=\"1\"><c t=\"inlineStr\"><is><t>" + QByteArray(20 << 20, 'a') + "</t></is></c></row>");
     EXPECT_TRUE(errorOf([&] { readPriceList(longText); }).contains(tooLarge));
     // Within the limits the same reader reads.
     EXPECT_EQ(readPriceList(bomb).size(), 1u);
 }
 
 TEST_F(PriceListFiles, RepeatedEmptyRowsAndCellsOfAnOdsSheetOnlyMoveThePositionOn) {
-    const QByteArray cell = "<table:table-cell office:value-type=\"string\"><text:p>Кирпич</text:p></table:table-cell>";
-    const QByteArray rows =
-        "<table:table-row table:number-rows-repeated=\"1048570\"><table:table-cell "
-        "table:number-columns-repeated=\"16384\"/></table:table-row>"
-        "<table:table-row><table:table-cell table:number-columns-repeated=\"16380\"/>" +
-        cell +
-        "<table:table-cell office:value-type=\"float\" office:value=\"12.5\"><text:p>12,5</text:p></table:table-cell>"
-        "<table:table-cell table:number-columns-repeated=\"2\"/></table:table-row>"
-        "<table:table-row table:number-rows-repeated=\"5\"><table:table-cell "
-        "table:number-columns-repeated=\"16384\"/></table:table-row>";
+    const QByteArray cell =
+        "<table:table-cell office:value-type=\"string\"><text:p>Кирпич</text:p></table:table-cell>";
+    const QByteArray rows = "<table:table-row table:number-rows-repeated=\"1048570\"><table:table-cell "
+                            "table:number-columns-repeated=\"16384\"/></table:table-row>"
+                            "<table:table-row><table:table-cell table:number-columns-repeated=\"16380\"/>" +
+                            cell +
+                            "<table:table-cell office:value-type=\"float\" "
+                            "office:value=\"12.5\"><text:p>12,5</text:p></table:table-cell>"
+                            "<table:table-cell table:number-columns-repeated=\"2\"/></table:table-row>"
+                            "<table:table-row table:number-rows-repeated=\"5\"><table:table-cell "
+                            "table:number-columns-repeated=\"16384\"/></table:table-row>";
     EXPECT_EQ(describe(readPriceList(ods(rows))), u("1048571:16380=Кирпич,16381=12.5"));
 
     // Repeated values are values: past the sheet they make it damaged.
     const QString pastTheSheet =
         ods("<table:table-row table:number-rows-repeated=\"1048576\"><table:table-cell/></table:table-row>"
-            "<table:table-row>" + cell + "</table:table-row>");
+            "<table:table-row>" +
+            cell + "</table:table-row>");
     EXPECT_TRUE(errorOf([&] { readPriceList(pastTheSheet); }).contains(u("повреждена")));
     const QString tooWide = ods("<table:table-row><table:table-cell table:number-columns-repeated=\"20000\" "
                                 "office:value-type=\"float\" office:value=\"1\"/></table:table-row>");
     EXPECT_TRUE(errorOf([&] { readPriceList(tooWide); }).contains(u("повреждена")));
     // Repeated values within the limits, against the budget.
-    const QString repeated = ods("<table:table-row table:number-rows-repeated=\"3\">" + cell + "</table:table-row>");
+    const QString repeated =
+        ods("<table:table-row table:number-rows-repeated=\"3\">" + cell + "</table:table-row>");
     EXPECT_EQ(describe(readPriceList(repeated)), u("1:0=Кирпич / 2:0=Кирпич / 3:0=Кирпич"));
     ReadLimits small;
     small.heldBytes = 1 << 20;
-    const QString many = ods("<table:table-row table:number-rows-repeated=\"1000000\">" + cell + "</table:table-row>");
+    const QString many =
+        ods("<table:table-row table:number-rows-repeated=\"1000000\">" + cell + "</table:table-row>");
     EXPECT_TRUE(errorOf([&] { readPriceList(many, {{}, {}, small}); }).contains(u("слишком велик")));
 }
 
@@ -186,32 +193,38 @@ TEST_F(PriceListFiles, TheContentDecidesTheFormatAndOtherBinaryFilesAreRefused) 
     const QString document = zipped("letter.ods", {{"word/document.xml", "<w/>"}});
     EXPECT_TRUE(errorOf([&] { readPriceList(document); }).contains(unsupported));
     // An ODS named .xls, a CSV named .xls (as web shops export): read by what they are.
-    const QString odsAsXls = ods("<table:table-row><table:table-cell office:value-type=\"string\"><text:p>x</text:p>"
-                                 "</table:table-cell></table:table-row>");
+    const QString odsAsXls =
+        ods("<table:table-row><table:table-cell office:value-type=\"string\"><text:p>x</text:p>"
+            "</table:table-cell></table:table-row>");
     QFile::rename(odsAsXls, dir.file("ods.xls"));
     EXPECT_EQ(priceListFormat(dir.file("ods.xls")), PriceListFormat::Ods);
     EXPECT_EQ(describe(readPriceList(write("export.xls", "Наименование\tЦена\nКирпич\t12\n"))),
               u("1:0=Наименование,1=Цена / 2:0=Кирпич,1=12"));
-    EXPECT_TRUE(errorOf([&] { readPriceList(write("fake.ods", "a;b\n")); }).contains(u("не является книгой")));
+    EXPECT_TRUE(
+        errorOf([&] { readPriceList(write("fake.ods", "a;b\n")); }).contains(u("не является книгой")));
 }
 
 TEST_F(PriceListFiles, OdsCellsReadAsTheirTypesWithTheirParagraphs) {
-    const auto rows = readPriceList(
-        ods("<table:table-row>"
-            "<table:table-cell office:value-type=\"string\"><text:p>Кирпич<text:s text:c=\"2\"/>М<text:span>100"
-            "</text:span></text:p><text:p>красный</text:p><office:annotation><text:p>заметка</text:p>"
-            "</office:annotation></table:table-cell>"
-            "<table:table-cell office:value-type=\"currency\" office:value=\"1234.5\"><text:p>1 234,50 ₽</text:p>"
-            "</table:table-cell>"
-            "<table:table-cell office:value-type=\"date\" office:date-value=\"2024-02-01\"><text:p>01.02.24</text:p>"
-            "</table:table-cell>"
-            "<table:table-cell office:value-type=\"boolean\" office:boolean-value=\"true\"><text:p>ИСТИНА</text:p>"
-            "</table:table-cell>"
-            "<table:covered-table-cell/><table:table-cell><text:p>5</text:p></table:table-cell>"
-            "</table:table-row>"));
+    const auto rows = readPriceList(ods(
+        "<table:table-row>"
+        "<table:table-cell office:value-type=\"string\"><text:p>Кирпич<text:s text:c=\"2\"/>М<text:span>100"
+        "</text:span></text:p><text:p>красный</text:p><office:annotation><text:p>заметка</text:p>"
+        "</office:annotation></table:table-cell>"
+        "<table:table-cell office:value-type=\"currency\" office:value=\"1234.5\"><text:p>1 234,50 "
+        "₽</text:p>"
+        "</table:table-cell>"
+        "<table:table-cell office:value-type=\"date\" "
+        "office:date-value=\"2024-02-01\"><text:p>01.02.24</text:p>"
+        "</table:table-cell>"
+        "<table:table-cell office:value-type=\"boolean\" "
+        "office:boolean-value=\"true\"><text:p>ИСТИНА</text:p>"
+        "</table:table-cell>"
+        "<table:covered-table-cell/><table:table-cell><text:p>5</text:p></table:table-cell>"
+        "</table:table-row>"));
     ASSERT_EQ(rows.size(), 1u);
     EXPECT_EQ(describe(rows), u("1:0=Кирпич  М100\nкрасный,1=1234.5,2=01.02.2024,3=ИСТИНА,5=5"));
-    const CellKind kinds[] = {CellKind::Text, CellKind::Number, CellKind::Date, CellKind::Boolean, CellKind::Text};
+    const CellKind kinds[] = {CellKind::Text, CellKind::Number, CellKind::Date, CellKind::Boolean,
+                              CellKind::Text};
     for (size_t i = 0; i < rows[0].cells.size(); ++i)
         EXPECT_EQ(rows[0].cells[i].kind, kinds[i]) << i;
 }
