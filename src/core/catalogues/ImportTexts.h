@@ -19,6 +19,7 @@ inline const QString DamagedWorkbook = QString::fromUtf8("Книга \"%1\" по
 inline const QString ProtectedWorkbook = QString::fromUtf8("Книга \"%1\" защищена паролем: снимите защиту и "
                                                            "сохраните ее заново.");
 inline const QString XlsError = QString::fromUtf8("ошибка чтения XLS (код %1)");
+inline const QString XlsReadStopped = QString::fromUtf8("чтение прервано на поврежденных данных");
 inline const QString CellOutsideSheet =
     QString::fromUtf8("ячейка \"%1\" за пределами листа (последняя ячейка листа — XFD1048576)");
 inline const QString RowOutsideSheet =

@@ -204,6 +204,17 @@ TEST_F(PriceListFiles, TheContentDecidesTheFormatAndOtherBinaryFilesAreRefused) 
         errorOf([&] { readPriceList(write("fake.ods", "a;b\n")); }).contains(u("не является книгой")));
 }
 
+// An XLS file the fuzzer made on which FreeXL reads past a buffer (AddressSanitizer sees it; without
+// it the program could crash or read garbage): the program goes on, the workbook is damaged.
+TEST_F(PriceListFiles, AnXlsFileThatBreaksTheLibraryIsADamagedWorkbook) {
+    QFile finding(ZARBIN_PRICE_LIST_CORPUS "/freexl-overflow.xls");
+    ASSERT_TRUE(finding.open(QIODevice::ReadOnly));
+    const QString path = write("price.xls", finding.readAll().mid(1)); // the first byte is the fuzzer's
+    EXPECT_EQ(priceListFormat(path), PriceListFormat::Xls);
+    EXPECT_TRUE(errorOf([&] { readPriceList(path); }).contains(u("повреждена")));
+    EXPECT_TRUE(errorOf([&] { priceListSheets(path); }).contains(u("повреждена")));
+}
+
 TEST_F(PriceListFiles, OdsCellsReadAsTheirTypesWithTheirParagraphs) {
     const auto rows = readPriceList(ods(
         "<table:table-row>"
