@@ -33,8 +33,8 @@ QChar detectDelimiter(const QString& text);
 // after it are read as if it were not there. Kept text is charged to `budget` when given.
 std::vector<SourceRow> parseCsv(const QString& text, QChar delimiter, ReadBudget* budget = nullptr);
 
-// A whole CSV file: decoded, its delimiter detected unless given (a null QChar: detect), its rows
-// with the lines in no encoding and the cells with control characters marked.
+// A whole CSV file: decoded, its delimiter detected unless given (a null QChar: detect), the rows
+// that hold a line in no encoding marked with that problem.
 std::vector<SourceRow> readCsv(const QByteArray& bytes, QChar delimiter, ReadBudget& budget);
 
 } // namespace zarbin
