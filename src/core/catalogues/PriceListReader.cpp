@@ -24,6 +24,7 @@ constexpr qint64 SniffBytes = 64 * 1024;
 const QByteArray ZipMagic("PK\x03\x04", 4);
 const QByteArray EmptyZipMagic("PK\x05\x06", 4);
 const QByteArray CompoundFileMagic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
+const QByteArray OdsMimeType("application/vnd.oasis.opendocument.spreadsheet");
 const char* const BinaryMagics[] = {"%PDF-",    "\x89PNG", "GIF8",       "\xFF\xD8\xFF",
                                     "\x1F\x8B", "Rar!",    "7z\xBC\xAF", "BM"};
 
@@ -50,9 +51,11 @@ QByteArray headOf(const QString& path) {
     return file.read(SniffBytes);
 }
 
+// An OpenDocument file says what it is in its "mimetype" member: a text document is not a sheet.
 PriceListFormat zipFormat(const ZipArchive& zip) {
     if (zip.has("xl/workbook.xml")) return PriceListFormat::Xlsx;
-    if (zip.has("content.xml")) return PriceListFormat::Ods;
+    const bool spreadsheet = !zip.has("mimetype") || zip.head("mimetype", 128).startsWith(OdsMimeType);
+    if (zip.has("content.xml") && spreadsheet) return PriceListFormat::Ods;
     throw Error(ti::Unsupported.arg(zip.path()));
 }
 

@@ -38,6 +38,16 @@ bool ZipArchive::has(const QString& member) const {
     return zip_name_locate(m_zip, member.toUtf8().constData(), 0) >= 0;
 }
 
+QByteArray ZipArchive::head(const QString& member, qint64 limit) const {
+    zip_file_t* file = zip_fopen(m_zip, member.toUtf8().constData(), 0);
+    if (!file) return {};
+    QByteArray bytes(limit, Qt::Uninitialized);
+    const zip_int64_t got = zip_fread(file, bytes.data(), zip_uint64_t(limit));
+    zip_fclose(file);
+    bytes.truncate(got > 0 ? qsizetype(got) : 0);
+    return bytes;
+}
+
 ZipXml::ZipXml(const ZipArchive& archive, const QString& member, ReadBudget& budget)
     : m_archive(archive), m_member(member), m_budget(budget) {
     m_file = zip_fopen(archive.m_zip, member.toUtf8().constData(), 0);

@@ -23,6 +23,9 @@ public:
     ZipArchive& operator=(const ZipArchive&) = delete;
 
     bool has(const QString& member) const;
+    // The first `limit` bytes of a member, as short ones (an ODF "mimetype") are read; empty when
+    // there is no such member.
+    QByteArray head(const QString& member, qint64 limit) const;
     const QString& path() const { return m_path; }
 
 private:

@@ -192,6 +192,9 @@ TEST_F(PriceListFiles, TheContentDecidesTheFormatAndOtherBinaryFilesAreRefused) 
     EXPECT_TRUE(errorOf([&] { readPriceList(write("price.txt", garbage)); }).contains(unsupported));
     const QString document = zipped("letter.ods", {{"word/document.xml", "<w/>"}});
     EXPECT_TRUE(errorOf([&] { readPriceList(document); }).contains(unsupported));
+    const QString text = zipped("letter.odt", {{"mimetype", "application/vnd.oasis.opendocument.text"},
+                                               {"content.xml", "<office:document-content/>"}});
+    EXPECT_TRUE(errorOf([&] { readPriceList(text); }).contains(unsupported));
     // An ODS named .xls, a CSV named .xls (as web shops export): read by what they are.
     const QString odsAsXls =
         ods("<table:table-row><table:table-cell office:value-type=\"string\"><text:p>x</text:p>"
