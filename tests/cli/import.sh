@@ -88,7 +88,12 @@ expect_contains "$err" "строка заголовка"
 cp "$list" "$work/fake.xlsx"
 expect_exit 1 -- "$tool" import-prices "$data" "$work/fake.xlsx" --kind 1
 expect_contains "$err" "не является книгой Excel"
-# Any other binary file, whatever its name, is refused rather than read as lines of garbage.
+# A NUL byte in a name skips its row; any other binary file, whatever its name, is refused rather
+# than read as lines of garbage.
+printf 'Наименование;Цена\nКра\0ска;10\nЛак;5\n' >"$work/nul.csv"
+expect_exit 0 -- "$tool" import-prices "$data" "$work/nul.csv" --kind 1 --dry-run
+expect_contains "$out" "Добавлено 1, обновлено 0, пропущено 1"
+expect_contains "$out" "Строка 2: наименование содержит недопустимый символ (код 0)"
 head -c 4096 "$tool" >"$work/binary.csv"
 expect_exit 1 -- "$tool" import-prices "$data" "$work/binary.csv" --kind 1 --map name=1,price=2
 expect_contains "$err" "формат не поддерживается: сохраните файл как XLSX, ODS или CSV"

@@ -21,6 +21,7 @@ namespace {
 
 // What the content of a file is told by.
 constexpr qint64 SniffBytes = 64 * 1024;
+constexpr qsizetype MinBinaryControls = 16;
 const QByteArray ZipMagic("PK\x03\x04", 4);
 const QByteArray EmptyZipMagic("PK\x05\x06", 4);
 const QByteArray CompoundFileMagic("\xD0\xCF\x11\xE0\xA1\xB1\x1A\xE1", 8);
@@ -32,8 +33,9 @@ QString suffixOf(const QString& path) {
     return QFileInfo(path).suffix().toLower();
 }
 
-// Text has hardly any control characters; a binary file has them everywhere. UTF-16 text, with
-// its zero bytes, is told apart before this.
+// Text has hardly any control characters; a binary file has them everywhere. A stray one in a
+// short text file is the row's problem, not the file's. UTF-16 text, with its zero bytes, is told
+// apart before this.
 bool looksBinary(const QByteArray& head) {
     for (const char* magic : BinaryMagics)
         if (head.startsWith(magic)) return true;
@@ -41,7 +43,7 @@ bool looksBinary(const QByteArray& head) {
         const auto b = static_cast<unsigned char>(c);
         return b < 0x20 && b != '\t' && b != '\n' && b != '\r' && b != '\f' && b != 0x1A;
     });
-    return controls * 100 > head.size();
+    return controls >= MinBinaryControls && controls * 100 > head.size();
 }
 
 QByteArray headOf(const QString& path) {
