@@ -11,7 +11,7 @@ SUDO       := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
 # Every Debian package the project needs to build, test, run and print.
 PACKAGES := g++ cmake ninja-build pkg-config \
             qt6-base-dev qt6-base-dev-tools qt6-svg-dev qt6-translations-l10n qt6-qpa-plugins libgl-dev \
-            libsqlite3-dev sqlite3 unzip clang-format libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev libzip-dev \
+            libsqlite3-dev sqlite3 unzip clang-format libgtest-dev libgmock-dev libbenchmark-dev libxlsxwriter-dev libzip-dev libfreexl-dev \
             fonts-liberation2 adwaita-icon-theme locales ccache mold poppler-utils
 # The office suite the file-exchange tests read our files with. Its -nogui packages conflict with a
 # desktop LibreOffice, so they are installed only where no `soffice` is present.
@@ -71,38 +71,37 @@ SCREENSHOTS ?= screenshots
 screenshots: build
 	$(BUILD)/bin/zarbin_screenshots $(SCREENSHOTS)
 
-# The report fuzzer (libFuzzer, clang): the template reader, the expression language and the layout,
-# with AddressSanitizer and UndefinedBehaviorSanitizer. Not part of `make test` or CI. Runs for
-# FUZZ_TIME seconds on one job from the corpus kept in the repository; new inputs go to
-# $(FUZZ_BUILD)/corpus, findings to $(FUZZ_BUILD)/crash-*.
+# The fuzzers (libFuzzer, clang), built by CMake with ZARBIN_FUZZ=ON in their own folder: report_fuzz
+# (the template reader, the expression language and the layout) and price_list_fuzz (the readers of
+# suppliers' CSV, XLSX, ODS and XLS price lists), with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Not part of `make test` or CI. Each of FUZZ_TARGETS runs for FUZZ_TIME seconds on one job from the
+# corpus kept in the repository; new inputs go to $(FUZZ_BUILD)/corpus-TARGET, findings to
+# $(FUZZ_BUILD)/crash-* (replay one with `$(FUZZ_BUILD)/bin/TARGET FILE`).
 FUZZ_BUILD    ?= build-fuzz
 FUZZ_TIME     ?= 120
-FUZZ_CORPUS   := tests/core/printing/fuzz/corpus
+FUZZ_TARGETS  ?= report_fuzz price_list_fuzz
 FUZZ_PACKAGES := clang libclang-rt-dev
-FUZZ_SOURCES  := tests/core/printing/fuzz/report_fuzz.cc $(wildcard src/core/base/*.cpp src/core/db/*.cpp) \
-                 $(filter-out %/ReportHost.cpp %/DefaultReports.cpp %/Exporters.cpp %/PageRenderer.cpp %/OutputFile.cpp, \
-                   $(wildcard src/core/printing/*.cpp))
-FUZZ_OBJECTS  := $(patsubst %,$(FUZZ_BUILD)/%.o,$(FUZZ_SOURCES))
-FUZZ_CXXFLAGS := -std=c++20 -O1 -g -fPIC -MMD -MP -Isrc -fsanitize=fuzzer-no-link,address,undefined \
-                 -fno-sanitize-recover=undefined $(shell pkg-config --cflags Qt6Gui sqlite3 2>/dev/null)
+FUZZ_CORPUS_report_fuzz     := tests/core/printing/fuzz/corpus
+FUZZ_CORPUS_price_list_fuzz := tests/core/catalogues/fuzz/corpus
+FUZZ_MAX_LEN_report_fuzz     := 20000
+FUZZ_MAX_LEN_price_list_fuzz := 65536
 
 fuzz-deps:
-	@$(MAKE) --no-print-directory deps PACKAGES="$(FUZZ_PACKAGES) qt6-base-dev libsqlite3-dev pkg-config"
+	@$(MAKE) --no-print-directory deps PACKAGES="$(PACKAGES) $(FUZZ_PACKAGES)"
 
-$(FUZZ_BUILD)/%.o: %
-	@mkdir -p $(dir $@)
-	clang++ $(FUZZ_CXXFLAGS) -c $< -o $@
+# $(call fuzz_run,TARGET): one fuzzer from its corpus for FUZZ_TIME seconds.
+define fuzz_run
+	@mkdir -p $(FUZZ_BUILD)/corpus-$(1)
+	cd $(FUZZ_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
+	  ./bin/$(1) -max_total_time=$(FUZZ_TIME) -max_len=$(FUZZ_MAX_LEN_$(1)) -timeout=30 \
+	  corpus-$(1) $(CURDIR)/$(FUZZ_CORPUS_$(1))
 
--include $(FUZZ_OBJECTS:.o=.d)
-
-$(FUZZ_BUILD)/report_fuzz: $(FUZZ_OBJECTS)
-	clang++ -fsanitize=fuzzer,address,undefined $^ $(shell pkg-config --libs Qt6Gui sqlite3 2>/dev/null) -o $@
+endef
 
 fuzz: fuzz-deps
-	@$(MAKE) --no-print-directory $(FUZZ_BUILD)/report_fuzz
-	@mkdir -p $(FUZZ_BUILD)/corpus
-	cd $(FUZZ_BUILD) && QT_QPA_PLATFORM=offscreen ASAN_OPTIONS=detect_leaks=0 UBSAN_OPTIONS=print_stacktrace=1 \
-	  ./report_fuzz -max_total_time=$(FUZZ_TIME) -max_len=20000 corpus $(CURDIR)/$(FUZZ_CORPUS)
+	CC=clang CXX=clang++ cmake -S . -B $(FUZZ_BUILD) -G $(GENERATOR) -DZARBIN_FUZZ=ON -DZARBIN_BENCH=OFF
+	cmake --build $(FUZZ_BUILD) --target $(FUZZ_TARGETS)
+	$(foreach target,$(FUZZ_TARGETS),$(call fuzz_run,$(target)))
 
 # Every C++ file of the project in the house style (.clang-format).
 FORMAT_FILES = git ls-files -- '*.cpp' '*.h' '*.cc'

@@ -19,14 +19,21 @@ namespace {
 const char* const usage =
     "Использование: zarbin-tool import-prices КАТАЛОГ ФАЙЛ --kind КОД_ВИДА "
     "[--map code=1,name=2,unit=3,price=4,bprice=5,type=6] [--match code|name] [--update prices|all|none] "
-    "[--vat КОД_СТАВКИ_НДС] [--sheet ЛИСТ] [--dry-run]";
+    "[--vat КОД_СТАВКИ_НДС] [--sheet ЛИСТ] [--delimiter ';'|','|tab] [--dry-run]";
 
 struct ImportRequest {
     QString dataPath;
     QString file;
-    QString sheet;
+    PriceListOptions reading;
     PriceImportOptions options;
 };
+
+// "tab" (or a tab character) for the tab, otherwise ";" or "," themselves; null when none of these.
+QChar delimiterOf(const QString& value) {
+    if (value == "tab" || value == "\t") return '\t';
+    if (value == ";" || value == ",") return value[0];
+    return {};
+}
 
 // The request as typed, or nothing when the arguments do not make one.
 std::optional<ImportRequest> parseRequest(const QStringList& args) {
@@ -59,7 +66,10 @@ std::optional<ImportRequest> parseRequest(const QStringList& args) {
             request.options.kodNDS = value.toLongLong(&numeric);
             if (!numeric) return std::nullopt;
         } else if (arg == "--sheet") {
-            request.sheet = value;
+            request.reading.sheet = value;
+        } else if (arg == "--delimiter") {
+            request.reading.delimiter = delimiterOf(value);
+            if (request.reading.delimiter.isNull()) return std::nullopt;
         } else {
             return std::nullopt;
         }
@@ -106,7 +116,7 @@ int runImportPrices(const QStringList& args) {
         return 2;
     }
     try {
-        const auto rows = readPriceList(request->file, request->sheet);
+        const auto rows = readPriceList(request->file, request->reading);
         for (const QString& line : priceImportReportLines(importPriceList(*db, rows, request->options)))
             printLine(line);
     } catch (const Error& e) {

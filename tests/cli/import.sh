@@ -49,6 +49,33 @@ expect_exit 0 -- "$tool" import-prices "$data" "$work/plain.txt" --kind 1 --map 
 expect_contains "$out" "Добавлено 1, обновлено 1, пропущено 0"
 expect_eq "$(sql "select Pay from rab where KodRAB=1")" "7.0"
 
+# A title with commas above a ";" table with decimal commas: the table decides, or --delimiter does.
+printf '%s\n' 'Прайс ООО "Ромашка", г. Тверь, от 01.12.2024' 'Код;Наименование;Ед.;Цена' 'Т-1;Кирпич, М150;шт;12,50' \
+    'Т-2;Цемент;мешок;1 450,00' >"$work/titled.csv"
+for delimiter in "" ";"; do
+    expect_exit 0 -- "$tool" import-prices "$data" "$work/titled.csv" --kind 1 --dry-run ${delimiter:+--delimiter "$delimiter"}
+    expect_contains "$out" "Добавлено 2, обновлено 0, пропущено 0"
+    expect_contains "$out" "Колонки: код — колонка 1 «Код»; наименование — колонка 2 «Наименование»"
+done
+expect_exit 1 -- "$tool" import-prices "$data" "$work/titled.csv" --kind 1 --dry-run --delimiter ,
+expect_contains "$err" "строка заголовка"
+expect_exit 2 -- "$tool" import-prices "$data" "$work/titled.csv" --kind 1 --delimiter "|"
+
+# "1,500" in a file whose other prices show no decimal mark is not guessed at.
+printf 'Наименование;Цена\nЩебень;"1,500"\nГлина;300\n' >"$work/ambiguous.csv"
+expect_exit 0 -- "$tool" import-prices "$data" "$work/ambiguous.csv" --kind 1 --dry-run
+expect_contains "$out" 'Строка 2: цена "1,500" неоднозначна'
+
+# The program's own price list, printed to CSV, imports back into another kind.
+demo="$work/DEMO"
+"$tool" init "$demo" --demo >/dev/null 2>&1 || fail "init --demo"
+"$tool" print "$demo" --report 3 --out "$work/own.csv" >/dev/null 2>&1 || fail "print the price list"
+sqlite3 "$demo/smeta.db" "insert into vrab (KodVR, NameVR, ParentKodVR, SortNom) values (900,'Импорт',0,900)"
+items=$(sqlite3 "$demo/smeta.db" "select count(*) from rab where ShowInPrice=1 and (Arh=0 or Arh is null)")
+expect_exit 0 -- "$tool" import-prices "$demo" "$work/own.csv" --kind 900
+expect_contains "$out" "Добавлено $items, обновлено 0"
+expect_eq "$(sqlite3 "$demo/smeta.db" "select count(*) from rab where KodVR=900")" "$items"
+
 # Refusals: a clear message, nothing changed.
 before=$(catalogue)
 expect_exit 1 -- "$tool" import-prices "$data" "$list" --kind 99
@@ -61,6 +88,15 @@ expect_contains "$err" "строка заголовка"
 cp "$list" "$work/fake.xlsx"
 expect_exit 1 -- "$tool" import-prices "$data" "$work/fake.xlsx" --kind 1
 expect_contains "$err" "не является книгой Excel"
+# A NUL byte in a name skips its row; any other binary file, whatever its name, is refused rather
+# than read as lines of garbage.
+printf 'Наименование;Цена\nКра\0ска;10\nЛак;5\n' >"$work/nul.csv"
+expect_exit 0 -- "$tool" import-prices "$data" "$work/nul.csv" --kind 1 --dry-run
+expect_contains "$out" "Добавлено 1, обновлено 0, пропущено 1"
+expect_contains "$out" "Строка 2: наименование содержит недопустимый символ (код 0)"
+head -c 4096 "$tool" >"$work/binary.csv"
+expect_exit 1 -- "$tool" import-prices "$data" "$work/binary.csv" --kind 1 --map name=1,price=2
+expect_contains "$err" "формат не поддерживается: сохраните файл как XLSX, ODS или CSV"
 expect_exit 2 -- "$tool" import-prices "$data" "$list"
 expect_exit 2 -- "$tool" import-prices "$data" "$list" --kind 1 --update some
 expect_exit 2 -- "$tool" import-prices "$data" "$list" --kind 1 --map name=x

@@ -1,7 +1,6 @@
 #pragma once
 
-#include "core/base/Money.h"
-#include "core/catalogues/PriceListReader.h"
+#include "core/catalogues/PriceSheet.h"
 
 #include <QString>
 #include <QStringList>
@@ -18,18 +17,19 @@ struct PriceColumns {
     int unit = -1;
     int price = -1;
     int basePrice = -1;
-    int type = -1; // the work type by name
+    int type = -1;                // the work type by name
+    std::vector<int> otherPrices; // further price columns a header names, not taken
 };
 
-// The columns a header row names, or nothing when the row names no name column.
+// The columns a header row names, or nothing when the row names no name column. Of several price
+// columns the one without VAT is taken, otherwise the first.
 std::optional<PriceColumns> columnsFromHeader(const QStringList& cells);
 // The first row among the first ones that reads as a header; -1 when there is none.
 int detectHeaderRow(const std::vector<SourceRow>& rows);
 // "code=1,name=2,unit=3,price=4,bprice=5,type=6" (columns from 1); nothing when malformed.
 std::optional<PriceColumns> parseColumnMap(const QString& text);
-
-// A price as suppliers write it: "1 234,50", "1234.5", "1 234,50 р.", "1.234,50", with ordinary,
-// non-breaking or thin spaces. Nothing when it is not a number.
-std::optional<Money> parsePriceText(const QString& text);
+// What each column is used for, with the header's words when there is one: "Наименование: колонка
+// 2 «Номенклатура»; цена: колонка 5 «Цена без НДС»", and a line on price columns left unused.
+QStringList describeColumns(const PriceColumns& columns, const QStringList& header);
 
 } // namespace zarbin

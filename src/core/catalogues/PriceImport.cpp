@@ -4,6 +4,7 @@
 #include "core/base/Text.h"
 #include "core/catalogues/ImportTexts.h"
 #include "core/catalogues/PriceColumns.h"
+#include "core/catalogues/PriceNumbers.h"
 #include "core/db/Constants.h"
 #include "core/db/Database.h"
 #include "core/db/LibSQL.h"
@@ -37,13 +38,45 @@ QString unitKey(const QString& name) {
 }
 
 QString cellOf(const SourceRow& row, int column) {
-    return column >= 0 && column < row.cells.size() ? row.cells[column].trimmed() : QString();
+    return row.text(column).trimmed();
 }
 
-bool isBlank(const SourceRow& row) {
-    for (const QString& cell : row.cells)
-        if (!cell.trimmed().isEmpty()) return false;
-    return true;
+// A character no name or code may hold: a NUL byte or another control character (line breaks and
+// tabs are turned into spaces, not refused).
+std::optional<ushort> controlCharacter(const QString& text) {
+    for (const QChar c : text) {
+        const ushort code = c.unicode();
+        if ((code < 0x20 && c != '\t' && c != '\n' && c != '\r') || (code >= 0x7F && code <= 0x9F))
+            return code;
+    }
+    return std::nullopt;
+}
+
+// A price cell read as a price, or why it cannot be: a date or a yes/no cell is not a price
+// whatever it shows, and a number a spreadsheet stored is read as stored.
+struct PriceCell {
+    std::optional<Money> value;
+    QString reason;
+};
+
+PriceCell readPriceCell(const SourceCell& cell, DecimalMark fileMark, const QString& notANumber,
+                        const QString& ambiguous, const QString& wrongKind) {
+    const QString text = cell.text.trimmed();
+    if (cell.kind == CellKind::Date) return {std::nullopt, wrongKind.arg(text, ti::DateKind)};
+    if (cell.kind == CellKind::Boolean) return {std::nullopt, wrongKind.arg(text, ti::BooleanKind)};
+    const ParsedPrice price = parsePrice(text, cell.kind == CellKind::Number ? DecimalMark::Point : fileMark);
+    if (price.status == ParsedPrice::Read) return {price.value, {}};
+    return {std::nullopt, (price.status == ParsedPrice::Ambiguous ? ambiguous : notANumber).arg(text)};
+}
+
+// The decimal mark the file's written prices agree on (numbers a spreadsheet stored show none).
+DecimalMark fileDecimalMark(const std::vector<SourceRow>& rows, size_t first, const PriceColumns& columns) {
+    QStringList texts;
+    for (size_t i = first; i < rows.size(); ++i)
+        for (const int column : {columns.price, columns.basePrice})
+            if (const SourceCell* cell = rows[i].cell(column); cell && cell->kind == CellKind::Text)
+                texts << cell->text;
+    return decideDecimalMark(texts);
 }
 
 // Names to keys for units or work types, and the names a run adds.
@@ -95,8 +128,10 @@ public:
     }
 
     PriceImportReport run(const std::vector<SourceRow>& rows, const PriceColumns& columns, int firstRow) {
-        for (size_t i = size_t(std::max(firstRow, 0)); i < rows.size(); ++i)
-            if (!isBlank(rows[i])) take(rows[i], columns);
+        const size_t first = size_t(std::max(firstRow, 0));
+        m_mark = fileDecimalMark(rows, first, columns);
+        for (size_t i = first; i < rows.size(); ++i)
+            if (!rows[i].isBlank()) take(rows[i], columns);
         return m_report;
     }
 
@@ -109,38 +144,62 @@ private:
 
     void skip(const SourceRow& row, const QString& reason) { m_report.skipped.push_back({row.line, reason}); }
 
+    // The item a catalogue key names in a message: its key, or the row of this file that added it.
+    QString itemName(qint64 key) const {
+        const auto added = m_addedBy.constFind(key);
+        return added != m_addedBy.cend() ? ti::ItemFromLine.arg(*added) : ti::ItemKey.arg(key);
+    }
+
     void take(const SourceRow& row, const PriceColumns& columns) {
+        if (!row.problem.isEmpty()) return skip(row, row.problem);
         QString name = cellOf(row, columns.name).simplified();
         if (name.isEmpty()) return skip(row, ti::NoName);
-        const QString priceText = cellOf(row, columns.price);
-        if (priceText.isEmpty()) return skip(row, ti::NoPrice);
-        const auto price = parsePriceText(priceText);
-        if (!price) return skip(row, ti::PriceNotNumber.arg(priceText));
-        if (*price < Money()) return skip(row, ti::NegativePrice.arg(priceText));
-        const QString basePriceText = cellOf(row, columns.basePrice);
-        const bool hasBasePrice = !basePriceText.isEmpty();
-        const Money basePrice =
-            hasBasePrice ? parsePriceText(basePriceText).value_or(Money::fromUnits(-1)) : Money();
-        if (basePrice < Money()) return skip(row, ti::BasePriceNotNumber.arg(basePriceText));
+        const SourceCell* priceCell = row.cell(columns.price);
+        if (!priceCell) return skip(row, ti::NoPrice);
+        const PriceCell price =
+            readPriceCell(*priceCell, m_mark, ti::PriceNotNumber, ti::PriceAmbiguous, ti::PriceCellKind);
+        if (!price.value) return skip(row, price.reason);
+        if (*price.value < Money()) return skip(row, ti::NegativePrice.arg(priceCell->text.trimmed()));
+        const SourceCell* baseCell = row.cell(columns.basePrice);
+        const PriceCell basePrice = baseCell ? readPriceCell(*baseCell, m_mark, ti::BasePriceNotNumber,
+                                                             ti::BasePriceAmbiguous, ti::BasePriceCellKind)
+                                             : PriceCell{Money(), {}};
+        if (!basePrice.value) return skip(row, basePrice.reason);
+        if (*basePrice.value < Money())
+            return skip(row, ti::BasePriceNotNumber.arg(baseCell->text.trimmed()));
+        QString code = cellOf(row, columns.code);
+        const std::pair<const QString*, QString> stored[] = {{&ti::NameField, name},
+                                                             {&ti::CodeField, code},
+                                                             {&ti::UnitField, cellOf(row, columns.unit)},
+                                                             {&ti::TypeField, cellOf(row, columns.type)}};
+        for (const auto& [field, text] : stored)
+            if (const auto control = controlCharacter(text))
+                return skip(row, ti::ControlCharacter.arg(*field).arg(*control));
         if (name.size() > NameWidth) {
             name.truncate(NameWidth);
             m_report.notes.push_back({row.line, ti::NameCut.arg(NameWidth)});
         }
-        QString code = cellOf(row, columns.code);
         if (code.size() > CodeWidth) {
             code.truncate(CodeWidth);
             m_report.notes.push_back({row.line, ti::CodeCut.arg(CodeWidth)});
         }
 
-        qint64 match = 0;
-        if (m_options.match == PriceImportOptions::Match::CodeThenName && !code.isEmpty())
-            match = m_byCode.value(code);
-        if (!match) match = m_byName.value(nameKey(name));
+        const qint64 byCode = m_options.match == PriceImportOptions::Match::CodeThenName && !code.isEmpty()
+                                  ? m_byCode.value(code)
+                                  : 0;
+        const qint64 byName = m_byName.value(nameKey(name));
+        if (byCode && byName && byCode != byName)
+            return skip(row, ti::CodeAndNameDisagree.arg(code, itemName(byCode), itemName(byName)));
+        const qint64 match = byCode ? byCode : byName;
+        // One item, one row: a second row for it would overwrite the first without a word.
+        if (const auto earlier = m_takenBy.constFind(match); match && earlier != m_takenBy.cend())
+            return skip(row, ti::SameItemAgain.arg(*earlier));
         if (match && m_options.onMatch == PriceImportOptions::OnMatch::Skip)
             return skip(row, ti::AlreadyInCatalogue.arg(match));
 
-        QVariantMap values{{"Pay", price->toDouble()}};
-        if (hasBasePrice) values["BPay"] = basePrice.toDouble();
+        const bool hasBasePrice = baseCell != nullptr;
+        QVariantMap values{{"Pay", price.value->toDouble()}};
+        if (hasBasePrice) values["BPay"] = basePrice.value->toDouble();
         const bool allFields = !match || m_options.onMatch == PriceImportOptions::OnMatch::UpdateAll;
         if (allFields) {
             values["NameRAB"] = name;
@@ -161,6 +220,7 @@ private:
         if (match) {
             if (!m_options.dryRun) updateRow(m_db, "rab", match, values);
             if (allFields) remember(match, code, name); // later rows find it by its new code and name
+            m_takenBy.insert(match, row.line);
             ++m_report.updated;
             return;
         }
@@ -174,6 +234,8 @@ private:
         // A later row of the same file matches what this one added (a dry run remembers it too).
         const qint64 key = m_options.dryRun ? -(++m_dryKeys) : insertRow(m_db, "rab", values);
         remember(key, code, name);
+        m_takenBy.insert(key, row.line);
+        m_addedBy.insert(key, row.line);
         ++m_report.added;
     }
 
@@ -183,6 +245,9 @@ private:
     NamedKeys m_types;
     QHash<QString, qint64> m_byCode;
     QHash<QString, qint64> m_byName;
+    QHash<qint64, int> m_takenBy; // the items this file added or updated, with the line that did
+    QHash<qint64, int> m_addedBy; // the items this file added, with their lines
+    DecimalMark m_mark = DecimalMark::Unknown;
     qint64 m_kodNDS = 0;
     qint64 m_dryKeys = 0;
     PriceImportReport m_report;
@@ -207,7 +272,7 @@ PriceImportReport importPriceList(Database& db, const std::vector<SourceRow>& ro
         throw Error(ti::NoSuchVatRate.arg(*options.kodNDS));
     const int headerRow = detectHeaderRow(rows);
     std::optional<PriceColumns> columns = options.columns;
-    if (!columns && headerRow >= 0) columns = columnsFromHeader(rows[size_t(headerRow)].cells);
+    if (!columns && headerRow >= 0) columns = columnsFromHeader(rows[size_t(headerRow)].texts());
     if (!columns) throw Error(ti::NoHeader);
     if (columns->name < 0) throw Error(ti::NoNameColumn);
     if (columns->price < 0) throw Error(ti::NoPriceColumn);
@@ -216,6 +281,8 @@ PriceImportReport importPriceList(Database& db, const std::vector<SourceRow>& ro
         PriceImportRun run(db, options);
         PriceImportReport report = run.run(rows, *columns, headerRow + 1);
         report.headerLine = headerRow >= 0 ? rows[size_t(headerRow)].line : 0;
+        report.columns =
+            describeColumns(*columns, headerRow >= 0 ? rows[size_t(headerRow)].texts() : QStringList());
         return report;
     };
     if (options.dryRun) return runRows();
@@ -231,6 +298,7 @@ QString priceImportSummary(const PriceImportReport& report) {
 
 QStringList priceImportReportLines(const PriceImportReport& report) {
     QStringList lines{priceImportSummary(report)};
+    lines << report.columns;
     for (const auto& row : report.skipped)
         lines << ti::LineReason.arg(row.line).arg(row.text);
     for (const auto& row : report.notes)

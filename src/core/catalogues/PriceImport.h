@@ -35,7 +35,8 @@ struct PriceImportReport {
     std::vector<RowNote> notes;   // rows taken with a change the user should know of
     QStringList newUnits;         // units created (or that a dry run would create)
     QStringList newTypes;
-    int headerLine = 0; // 0: no header row
+    QStringList columns; // which columns were used for what (describeColumns)
+    int headerLine = 0;  // 0: no header row
     bool dryRun = false;
 };
 
@@ -49,9 +50,11 @@ PriceImportReport importPriceList(Database& db, const std::vector<SourceRow>& ro
 // The VAT rate whose value equals the constant "СтавкаНДС"; 0 when none does.
 qint64 defaultVatRate(Database& db);
 
-// "Добавлено N, обновлено M, пропущено K".
+// "Добавлено N, обновлено M, пропущено K": items added and updated, rows skipped. A row that names
+// an item an earlier row already took, or whose code and name point at different items, is
+// skipped with its reason.
 QString priceImportSummary(const PriceImportReport& report);
-// The summary, then the skipped rows and notes, one a line ("Строка 7: нет наименования").
+// The summary, the columns used, then the skipped rows and notes, one a line ("Строка 7: нет наименования").
 QStringList priceImportReportLines(const PriceImportReport& report);
 
 } // namespace zarbin

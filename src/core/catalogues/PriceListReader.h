@@ -1,6 +1,7 @@
 #pragma once
 
-#include <QByteArray>
+#include "core/catalogues/PriceSheet.h"
+
 #include <QString>
 #include <QStringList>
 
@@ -8,28 +9,21 @@
 
 namespace zarbin {
 
-// One row of a supplier's price list as its cells, with the line (CSV) or row (XLSX) number the
-// user sees in the file, so a skipped row can be named.
-struct SourceRow {
-    int line = 0;
-    QStringList cells;
+// The formats a supplier's price list is read from, told by the file's content, not its name.
+enum class PriceListFormat { Csv, Xlsx, Ods, Xls };
+
+struct PriceListOptions {
+    QString sheet;   // a workbook's sheet by name or number from 1; empty: the first
+    QChar delimiter; // a CSV file's ";", "," or tab; null: detected from its header and rows
+    ReadLimits limits;
 };
 
-// CSV bytes as text: UTF-8 with or without its byte-order mark, otherwise Windows-1251 (what
-// Russian spreadsheets save as "CSV").
-QString decodePriceText(const QByteArray& bytes);
-// The delimiter used by most lines of the first ones: ";", "," or tab (outside quotes).
-QChar detectDelimiter(const QString& text);
-// Rows of CSV text; quoted fields may hold delimiters, doubled quotes and line breaks.
-std::vector<SourceRow> parseCsv(const QString& text, QChar delimiter);
-
-// The sheet names of an XLSX workbook, in the workbook's order. Throws Error.
-QStringList xlsxSheetNames(const QString& path);
-// The cells of one sheet, chosen by name or by its number from 1; empty: the first sheet.
-// Throws Error for a file that is not a workbook or a sheet that is not in it.
-std::vector<SourceRow> readXlsx(const QString& path, const QString& sheet = {});
-
-// A price list by its extension: ".xlsx" as a workbook, anything else as CSV. Throws Error.
-std::vector<SourceRow> readPriceList(const QString& path, const QString& sheet = {});
+// The format of the file at `path`. Throws Error for a file that cannot be opened, a workbook
+// whose content is not one, and any other binary file ("сохраните файл как XLSX, ODS или CSV").
+PriceListFormat priceListFormat(const QString& path);
+// The sheet names of a workbook, in order; empty for CSV. Throws Error.
+QStringList priceListSheets(const QString& path, const ReadLimits& limits = {});
+// The rows of a price list in any of the formats, within the limits. Throws Error.
+std::vector<SourceRow> readPriceList(const QString& path, const PriceListOptions& options = {});
 
 } // namespace zarbin

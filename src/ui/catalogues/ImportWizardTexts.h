@@ -13,11 +13,17 @@ inline const char* const Cancel = "Отмена";
 inline const char* const Finish = "Готово";
 
 inline const char* const FileTitle = "Файл прайс-листа";
-inline const char* const FileSubTitle = "Выберите файл CSV или книгу Excel (XLSX) с прайс-листом поставщика.";
+inline const char* const FileSubTitle =
+    "Выберите файл CSV или книгу (XLSX, ODS, XLS) с прайс-листом поставщика.";
 inline const char* const FileLabel = "&Файл:";
 inline const char* const Browse = "&Обзор…";
 inline const char* const SheetLabel = "&Лист:";
-inline const char* const FileFilter = "Прайс-листы (*.csv *.txt *.xlsx);;Все файлы (*)";
+inline const char* const DelimiterLabel = "&Разделитель (CSV):";
+inline const char* const DelimiterDetect = "Определить по заголовку";
+inline const char* const DelimiterSemicolon = "Точка с запятой (;)";
+inline const char* const DelimiterComma = "Запятая (,)";
+inline const char* const DelimiterTab = "Табуляция";
+inline const char* const FileFilter = "Прайс-листы (*.csv *.txt *.xlsx *.ods *.xls);;Все файлы (*)";
 inline const char* const EmptyFile = "В файле нет ни одной строки.";
 
 inline const char* const ColumnsTitle = "Колонки";

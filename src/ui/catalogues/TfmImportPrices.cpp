@@ -35,6 +35,8 @@ namespace {
 
 constexpr int PreviewRows = 12;
 constexpr int PreviewColumnWidth = 240;
+// A stray value far to the right does not make the preview and the column lists thousands wide.
+constexpr int MaxOfferedColumns = 256;
 
 // A page whose checks are the wizard's: `validate` runs on "Далее", `enter` when the page opens.
 class ImportPage : public QWizardPage {
@@ -53,10 +55,6 @@ public:
     bool validatePage() override { return !validate || validate(); }
     bool isComplete() const override { return complete ? complete() : QWizardPage::isComplete(); }
 };
-
-bool isWorkbook(const QString& path) {
-    return path.endsWith(QLatin1String(".xlsx"), Qt::CaseInsensitive);
-}
 
 void selectData(QComboBox& box, const QVariant& value) {
     if (const int index = box.findData(value); index >= 0) box.setCurrentIndex(index);
@@ -92,6 +90,11 @@ QWizardPage* TfmImportPrices::buildFilePage() {
     browse->setAutoDefault(false);
     m_sheet = new QComboBox(page);
     m_sheet->setEnabled(false);
+    m_delimiter = new QComboBox(page);
+    m_delimiter->addItem(u(t::DelimiterDetect), QString());
+    m_delimiter->addItem(u(t::DelimiterSemicolon), QString(';'));
+    m_delimiter->addItem(u(t::DelimiterComma), QString(','));
+    m_delimiter->addItem(u(t::DelimiterTab), QString('\t'));
     connect(browse, &QPushButton::clicked, this,
             [this] { runCommand(m_context.prompts, [this] { browseClick(); }); });
     connect(m_file, &QLineEdit::editingFinished, this,
@@ -106,6 +109,7 @@ QWizardPage* TfmImportPrices::buildFilePage() {
     fileLabel->setBuddy(m_file); // a row whose field is a layout needs its buddy set by hand
     form->addRow(fileLabel, fileRow);
     form->addRow(u(t::SheetLabel), m_sheet);
+    form->addRow(u(t::DelimiterLabel), m_delimiter);
     page->complete = [this] { return !m_file->text().trimmed().isEmpty(); };
     page->validate = [this] { return readRows(); };
     return page;
@@ -119,18 +123,24 @@ void TfmImportPrices::browseClick() {
     fileChosen();
 }
 
-// A workbook offers its sheets; anything else is read as CSV.
+// A workbook (XLSX, ODS, XLS: told by its content) offers its sheets; a CSV file its delimiter.
 void TfmImportPrices::fileChosen() {
     m_sheet->clear();
     const QString path = m_file->text().trimmed();
-    m_sheet->setEnabled(isWorkbook(path));
-    if (isWorkbook(path) && QFileInfo::exists(path)) m_sheet->addItems(xlsxSheetNames(path));
+    const QStringList sheets = QFileInfo::exists(path) ? priceListSheets(path) : QStringList();
+    m_sheet->addItems(sheets);
+    m_sheet->setEnabled(!sheets.isEmpty());
+    m_delimiter->setEnabled(sheets.isEmpty());
 }
 
 bool TfmImportPrices::readRows() {
     return runCommand(m_context.prompts, [this] {
         const QString path = m_file->text().trimmed();
-        m_rows = readPriceList(path, isWorkbook(path) ? m_sheet->currentText() : QString());
+        PriceListOptions reading;
+        if (m_sheet->isEnabled()) reading.sheet = m_sheet->currentText();
+        const QString delimiter = m_delimiter->currentData().toString();
+        if (m_delimiter->isEnabled() && !delimiter.isEmpty()) reading.delimiter = delimiter[0];
+        m_rows = readPriceList(path, reading);
         if (m_rows.empty()) throw Error(u(t::EmptyFile));
     });
 }
@@ -167,7 +177,7 @@ QWizardPage* TfmImportPrices::buildColumnsPage() {
 // The first rows, the header row detected and the columns it names.
 void TfmImportPrices::showColumns() {
     const int headerRow = detectHeaderRow(m_rows);
-    const QStringList header = headerRow >= 0 ? m_rows[size_t(headerRow)].cells : QStringList();
+    const QStringList header = headerRow >= 0 ? m_rows[size_t(headerRow)].texts() : QStringList();
     const std::optional<PriceColumns> named = headerRow >= 0 ? columnsFromHeader(header) : std::nullopt;
     m_header->setText(headerRow >= 0 ? u(t::HeaderFound).arg(m_rows[size_t(headerRow)].line)
                                      : u(t::HeaderMissing));
@@ -175,7 +185,8 @@ void TfmImportPrices::showColumns() {
     const int shown = std::min<int>(PreviewRows, int(m_rows.size()));
     int width = 0;
     for (int row = 0; row < shown; ++row)
-        width = std::max<int>(width, int(m_rows[size_t(row)].cells.size()));
+        width = std::max<int>(width, m_rows[size_t(row)].width());
+    width = std::min(width, MaxOfferedColumns);
     m_preview->clear();
     m_preview->setRowCount(shown);
     m_preview->setColumnCount(width);
@@ -185,14 +196,15 @@ void TfmImportPrices::showColumns() {
     for (int row = 0; row < shown; ++row) {
         const SourceRow& source = m_rows[size_t(row)];
         lineTitles << QString::number(source.line);
-        for (int column = 0; column < source.cells.size(); ++column) {
-            auto* item = new QTableWidgetItem(source.cells[column]);
+        for (const SourceCell& cell : source.cells) {
+            if (cell.column >= width) break;
+            auto* item = new QTableWidgetItem(cell.text);
             if (row == headerRow) {
                 QFont font = item->font();
                 font.setBold(true);
                 item->setFont(font);
             }
-            m_preview->setItem(row, column, item);
+            m_preview->setItem(row, cell.column, item);
         }
     }
     m_preview->setHorizontalHeaderLabels(columnTitles);

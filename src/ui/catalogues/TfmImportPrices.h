@@ -37,6 +37,7 @@ public:
     // State, for tests and the catalogue window.
     QLineEdit* fileEdit() const { return m_file; }
     QComboBox* sheetBox() const { return m_sheet; }
+    QComboBox* delimiterBox() const { return m_delimiter; }
     QComboBox* columnBox(Field field) const { return m_columns[size_t(field)]; }
     QTableWidget* previewTable() const { return m_preview; }
     QLabel* headerLabel() const { return m_header; }
@@ -68,6 +69,7 @@ private:
 
     QLineEdit* m_file = nullptr;
     QComboBox* m_sheet = nullptr;
+    QComboBox* m_delimiter = nullptr;
     std::array<QComboBox*, FieldCount> m_columns{};
     QTableWidget* m_preview = nullptr;
     QLabel* m_header = nullptr;

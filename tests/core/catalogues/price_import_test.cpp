@@ -1,10 +1,13 @@
 #include "CatalogueFixture.h"
 #include "core/base/Error.h"
 #include "core/base/Text.h"
+#include "core/catalogues/CsvPriceReader.h"
 #include "core/catalogues/PriceImport.h"
 #include "core/catalogues/PriceListReader.h"
+#include "core/catalogues/PriceNumbers.h"
 #include "core/db/Constants.h"
 #include "support/CaseTrace.h"
+#include "support/QStringPrinter.h"
 
 #include <QFile>
 #include <QStringEncoder>
@@ -23,14 +26,14 @@ QByteArray cp1251(const char* utf8) {
 }
 
 std::vector<SourceRow> csvRows(const QByteArray& bytes) {
-    const QString text = decodePriceText(bytes);
-    return parseCsv(text, detectDelimiter(text));
+    ReadBudget budget("test.csv", {});
+    return readCsv(bytes, {}, budget);
 }
 
 QString describe(const std::vector<SourceRow>& rows) {
     QStringList out;
     for (const SourceRow& row : rows)
-        out << QString::number(row.line) + ":" + row.cells.join('|');
+        out << QString::number(row.line) + ":" + row.texts().join('|') + (row.problem.isEmpty() ? "" : " !");
     return out.join(" / ");
 }
 
@@ -100,7 +103,7 @@ TEST(PriceListHeader, FindsTheHeaderBelowTitleLinesAndMapsItsColumns) {
                                 "Цена базисная;Цена, руб.;Тип работ\n1;К-1;Кирпич;шт;10;12;Материалы\n")
                                   .toUtf8());
     ASSERT_EQ(detectHeaderRow(rows), 2);
-    const auto columns = columnsFromHeader(rows[2].cells);
+    const auto columns = columnsFromHeader(rows[2].texts());
     ASSERT_TRUE(columns);
     EXPECT_EQ(columns->code, 1);
     EXPECT_EQ(columns->name, 2);
@@ -263,7 +266,7 @@ TEST_F(PriceImportTest, BadRowsAreSkippedWithTheirReasonsAndLongNamesCut) {
     ASSERT_EQ(report.notes.size(), 1u);
     EXPECT_EQ(report.notes[0].line, 9);
     EXPECT_EQ(itemNamed(longName.left(200).toUtf8().constData())["NameRAB"].toString().size(), 200);
-    EXPECT_EQ(priceImportReportLines(report).mid(1, 2),
+    EXPECT_EQ(priceImportReportLines(report).mid(1 + report.columns.size(), 2),
               (QStringList{u("Строка 3: нет наименования"), u("Строка 4: нет цены")}));
 }
 
@@ -281,8 +284,8 @@ TEST_F(PriceImportTest, DryRunReportsTheSameAndWritesNothing) {
     EXPECT_EQ(catalogueState(), before);
     const auto realReport = run(list);
     EXPECT_NE(catalogueState(), before);
-    // The repeated row updates what the row above it added, in both runs.
-    EXPECT_EQ(priceImportSummary(dryReport), u("Добавлено 1, обновлено 2, пропущено 1"));
+    // The repeated row is skipped as naming the item the row above it added, in both runs.
+    EXPECT_EQ(priceImportSummary(dryReport), u("Добавлено 1, обновлено 1, пропущено 2"));
     EXPECT_EQ(priceImportSummary(realReport), priceImportSummary(dryReport));
     EXPECT_EQ(skippedText(realReport), skippedText(dryReport));
     EXPECT_EQ(dryReport.newUnits, realReport.newUnits);
@@ -336,15 +339,15 @@ protected:
 
 TEST_F(PriceImportXlsxTest, ReadsTheChosenSheetAndImportsIt) {
     const QString path = makeWorkbook();
-    EXPECT_EQ(xlsxSheetNames(path), (QStringList{u("Обложка"), u("Прайс")}));
-    const auto rows = readXlsx(path, u("прайс"));
+    EXPECT_EQ(priceListSheets(path), (QStringList{u("Обложка"), u("Прайс")}));
+    const auto rows = readPriceList(path, {u("прайс"), {}, {}});
     EXPECT_EQ(describe(rows),
               u("1:ООО «Кирпич» / 3:Код|Наименование|Ед. изм.|Цена / 4:К-1|Кирпич красный|шт|12.5 / "
                 "6:1002|Цемент||1 234,50 р. / 7:|Песок"));
-    EXPECT_EQ(describe(readXlsx(path, "2")), describe(rows));
-    EXPECT_EQ(describe(readXlsx(path)), u("1:Прайс-лист"));
-    EXPECT_THROW(readXlsx(path, "3"), Error);
-    EXPECT_THROW(readXlsx(path, u("Нет такого")), Error);
+    EXPECT_EQ(describe(readPriceList(path, {"2", {}, {}})), describe(rows));
+    EXPECT_EQ(describe(readPriceList(path)), u("1:Прайс-лист"));
+    EXPECT_THROW(readPriceList(path, {"3", {}, {}}), Error);
+    EXPECT_THROW(readPriceList(path, {u("Нет такого"), {}, {}}), Error);
 
     PriceImportOptions options;
     options.kodVR = target;
@@ -372,3 +375,203 @@ TEST_F(PriceImportXlsxTest, RefusesAFileThatIsNotAWorkbook) {
 }
 
 } // namespace
+
+// ---- What the file says, taken as it says it ---------------------------------------------------
+
+namespace {
+
+struct EncodingCase {
+    const char* what;
+    QByteArray bytes;
+    const char* expected; // describe(): a row whose line is in no encoding ends with " !"
+};
+
+QByteArray utf16le(const char* utf8, bool mark) {
+    const QString text = u(utf8);
+    QByteArray bytes = mark ? QByteArray("\xFF\xFE", 2) : QByteArray();
+    for (const QChar c : text) {
+        bytes.append(char(c.unicode() & 0xFF));
+        bytes.append(char(c.unicode() >> 8));
+    }
+    return bytes;
+}
+
+} // namespace
+
+TEST(PriceListCsv, DecidesTheEncodingForTheWholeFileAndMarksTheLinesInNone) {
+    const EncodingCase cases[] = {
+        {"one bad byte leaves the UTF-8 lines UTF-8",
+         u("Наименование;Цена\nСмесь;10\n").toUtf8() + "Kle\xFF;5\n",
+         "1:Наименование|Цена / 2:Смесь|10 / 3:Kle\uFFFD|5 !"},
+        {"Windows-1251 as a whole", cp1251("Наименование;Цена\nСмесь;10\n"),
+         "1:Наименование|Цена / 2:Смесь|10"},
+        {"a byte Windows-1251 does not define", cp1251("Наименование;Цена\nСмесь;10\n") + "x\x98;1\n",
+         "1:Наименование|Цена / 2:Смесь|10 / 3:x\u0098|1 !"},
+        {"UTF-16 with its mark (a spreadsheet's Unicode text)",
+         utf16le("Наименование\tЦена\r\nСмесь\t10\r\n", true), "1:Наименование|Цена / 2:Смесь|10"},
+        {"UTF-16 without a mark", utf16le("Наименование\tЦена\nСмесь\t10\n", false),
+         "1:Наименование|Цена / 2:Смесь|10"},
+    };
+    for (const EncodingCase& c : cases)
+        EXPECT_EQ(describe(csvRows(c.bytes)), u(c.expected)) << c.what;
+}
+
+TEST(PriceListCsv, AQuoteLeftOpenSpoilsOnlyItsOwnLine) {
+    EXPECT_EQ(describe(csvRows(u("Наименование;Цена\n\"Краска;10\nЛак;5\nОлифа;7\n").toUtf8())),
+              u("1:Наименование|Цена / 2:\"Краска;10 ! / 3:Лак|5 / 4:Олифа|7"));
+    // A quoted field over several lines is not an open quote.
+    EXPECT_EQ(describe(csvRows(u("a;\"две\nстроки\"\nb;1\n").toUtf8())), u("1:a|две\nстроки / 3:b|1"));
+}
+
+TEST(PriceListCsv, TheDelimiterIsTheOneUnderWhichTheHeaderAndRowsReadAsATable) {
+    const struct {
+        const char* what;
+        const char* text;
+        QChar delimiter;
+    } cases[] = {
+        {"a title with commas above a ';' table with decimal commas",
+         "Прайс-лист ООО «Ромашка», г. Тверь, от 01.12.2024\nКод;Наименование;Ед.;Цена\n1;Кирпич;шт;12,50\n"
+         "2;Цемент, М500;мешок;450,00\n",
+         ';'},
+        {"commas", "Наименование,Ед.,Цена\nКирпич,шт,12.5\nЦемент,мешок,450\n", ','},
+        {"tabs with commas in the names", "Наименование\tЦена\nКраска, белая\t10\nЛак, бесцветный\t12\n",
+         '\t'},
+        {"no header: the delimiter that splits lines alike", "a;1,5\nb;2,5\nc;3\n", ';'},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(detectDelimiter(u(c.text)), c.delimiter) << c.what;
+}
+
+TEST(PriceListNumbers, TheFileDecidesWhatAnAmbiguousSeparatorMeans) {
+    const struct {
+        const char* what;
+        QStringList column;
+        DecimalMark mark;
+    } files[] = {
+        {"a point with thousands", {"1,234.50", "1,500", "12"}, DecimalMark::Point},
+        {"a decimal comma", {"12,5", "1,500"}, DecimalMark::Comma},
+        {"grouping points", {"1.234.567", "1.500"}, DecimalMark::Comma},
+        {"nothing shows it", {"1,500", "2 000", "7"}, DecimalMark::Unknown},
+        {"the prices disagree", {"12,5", "1,234.50", "1,500"}, DecimalMark::Unknown},
+    };
+    for (const auto& f : files)
+        EXPECT_EQ(decideDecimalMark(f.column), f.mark) << f.what;
+
+    EXPECT_EQ(parsePrice("1,500", DecimalMark::Point).value, Money::fromUnits(15000000));
+    EXPECT_EQ(parsePrice("1,500", DecimalMark::Comma).value, Money::fromUnits(15000));
+    EXPECT_EQ(parsePrice("1.500", DecimalMark::Comma).value, Money::fromUnits(15000000));
+    EXPECT_EQ(parsePrice("1,500").status, ParsedPrice::Ambiguous);
+    // What shows its own mark is read by it whatever the file's.
+    EXPECT_EQ(parsePrice("0,500", DecimalMark::Point).value, Money::fromUnits(5000));
+    EXPECT_EQ(parsePrice("1234,567", DecimalMark::Point).value, Money::fromUnits(12345670));
+    EXPECT_EQ(parsePrice("1,2345", DecimalMark::Point).value, Money::fromUnits(12345));
+    EXPECT_EQ(parsePrice("12,34,56").status, ParsedPrice::NotANumber);
+}
+
+TEST_F(PriceImportTest, AnAmbiguousPriceIsReadByTheFilesConventionOrSkipped) {
+    const auto report = run("Наименование;Цена\nКирпич;\"1,234.50\"\nЦемент;\"1,500\"\n");
+    EXPECT_EQ(priceImportSummary(report), u("Добавлено 2, обновлено 0, пропущено 0"));
+    EXPECT_DOUBLE_EQ(itemNamed("Цемент")["Pay"].toDouble(), 1500);
+    run("Наименование;Цена\nПесок;12,5\nГравий;1,500\n");
+    EXPECT_DOUBLE_EQ(itemNamed("Гравий")["Pay"].toDouble(), 1.5);
+
+    const auto guess = run("Наименование;Цена\nЩебень;1,500\nГлина;300\n");
+    EXPECT_EQ(priceImportSummary(guess), u("Добавлено 1, обновлено 0, пропущено 1"));
+    ASSERT_EQ(guess.skipped.size(), 1u);
+    EXPECT_EQ(guess.skipped[0].line, 2);
+    EXPECT_TRUE(guess.skipped[0].text.contains(u("неоднозначна"))) << guess.skipped[0].text.toStdString();
+    EXPECT_TRUE(itemNamed("Щебень").isEmpty());
+}
+
+TEST_F(PriceImportTest, ARowForTwoItemsOrAnItemTwiceIsSkippedAndCountsCountItems) {
+    const qint64 brick = item(target, 10, {{"Nomer", "К-1"}, {"NameRAB", u("Кирпич")}});
+    const qint64 cement = item(target, 20, {{"Nomer", "К-2"}, {"NameRAB", u("Цемент")}});
+    const auto report = run("Код;Наименование;Цена\n"
+                            "К-1;Цемент;11\n" // the code is the brick's, the name the cement's
+                            "К-2;Цемент;21\n" // the cement
+                            ";цемент;22\n"    // the cement again, by name
+                            "К-3;Песок;5\n"   // new
+                            "К-3;Песок;6\n"); // what the row above added
+    EXPECT_EQ(priceImportSummary(report), u("Добавлено 1, обновлено 1, пропущено 3"));
+    EXPECT_EQ(
+        skippedText(report),
+        u("2: по коду \"К-1\" найдена одна позиция (код %1), по наименованию — другая (код %2): неясно, "
+          "какую обновлять; 4: та же позиция, что в строке 3; 6: та же позиция, что в строке 5")
+            .arg(brick)
+            .arg(cement));
+    EXPECT_DOUBLE_EQ(pay(brick), 10);
+    EXPECT_DOUBLE_EQ(pay(cement), 21);
+    EXPECT_DOUBLE_EQ(itemNamed("Песок")["Pay"].toDouble(), 5);
+}
+
+TEST_F(PriceImportTest, NoControlCharacterIsStoredAndRowsInNoEncodingAreSkipped) {
+    PriceImportOptions options;
+    options.kodVR = target;
+    const QByteArray csv = u("Наименование;Код;Цена\nКра").toUtf8() + QByteArray(1, '\0') +
+                           u("ска;1;10\nЛак;\x01;5\nОлифа;3;7\n").toUtf8() + "Kle\xFF;4;5\n";
+    const auto report = importPriceList(*db, csvRows(csv), options);
+    EXPECT_EQ(skippedText(report),
+              u("2: наименование содержит недопустимый символ (код 0); 3: код содержит "
+                "недопустимый символ (код 1); 5: в строке символы не в кодировке файла"));
+    EXPECT_EQ(count("select count(*) from rab"), 1);
+    EXPECT_EQ(count("select count(*) from rab where instr(NameRAB, char(0)) > 0"), 0);
+}
+
+TEST_F(PriceImportTest, TheReportSaysWhichColumnsWereUsedAndWhichPriceWasTaken) {
+    const auto report =
+        run("Артикул;Номенклатура;Типоразмер;Цена с НДС;Цена без НДС\nА-1;Кирпич;250x120;12;10\n");
+    EXPECT_DOUBLE_EQ(itemNamed("Кирпич")["Pay"].toDouble(), 10);
+    EXPECT_EQ(
+        report.columns,
+        (QStringList{u("Колонки: код — колонка 1 «Артикул»; наименование — колонка 2 «Номенклатура»; цена — "
+                       "колонка 5 «Цена без НДС»"),
+                     u("Цена взята из: колонка 5 «Цена без НДС»; не использованы: колонка 4 «Цена с НДС»")}));
+    EXPECT_EQ(priceImportReportLines(report).mid(0, 3),
+              QStringList{priceImportSummary(report)} + report.columns);
+}
+
+TEST(PriceListHeader, RecognisesTheWordsOfAccountingExportsAndSuppliers) {
+    const struct {
+        const char* header;
+        int code, name, price, type;
+    } cases[] = {
+        {"Номенклатура;Цена", -1, 0, 1, -1},
+        {"Артикул;Товар;Розничная цена", 0, 1, 2, -1},
+        {"Наименование;Типоразмер;Цена", -1, 0, 2, -1},
+        {"Наименование;Тип работ;Цена без НДС", -1, 0, 2, 1},
+        {"Наименование;Цена с НДС;Оптовая цена", -1, 0, 1, -1},
+    };
+    for (const auto& c : cases) {
+        const auto columns = columnsFromHeader(u(c.header).split(';'));
+        ASSERT_TRUE(columns) << c.header;
+        EXPECT_EQ(std::make_tuple(columns->code, columns->name, columns->price, columns->type),
+                  std::make_tuple(c.code, c.name, c.price, c.type))
+            << c.header;
+    }
+}
+
+TEST_F(PriceImportXlsxTest, ADateOrAYesNoCellIsNotAPrice) {
+    const QString path = db.dir.file("typed.xlsx");
+    lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
+    lxw_worksheet* sheet = workbook_add_worksheet(book, nullptr);
+    lxw_format* date = workbook_add_format(book);
+    format_set_num_format(date, "dd.mm.yyyy");
+    worksheet_write_string(sheet, 0, 0, "Наименование", nullptr);
+    worksheet_write_string(sheet, 0, 1, "Цена", nullptr);
+    worksheet_write_string(sheet, 1, 0, "Кирпич", nullptr);
+    lxw_datetime day = {2024, 2, 1, 0, 0, 0};
+    worksheet_write_datetime(sheet, 1, 1, &day, date);
+    worksheet_write_string(sheet, 2, 0, "Цемент", nullptr);
+    worksheet_write_boolean(sheet, 2, 1, 1, nullptr);
+    worksheet_write_string(sheet, 3, 0, "Песок", nullptr);
+    worksheet_write_number(sheet, 3, 1, 45323, nullptr);
+    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+
+    PriceImportOptions options;
+    options.kodVR = target;
+    const auto report = importPriceList(*db, readPriceList(path), options);
+    EXPECT_EQ(skippedText(report),
+              u("2: цена \"01.02.2024\" — это дата, а не число; 3: цена \"ИСТИНА\" — это "
+                "логическое значение, а не число"));
+    EXPECT_DOUBLE_EQ(itemNamed("Песок")["Pay"].toDouble(), 45323);
+}

@@ -471,8 +471,9 @@ TEST_F(DemoReports, UnderARussianLocaleNumbersInFilesKeepTheirPoint) {
     for (const ZipMember& m : *odt) {
         SCOPED_TRACE(m.name.toStdString());
         EXPECT_FALSE(QString::fromUtf8(m.bytes).contains(QRegularExpression("[0-9],[0-9]+(mm|pt)")));
-        if (m.name == "content.xml")
+        if (m.name == "content.xml") {
             EXPECT_TRUE(m.bytes.contains("style:column-width=\"10.00mm\"")) << "the estimate's first column";
+        }
     }
 
     const QString html = QString::fromUtf8(exportHtml(r, "Smeta"));

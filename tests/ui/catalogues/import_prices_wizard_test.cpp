@@ -152,6 +152,32 @@ TEST_F(ImportWizardTest, AWorkbookOffersItsSheetsAndReadsTheChosenOne) {
     EXPECT_EQ(lines(wizard.dryRunList()).value(0), u("Добавлено 1, обновлено 0, пропущено 0"));
 }
 
+// The delimiter a user chooses is the one the file is read with; a workbook has none to choose.
+TEST_F(ImportWizardTest, TheDelimiterChosenForATextFileIsTheOneItIsReadWith) {
+    TfmImportPrices wizard(context, kind);
+    prompts.fileNext(csv);
+    wizard.show();
+    wizard.browseClick();
+    ASSERT_TRUE(wizard.delimiterBox()->isEnabled());
+    wizard.delimiterBox()->setCurrentIndex(wizard.delimiterBox()->findData(QString(',')));
+    wizard.next();
+    EXPECT_EQ(wizard.headerLabel()->text(), u("Строка заголовка не найдена: укажите колонки сами."));
+    wizard.back();
+    wizard.delimiterBox()->setCurrentIndex(wizard.delimiterBox()->findData(QString(';')));
+    wizard.next();
+    EXPECT_EQ(wizard.headerLabel()->text(), u("Строка заголовка: 2"));
+
+    const QString path = db.dir.file("price.xlsx");
+    lxw_workbook* book = workbook_new(QFile::encodeName(path).constData());
+    worksheet_write_string(workbook_add_worksheet(book, "Прайс"), 0, 0, "Наименование", nullptr);
+    ASSERT_EQ(workbook_close(book), LXW_NO_ERROR);
+    wizard.back();
+    prompts.fileNext(path);
+    wizard.browseClick();
+    EXPECT_FALSE(wizard.delimiterBox()->isEnabled());
+    EXPECT_TRUE(wizard.sheetBox()->isEnabled());
+}
+
 TEST_F(ImportWizardTest, ColumnsWithoutANameOrPriceStayOnThePage) {
     TfmImportPrices wizard(context, kind);
     prompts.fileNext(csv);

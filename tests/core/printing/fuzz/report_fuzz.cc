@@ -1,11 +1,11 @@
 // libFuzzer harness for the template reader, the expression parser and the layout of whatever
 // the reader accepts. Not part of the CI build (the file is .cc, outside the test globs).
 //
-// `make fuzz` builds it with clang from the sources it exercises (instrumented, with AddressSanitizer
-// and UndefinedBehaviorSanitizer, so the fuzzer sees their branches and any fault stops it) and runs it
-// for FUZZ_TIME seconds from the corpus beside this file: the default templates (each prefixed with
-// a 0 byte) and what earlier runs found. Findings land in build-fuzz/crash-*; replay one with
-// `build-fuzz/report_fuzz build-fuzz/crash-…`.
+// `make fuzz` builds it with clang (CMake's ZARBIN_FUZZ: the libraries instrumented, with
+// AddressSanitizer and UndefinedBehaviorSanitizer, so the fuzzer sees their branches and any fault
+// stops it) and runs it for FUZZ_TIME seconds from the corpus beside this file: the default templates
+// (each prefixed with a 0 byte) and what earlier runs found. Findings land in build-fuzz/crash-*;
+// replay one with `build-fuzz/bin/report_fuzz build-fuzz/crash-…`.
 // The first input byte chooses the target: even bytes fuzz the template (read, write back, lay out),
 // odd ones an expression.
 
