@@ -99,8 +99,7 @@ int runImportPrices(const QStringList& args) {
             ensureDataFolderFree(request->dataPath);
             lock = DataFolderLock::acquire(request->dataPath);
         } catch (const Error& e) {
-            printError(e.text());
-            return 3;
+            return folderRefused(e); // 3 in use, 2 a folder that cannot hold the lock
         }
     }
     std::unique_ptr<Database> db;

@@ -118,4 +118,11 @@ kill -9 "$holder" 2>/dev/null
 wait "$holder" 2>/dev/null
 [ -n "$sleeper" ] && kill "$sleeper" 2>/dev/null
 expect_eq "$(catalogue)" "$before"
+
+# A folder where the lock file belongs: a data folder that cannot be used (exit 2), not one in use.
+rm -f "$data/smeta.lock"
+mkdir "$data/smeta.lock"
+expect_exit 2 -- "$tool" import-prices "$data" "$list" --kind 1 --update all
+rmdir "$data/smeta.lock"
+expect_eq "$(catalogue)" "$before"
 finish

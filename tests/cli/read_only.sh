@@ -23,7 +23,7 @@ reads_all() {
     expect_exit 0 -- "$tool" print "$data" --report 3 --out "$work/price.csv"
     expect_exit 0 -- "$tool" backup "$data"
     [ -f "${out}smeta.db" ] && expect_eq "$(sqlite3 "${out}smeta.db" "select count(*) from reports where NameREP='$1'")" "1"
-    expect_exit 0 -- "$tool" import-prices "$data" "$list" --kind 1 --map code=1,name=2,unit=3,price=4 --dry-run
+    expect_exit 0 -- "$tool" import-prices "$data" "$list" --kind 1 --dry-run
     expect_contains "$out" "Добавлено 1"
     expect_eq "$(cd "$data" && ls -A && md5sum ./*)" "$before"
 }
