@@ -74,7 +74,8 @@ FODS
 catalogue() { sqlite3 "$data/smeta.db" "select group_concat(Nomer || '=' || NameRAB || '=' || Pay, ' ') from (select * from rab where KodVR=1 order by KodRAB)"; }
 
 for format in xlsx ods xls; do
-    file=$(office_convert "$format" "$work/price.fods") || continue
+    office_convert "$format" "$work/price.fods" || continue
+    file=$(converted "$work/price.fods" "$format")
     expect_exit 0 -- "$tool" import-prices "$data" "$file" --kind 1 --sheet Прайс --dry-run
     expect_contains "$out" "Колонки: код — колонка 1 «Артикул»; наименование — колонка 2 «Номенклатура»; цена — колонка 5 «Цена без НДС»"
     expect_contains "$out" "Цена взята из: колонка 5 «Цена без НДС»; не использованы: колонка 4 «Цена с НДС»"
@@ -109,7 +110,8 @@ fi
 # An XLS sheet the tool is told does not exist, and a spreadsheet format it does not read.
 expect_exit 1 -- "$tool" import-prices "$data" "$work/office/price.xls" --kind 1 --sheet Нет
 expect_contains "$err" 'нет листа "Нет"'
-pdf=$(office_convert pdf "$work/price.fods") || pdf=""
+pdf=""
+office_convert pdf "$work/price.fods" && pdf=$(converted "$work/price.fods" pdf)
 if [ -n "$pdf" ]; then
     expect_exit 1 -- "$tool" import-prices "$data" "$pdf" --kind 1 --map name=1,price=2
     expect_contains "$err" "формат не поддерживается: сохраните файл как XLSX, ODS или CSV"
